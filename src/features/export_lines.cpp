@@ -1,0 +1,70 @@
+#include "features/export_lines.h"
+
+#include "values/dates.h"
+#include "values/fixed_text.h"
+#include "values/money.h"
+
+namespace tallyfold {
+
+std::string FormatExportLine(const TransactionNode& node) {
+  const TransactionRecord& record = *node.record;
+  std::string line;
+  line.reserve(160);
+  line += FieldText(record.mark);
+  line += '\t';
+  line += DateConverter::FormatDateKeyIn(0, FieldText(record.dateKey));
+  line += '\t';
+  line += FieldText(record.numText);
+  line += '\t';
+  line += FieldText(record.description);
+  line += '\t';
+  const double payment = record.payment;
+  const double deposit = record.deposit;
+  if (payment == 0.0 && deposit != 0.0) {
+    line += '\t';
+    line += money::FormatAmount(deposit);
+  } else if (payment != 0.0 && deposit == 0.0) {
+    line += money::FormatAmount(payment);
+    line += '\t';
+  } else {
+    line += '\t';
+  }
+  line += '\t';
+  line += money::FormatAmount(node.balance);
+  line += "\r\n";
+  return line;
+}
+
+int WriteTransactions(const TransactionNode* first, bool hidesReconciled, const ExportRange& range,
+                      const std::function<int(const TransactionNode&)>& writeLine) {
+  for (const TransactionNode* node = first; node != nullptr; node = node->next) {
+    if (hidesReconciled && IsReconciled(*node->record)) continue;
+    if (range.mode == RangeAll || (range.mode == RangeFromTo && InRange(range, *node->record))) {
+      writeLine(*node);
+    }
+  }
+  return 1;
+}
+
+Exporter::Exporter(platform::FileSystem& files, std::string outputPath)
+    : m_outputPath(std::move(outputPath)), m_output(files) {}
+
+Exporter::~Exporter() {
+  if (m_output.IsOpen()) Finish();
+}
+
+int Exporter::WriteLine(const TransactionNode& node) {
+  if (!m_output.IsOpen() && !m_output.Open(m_outputPath)) return 0;
+  const std::string line = FormatExportLine(node);
+  if (!m_output.Write(line.data(), line.size())) m_failed = true;
+  m_wroteAnyLine = true;
+  return 1;
+}
+
+bool Exporter::Finish() {
+  if (!m_output.IsOpen()) return !m_failed && m_wroteAnyLine;
+  const bool committed = m_output.Commit();
+  return committed && !m_failed;
+}
+
+}  // namespace tallyfold

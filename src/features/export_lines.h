@@ -1,0 +1,47 @@
+// Export's lines: one tab-separated line per transaction, in register order, ending in CR LF.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "features/export_range.h"
+#include "platform/file_system.h"
+#include "register/transaction_list.h"
+#include "store/safe_file_writer.h"
+
+namespace tallyfold {
+
+// The line of one transaction, its CR LF included. The date is always written MM/DD/YY.
+std::string FormatExportLine(const TransactionNode& node);
+
+// Hands every node of the range (and of the view) to writeLine, in register order; the walk
+// always reaches the end of the list. Returns 1.
+int WriteTransactions(const TransactionNode* first, bool hidesReconciled, const ExportRange& range,
+                      const std::function<int(const TransactionNode&)>& writeLine);
+
+// One export run into one new file. The file is created at the first line and takes the
+// place of any file of that name only when the export is complete.
+class Exporter {
+ public:
+  Exporter(platform::FileSystem& files, std::string outputPath);
+  ~Exporter();
+  Exporter(const Exporter&) = delete;
+  Exporter& operator=(const Exporter&) = delete;
+
+  // 1 when the line was written, 0 when the output file cannot be created.
+  int WriteLine(const TransactionNode& node);
+  // Closes the output: true when every line is in the file on disk.
+  bool Finish();
+
+  const std::string& outputPath() const { return m_outputPath; }
+  bool WroteAnyLine() const { return m_wroteAnyLine; }
+  std::uint32_t LastError() const { return m_output.LastError(); }
+
+ private:
+  std::string m_outputPath;
+  SafeFileWriter m_output;
+  bool m_wroteAnyLine = false;
+  bool m_failed = false;
+};
+
+}  // namespace tallyfold

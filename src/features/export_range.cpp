@@ -1,0 +1,46 @@
+#include "features/export_range.h"
+
+#include "values/fixed_text.h"
+
+namespace tallyfold {
+
+bool RangeIsOrdered(const ExportRange& range) {
+  return range.fromYear < range.toYear ||
+         (range.fromYear == range.toYear && range.fromDayOfYear <= range.toDayOfYear);
+}
+
+bool InRange(const ExportRange& range, const TransactionRecord& record) {
+  if (record.year == 0) return false;
+  const int year = record.year;
+  const int day = record.dayOfYear;
+  const bool afterFrom =
+      year > range.fromYear || (year == range.fromYear && day >= range.fromDayOfYear);
+  const bool beforeTo = year < range.toYear || (year == range.toYear && day <= range.toDayOfYear);
+  return afterFrom && beforeTo;
+}
+
+int CheckRangeData(const ExportRange& range, const TransactionNode* head, bool hidesReconciled) {
+  bool anyVisible = false;
+  for (const TransactionNode* node = head; node != nullptr; node = node->next) {
+    if (hidesReconciled && IsReconciled(*node->record)) continue;
+    anyVisible = true;
+    if (range.mode != RangeFromTo || InRange(range, *node->record)) return DataToOutput;
+  }
+  return anyVisible ? NoDataInRange : NoData;
+}
+
+RangeEntryError ReadRangeEntry(ExportRange& range, std::string_view fromText,
+                               std::string_view toText, DateConverter& dates) {
+  SetFieldText(range.fromText, fromText.substr(0, RangeDateChars));
+  SetFieldText(range.toText, toText.substr(0, RangeDateChars));
+  if (!dates.ParseDate(FieldText(range.fromText))) return RangeEntryError::InvalidFrom;
+  range.fromYear = dates.year();
+  range.fromDayOfYear = dates.dayOfYear();
+  if (!dates.ParseDate(FieldText(range.toText))) return RangeEntryError::InvalidTo;
+  range.toYear = dates.year();
+  range.toDayOfYear = dates.dayOfYear();
+  if (!RangeIsOrdered(range)) return RangeEntryError::FromAfterTo;
+  return RangeEntryError::None;
+}
+
+}  // namespace tallyfold

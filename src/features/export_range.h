@@ -1,0 +1,50 @@
+// The All or From-To range that Print and Export share, and its checks.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "register/transaction_list.h"
+#include "values/dates.h"
+
+namespace tallyfold {
+
+inline constexpr std::int32_t RangeAll = 1000;    // the "All" radio button
+inline constexpr std::int32_t RangeFromTo = 1001; // the "Range" radio button
+inline constexpr std::size_t RangeDateChars = 8;
+
+inline constexpr const char* RangeOrderMessage =
+    "The \"From\" date cannot be a date that occurs later than the \"To\" date.";
+inline constexpr const char* PrintRangeCaption = "Print Range";
+inline constexpr const char* ExportRangeCaption = "Export Range";
+inline constexpr const char* NoPrintDataInRangeMessage =
+    "There is no data within this date range to print.";
+inline constexpr const char* NoPrintDataMessage = "There is no data to print.";
+inline constexpr const char* NoExportDataInRangeMessage =
+    "There is no data within this date range to export.";
+inline constexpr const char* NoExportDataMessage = "There is no data to export.";
+
+struct ExportRange {
+  std::int32_t mode = RangeAll;
+  char fromText[DateKeySize] = {};
+  char toText[DateKeySize] = {};
+  std::int32_t fromYear = 0;
+  std::int32_t fromDayOfYear = 0;
+  std::int32_t toYear = 0;
+  std::int32_t toDayOfYear = 0;
+};
+
+// What CheckRangeData finds.
+enum RangeData : int { NoDataInRange = 0, NoData = 1, DataToOutput = 2 };
+
+bool RangeIsOrdered(const ExportRange& range);
+bool InRange(const ExportRange& range, const TransactionRecord& record);
+int CheckRangeData(const ExportRange& range, const TransactionNode* head, bool hidesReconciled);
+
+// The range dialog's OK: both dates are read (at most 8 characters each) in the current
+// format and must be in order. Returns the first problem found.
+enum class RangeEntryError { None, InvalidFrom, InvalidTo, FromAfterTo };
+RangeEntryError ReadRangeEntry(ExportRange& range, std::string_view fromText,
+                               std::string_view toText, DateConverter& dates);
+
+}  // namespace tallyfold

@@ -1,0 +1,152 @@
+// The file port over POSIX calls, for native builds of the core and its tools.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+#include "platform/file_system.h"
+
+namespace tallyfold::platform {
+namespace {
+
+thread_local std::uint32_t t_lastError = 0;
+
+bool Failed() {
+  t_lastError = static_cast<std::uint32_t>(errno);
+  return false;
+}
+
+std::string FolderOf(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+class PosixFile final : public FileHandle {
+ public:
+  explicit PosixFile(int fd) : m_fd(fd) {}
+  ~PosixFile() override {
+    if (m_fd >= 0) ::close(m_fd);
+  }
+
+  bool Read(void* buffer, std::size_t size, std::size_t& bytesRead) override {
+    bytesRead = 0;
+    for (;;) {
+      const ssize_t got = ::read(m_fd, buffer, size);
+      if (got >= 0) {
+        bytesRead = static_cast<std::size_t>(got);
+        return true;
+      }
+      if (errno != EINTR) return Failed();
+    }
+  }
+
+  bool Write(const void* buffer, std::size_t size) override {
+    const auto* bytes = static_cast<const char*>(buffer);
+    while (size > 0) {
+      const ssize_t put = ::write(m_fd, bytes, size);
+      if (put < 0) {
+        if (errno == EINTR) continue;
+        return Failed();
+      }
+      bytes += put;
+      size -= static_cast<std::size_t>(put);
+    }
+    return true;
+  }
+
+  bool Seek(std::int64_t offset, SeekOrigin origin, std::int64_t& newPosition) override {
+    static constexpr int Whence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
+    const off_t position = ::lseek(m_fd, offset, Whence[static_cast<int>(origin)]);
+    if (position < 0) return Failed();
+    newPosition = position;
+    return true;
+  }
+
+  bool Size(std::uint64_t& size) override {
+    struct stat info {};
+    if (::fstat(m_fd, &info) != 0) return Failed();
+    size = static_cast<std::uint64_t>(info.st_size);
+    return true;
+  }
+
+  bool FlushToDisk() override { return ::fsync(m_fd) == 0 || Failed(); }
+
+  bool Close() override {
+    const int fd = m_fd;
+    m_fd = -1;
+    return ::close(fd) == 0 || Failed();
+  }
+
+  std::intptr_t NativeHandleValue() const override { return m_fd; }
+
+ private:
+  int m_fd;
+};
+
+class PosixFileSystem final : public FileSystem {
+ public:
+  std::unique_ptr<FileHandle> Open(const std::string& path, FileAccess access, FileShare share,
+                                   FileDisposition disposition) override {
+    int flags = O_CLOEXEC | (access == FileAccess::Read ? O_RDONLY : O_RDWR);
+    if (disposition == FileDisposition::CreateAlways) flags |= O_CREAT | O_TRUNC;
+    const int fd = ::open(path.c_str(), flags, 0666);
+    if (fd < 0) {
+      Failed();
+      return nullptr;
+    }
+    // Advisory locks keep two copies of the program (or the program and the tool) from
+    // using one file at once, as the sharing modes do on Windows.
+    const int lock = share == FileShare::Exclusive ? LOCK_EX : LOCK_SH;
+    if (::flock(fd, lock | LOCK_NB) != 0) {
+      Failed();
+      ::close(fd);
+      return nullptr;
+    }
+    return std::make_unique<PosixFile>(fd);
+  }
+
+  bool SetNormalAttributes(const std::string& path) override {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return Failed();
+    return ::chmod(path.c_str(), (info.st_mode & 07777) | S_IWUSR) == 0 || Failed();
+  }
+
+  bool Exists(const std::string& path) override {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 || Failed();
+  }
+
+  bool ReplaceAtomically(const std::string& source, const std::string& target) override {
+    if (::rename(source.c_str(), target.c_str()) != 0) return Failed();
+    // The rename itself must reach the disk too.
+    const int folder = ::open(FolderOf(target).c_str(), O_RDONLY | O_CLOEXEC | O_DIRECTORY);
+    if (folder >= 0) {
+      ::fsync(folder);
+      ::close(folder);
+    }
+    return true;
+  }
+
+  bool RemoveFile(const std::string& path) override {
+    return ::unlink(path.c_str()) == 0 || Failed();
+  }
+
+  bool CreateFolder(const std::string& path) override {
+    return ::mkdir(path.c_str(), 0777) == 0 || Failed();
+  }
+
+  std::uint32_t LastError() const override { return t_lastError; }
+};
+
+}  // namespace
+
+FileSystem& SystemFileSystem() {
+  static PosixFileSystem files;
+  return files;
+}
+
+}  // namespace tallyfold::platform

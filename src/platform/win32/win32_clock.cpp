@@ -1,0 +1,28 @@
+// The clock port over the Win32 time calls.
+#include <windows.h>
+#include <mmsystem.h>
+
+#include "platform/clock.h"
+
+namespace tallyfold::platform {
+namespace {
+
+class Win32Clock final : public Clock {
+ public:
+  LocalDate Today() const override {
+    SYSTEMTIME now;
+    ::GetLocalTime(&now);
+    return {now.wYear, now.wMonth, now.wDay};
+  }
+
+  std::uint32_t Milliseconds() const override { return ::timeGetTime(); }
+};
+
+}  // namespace
+
+Clock& SystemClock() {
+  static Win32Clock clock;
+  return clock;
+}
+
+}  // namespace tallyfold::platform

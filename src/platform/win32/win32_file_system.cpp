@@ -1,0 +1,135 @@
+// The file port over the Win32 file API.
+#include <windows.h>
+
+#include <string>
+
+#include "platform/file_system.h"
+
+namespace tallyfold::platform {
+namespace {
+
+thread_local std::uint32_t t_lastError = 0;
+
+bool Failed() {
+  t_lastError = static_cast<std::uint32_t>(::GetLastError());
+  return false;
+}
+
+class Win32File final : public FileHandle {
+ public:
+  explicit Win32File(HANDLE handle) : m_handle(handle) {}
+  ~Win32File() override {
+    if (m_handle != INVALID_HANDLE_VALUE) ::CloseHandle(m_handle);
+  }
+
+  bool Read(void* buffer, std::size_t size, std::size_t& bytesRead) override {
+    bytesRead = 0;
+    DWORD got = 0;
+    const DWORD ask = size > 0x40000000u ? 0x40000000u : static_cast<DWORD>(size);
+    if (!::ReadFile(m_handle, buffer, ask, &got, nullptr)) return Failed();
+    bytesRead = got;
+    return true;
+  }
+
+  bool Write(const void* buffer, std::size_t size) override {
+    const auto* bytes = static_cast<const char*>(buffer);
+    while (size > 0) {
+      const DWORD ask = size > 0x40000000u ? 0x40000000u : static_cast<DWORD>(size);
+      DWORD put = 0;
+      if (!::WriteFile(m_handle, bytes, ask, &put, nullptr)) return Failed();
+      if (put == 0) {
+        ::SetLastError(ERROR_DISK_FULL);
+        return Failed();
+      }
+      bytes += put;
+      size -= put;
+    }
+    return true;
+  }
+
+  bool Seek(std::int64_t offset, SeekOrigin origin, std::int64_t& newPosition) override {
+    static constexpr DWORD Method[] = {FILE_BEGIN, FILE_CURRENT, FILE_END};
+    LARGE_INTEGER distance;
+    distance.QuadPart = offset;
+    LARGE_INTEGER position;
+    if (!::SetFilePointerEx(m_handle, distance, &position, Method[static_cast<int>(origin)])) {
+      return Failed();
+    }
+    newPosition = position.QuadPart;
+    return true;
+  }
+
+  bool Size(std::uint64_t& size) override {
+    LARGE_INTEGER value;
+    if (!::GetFileSizeEx(m_handle, &value)) return Failed();
+    size = static_cast<std::uint64_t>(value.QuadPart);
+    return true;
+  }
+
+  bool FlushToDisk() override { return ::FlushFileBuffers(m_handle) || Failed(); }
+
+  bool Close() override {
+    const HANDLE handle = m_handle;
+    m_handle = INVALID_HANDLE_VALUE;
+    return ::CloseHandle(handle) || Failed();
+  }
+
+  std::intptr_t NativeHandleValue() const override {
+    return reinterpret_cast<std::intptr_t>(m_handle);
+  }
+
+ private:
+  HANDLE m_handle;
+};
+
+class Win32FileSystem final : public FileSystem {
+ public:
+  std::unique_ptr<FileHandle> Open(const std::string& path, FileAccess access, FileShare share,
+                                   FileDisposition disposition) override {
+    const DWORD desired =
+        access == FileAccess::Read ? GENERIC_READ : (GENERIC_READ | GENERIC_WRITE);
+    const DWORD shareMode = share == FileShare::Exclusive ? 0 : FILE_SHARE_READ;
+    const DWORD creation =
+        disposition == FileDisposition::CreateAlways ? CREATE_ALWAYS : OPEN_EXISTING;
+    const HANDLE handle = ::CreateFileA(path.c_str(), desired, shareMode, nullptr, creation,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+      Failed();
+      return nullptr;
+    }
+    return std::make_unique<Win32File>(handle);
+  }
+
+  bool SetNormalAttributes(const std::string& path) override {
+    return ::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL) || Failed();
+  }
+
+  bool Exists(const std::string& path) override {
+    return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES || Failed();
+  }
+
+  bool ReplaceAtomically(const std::string& source, const std::string& target) override {
+    return ::MoveFileExA(source.c_str(), target.c_str(),
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) ||
+           Failed();
+  }
+
+  bool RemoveFile(const std::string& path) override {
+    return ::DeleteFileA(path.c_str()) || Failed();
+  }
+
+  bool CreateFolder(const std::string& path) override {
+    return ::CreateDirectoryA(path.c_str(), nullptr) || Failed();
+  }
+
+  std::uint32_t LastError() const override { return t_lastError; }
+};
+
+}  // namespace
+
+FileSystem& SystemFileSystem() {
+  static Win32FileSystem files;
+  return files;
+}
+
+}  // namespace tallyfold::platform

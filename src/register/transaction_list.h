@@ -1,0 +1,91 @@
+// The ledger of the open account: its records in register order, the window of 19 register
+// rows onto them, and the running, opening and ending balances under the current view.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <memory_resource>
+#include <string>
+
+#include "register/transaction_record.h"
+#include "ui/alerts.h"
+
+namespace tallyfold {
+
+class DateConverter;
+
+struct TransactionNode {
+  TransactionRecord* record = nullptr;  // owned by the list
+  double balance = 0.0;                 // running balance under the current view
+  TransactionNode* next = nullptr;
+  TransactionNode* prev = nullptr;
+};
+
+// Current hides reconciled records and folds them into the opening balance.
+enum class ViewFilter { Current, All };
+
+enum class BalanceStatus { WithinLimits = 0, OpeningTooLarge = 1, EndingTooLarge = 2 };
+
+inline constexpr int GridRows = 19;
+inline constexpr const char* BalanceErrorCaption = "Data Entry Error";
+inline constexpr const char* OpeningTooLargeMessage =
+    "The opening balance will be too large to display correctly. This transaction with this "
+    "amount cannot be reconciled (R).";
+inline constexpr const char* EndingTooLargeMessage =
+    "The ending balance will be too large to display correctly.";
+
+class TransactionList {
+ public:
+  TransactionList();
+  ~TransactionList();
+  TransactionList(const TransactionList&) = delete;
+  TransactionList& operator=(const TransactionList&) = delete;
+
+  TransactionNode* head = nullptr;
+  TransactionNode* tail = nullptr;
+  TransactionNode* topNode = nullptr;
+  int topIndex = 0;
+  std::array<TransactionNode*, GridRows> rowNodes{};
+  int viewCount = 0;
+  double openingBalance = 0.0;
+  double endingBalance = 0.0;
+  ViewFilter view = ViewFilter::Current;
+
+  TransactionNode* AppendBlank();
+  void ClearList();
+  BalanceStatus RecomputeBalances();
+  void LocateTop(int index);
+  void ReorderEditedRecord(int row);
+  TransactionNode* InsertBlankBefore(int row);
+  void DeleteRowRecord(int row);
+  void RemoveTail();
+  // The first and last date keys of the view, for the range dialogs.
+  void GetDateRange(std::string& first, std::string& last, const DateConverter& dates);
+  int PageEndIndex() const { return viewCount >= GridRows - 1 ? viewCount - (GridRows - 1) : 0; }
+
+  bool IsVisible(const TransactionNode& node) const {
+    return view == ViewFilter::All || !IsReconciled(*node.record);
+  }
+  bool IsEmpty() const { return head == nullptr; }
+  std::size_t size() const { return m_size; }
+
+ private:
+  TransactionNode* NewNode();
+  void FreeNode(TransactionNode* node);
+  void Unlink(TransactionNode* node);
+  TransactionNode* RowNode(int row) const;
+  void ForgetNode(TransactionNode* node);
+
+  // Nodes and records come from one pool: a household list is small, but decades of history
+  // load without a million separate heap blocks.
+  std::pmr::unsynchronized_pool_resource m_pool;
+  std::size_t m_size = 0;
+};
+
+// Shows the message for a balance beyond the display limits; closeFindDialog, when given,
+// runs first so the message is not hidden behind a modeless dialog.
+void ReportBalanceStatus(BalanceStatus status, Alerts& alerts,
+                         const std::function<void()>& closeFindDialog = {});
+
+}  // namespace tallyfold

@@ -1,0 +1,46 @@
+// Loading an account file into the header and the transaction list, and saving them back.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "register/transaction_list.h"
+#include "store/account_header.h"
+#include "store/data_file.h"
+#include "ui/alerts.h"
+
+namespace tallyfold {
+
+inline constexpr const char* FileTypeErrorCaption = "File Type Error";
+inline constexpr const char* FileTypeErrorMessage =
+    "This is not a Checkbook file or the file has been damaged.";
+inline constexpr const char* FileErrorCaption = "File Error";
+inline constexpr const char* NoOpenAccountMessage = "There is no open account to save.";
+
+// The open account: its header, its records and the flags that go with them.
+struct AccountState {
+  ACCOUNTDATA header{};
+  TransactionList list;
+  bool accountOpen = false;
+  bool g_NeedsSaving = false;
+  std::string currentAccountPath;
+};
+
+// What a load found in the file, for tools that report on it.
+struct AccountFileFacts {
+  std::uint64_t fileSize = 0;
+  std::uint64_t recordCount = 0;
+  std::uint64_t trailingBytes = 0;  // after the last whole record; dropped at the next save
+};
+
+// Fills the header and the list from the file; false (after its message) when it cannot.
+// The list is never left empty after a load: a file without records gives one blank record.
+bool LoadAccount(const std::string& path, ACCOUNTDATA& header, TransactionList& list,
+                 DataFile& file, Alerts& alerts, AccountFileFacts* facts = nullptr);
+
+// Rewrites the open account's file whole. focusedRow is the register row being edited (-1 for
+// none); its record is first moved to its place in date order. When the save fails the old
+// file stays as it was and g_NeedsSaving stays set, so the next save writes the changes.
+bool SaveAccount(AccountState& account, DataFile& file, Alerts& alerts, int focusedRow = -1);
+
+}  // namespace tallyfold

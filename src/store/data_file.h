@@ -1,0 +1,82 @@
+// DataFile: every read and write of an account file goes through this one object. Reading is
+// buffered; writing goes through a SafeFileWriter, so a save replaces the file in one step.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/file_system.h"
+#include "register/transaction_record.h"
+#include "store/account_header.h"
+#include "store/safe_file_writer.h"
+#include "ui/alerts.h"
+
+namespace tallyfold {
+
+inline constexpr std::size_t DataFilePathChars = 259;
+
+inline constexpr const char* FileReadErrorCaption = "File Read Error";
+inline constexpr const char* UnableToOpenAccountFormat = "Unable to open account %s.";
+inline constexpr const char* ErrorSavingFileCaption = "Error Saving File";
+inline constexpr const char* ErrorSavingFileMessage =
+    "Cannot save Checkbook data because there is not enough free disk space.\nDelete files to "
+    "free disk space and then try again.";
+inline constexpr const char* EmptyFileMessage = "The file was empty.";
+inline constexpr const char* EmptyFileCaption = "Error: DataFile::FileCountAcctRecords";
+
+// The program opens its account files exclusively for reading and writing, after clearing a
+// read-only flag. Inspection (the command-line tool) only reads, shares the file with readers
+// and changes nothing about it.
+enum class DataFileAccess { Program, Inspection };
+
+class DataFile {
+ public:
+  DataFile(platform::FileSystem& files, Alerts& alerts,
+           DataFileAccess access = DataFileAccess::Program);
+  DataFile(const DataFile&) = delete;
+  DataFile& operator=(const DataFile&) = delete;
+
+  bool OpenFileForReading(const std::string& path);
+  // Opens the temporary file that CommitFile puts in the path's place.
+  void OpenFileForWriting(const std::string& path);
+  // Closes the file; a write that was never committed is abandoned and changes nothing.
+  void CloseFile();
+  // Ends a write: true when the file on disk now holds exactly what was written.
+  bool CommitFile();
+
+  void ReadHeader(ACCOUNTDATA& header);
+  void WriteHeader(const ACCOUNTDATA& header);
+  void ReadRecord(TransactionRecord& record);
+  bool write(const TransactionRecord& record);
+
+  std::uint64_t FileCountAcctRecords(const std::string& path);
+  std::int64_t MoveFilePointerPastACCOUNTDATA();
+  std::int64_t MoveFilePointer(std::int64_t records, int method);
+  // The size of the open file, or of nothing (0).
+  std::uint64_t OpenFileSize();
+
+  bool FileExists(const std::string& path);
+  bool IsOpen() const { return m_hFile != nullptr || m_writer.IsOpen(); }
+  std::uint32_t LastError() const { return m_lastError; }
+
+ private:
+  bool StorePath(const std::string& path);
+  std::size_t ReadBytes(void* destination, std::size_t size);
+  void ResetReadBuffer();
+
+  platform::FileSystem& m_files;
+  Alerts& m_alerts;
+  DataFileAccess m_access;
+  std::string m_path;
+  std::unique_ptr<platform::FileHandle> m_hFile;
+  SafeFileWriter m_writer;
+  bool m_writeLogged = false;
+  std::vector<unsigned char> m_readBuffer;
+  std::size_t m_readPos = 0;
+  std::size_t m_readEnd = 0;
+  std::uint32_t m_lastError = 0;
+};
+
+}  // namespace tallyfold

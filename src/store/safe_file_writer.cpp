@@ -1,0 +1,114 @@
+#include "store/safe_file_writer.h"
+
+#include <cstring>
+
+namespace tallyfold {
+namespace {
+constexpr std::size_t BufferSize = 1 << 20;
+}
+
+SafeFileWriter::SafeFileWriter(platform::FileSystem& files) : m_files(files) {}
+
+SafeFileWriter::~SafeFileWriter() {
+  if (IsOpen()) Abandon();
+}
+
+std::string SafeFileWriter::TempPathFor(const std::string& target) { return target + ".tmp"; }
+
+bool SafeFileWriter::Open(const std::string& target) {
+  if (IsOpen()) Abandon();
+  m_target = target;
+  m_tempPath = TempPathFor(target);
+  m_failed = false;
+  m_lastError = 0;
+  m_buffer.clear();
+  m_file = m_files.Open(m_tempPath, platform::FileAccess::ReadWrite,
+                        platform::FileShare::Exclusive, platform::FileDisposition::CreateAlways);
+  if (m_file == nullptr) {
+    m_lastError = m_files.LastError();
+    m_failed = true;
+    return false;
+  }
+  m_buffer.reserve(BufferSize);
+  return true;
+}
+
+void SafeFileWriter::Fail() {
+  m_failed = true;
+  m_lastError = m_files.LastError();
+}
+
+bool SafeFileWriter::FlushBuffer() {
+  if (m_failed || m_file == nullptr) return false;
+  if (!m_buffer.empty() && !m_file->Write(m_buffer.data(), m_buffer.size())) {
+    Fail();
+    m_buffer.clear();
+    return false;
+  }
+  m_buffer.clear();
+  return true;
+}
+
+bool SafeFileWriter::Write(const void* data, std::size_t size) {
+  if (m_failed || m_file == nullptr) return false;
+  const auto* bytes = static_cast<const unsigned char*>(data);
+  if (m_buffer.size() + size > BufferSize && !FlushBuffer()) return false;
+  if (size >= BufferSize) {
+    if (!m_file->Write(bytes, size)) {
+      Fail();
+      return false;
+    }
+    return true;
+  }
+  m_buffer.insert(m_buffer.end(), bytes, bytes + size);
+  return true;
+}
+
+bool SafeFileWriter::Seek(std::int64_t offset, platform::SeekOrigin origin,
+                          std::int64_t& newPosition) {
+  if (!FlushBuffer()) return false;
+  if (!m_file->Seek(offset, origin, newPosition)) {
+    Fail();
+    return false;
+  }
+  return true;
+}
+
+bool SafeFileWriter::Commit() {
+  if (m_file == nullptr) return false;
+  bool ok = FlushBuffer();
+  if (ok && !m_file->FlushToDisk()) {
+    Fail();
+    ok = false;
+  }
+  if (!m_file->Close() && ok) {
+    Fail();
+    ok = false;
+  }
+  m_file.reset();
+  if (ok) {
+    // A target marked read-only would refuse to be replaced.
+    if (m_files.Exists(m_target)) m_files.SetNormalAttributes(m_target);
+    if (!m_files.ReplaceAtomically(m_tempPath, m_target)) {
+      Fail();
+      ok = false;
+    }
+  }
+  if (!ok) m_files.RemoveFile(m_tempPath);
+  return ok;
+}
+
+void SafeFileWriter::Abandon() {
+  if (m_file != nullptr) {
+    m_file->Close();
+    m_file.reset();
+  }
+  m_buffer.clear();
+  m_files.RemoveFile(m_tempPath);
+}
+
+std::intptr_t SafeFileWriter::NativeHandleValue() const {
+  return m_file != nullptr ? m_file->NativeHandleValue() : -1;
+}
+
+}  // namespace tallyfold

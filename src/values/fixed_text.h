@@ -1,0 +1,27 @@
+// Text fields of the stored records: fixed-size byte arrays holding NUL-terminated text.
+// Reading stops at the array's end even when a damaged file left no terminator.
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+namespace tallyfold {
+
+template <std::size_t N>
+std::string_view FieldText(const char (&field)[N]) {
+  std::size_t length = 0;
+  while (length < N && field[length] != '\0') ++length;
+  return std::string_view(field, length);
+}
+
+// Stores at most N-1 characters and zero-fills the rest, so saved files carry no stale bytes.
+template <std::size_t N>
+void SetFieldText(char (&field)[N], std::string_view text) {
+  const std::size_t length = text.size() < N - 1 ? text.size() : N - 1;
+  std::memset(field, 0, N);
+  std::memcpy(field, text.data(), length);
+}
+
+}  // namespace tallyfold

@@ -1,0 +1,147 @@
+#include "support/test_files.h"
+
+#include <atomic>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <random>
+
+#include "values/dates.h"
+#include "values/fixed_text.h"
+
+namespace tallyfold::testing {
+namespace {
+
+constexpr std::uint32_t DiskFullError = 112;
+
+class FaultyHandle final : public platform::FileHandle {
+ public:
+  FaultyHandle(std::unique_ptr<platform::FileHandle> real, FaultyFileSystem& owner)
+      : m_real(std::move(real)), m_owner(owner) {}
+  bool Read(void* buffer, std::size_t size, std::size_t& bytesRead) override {
+    return m_real->Read(buffer, size, bytesRead);
+  }
+  bool Write(const void* buffer, std::size_t size) override {
+    if (!m_owner.CountWrite()) return false;
+    return m_real->Write(buffer, size);
+  }
+  bool Seek(std::int64_t offset, platform::SeekOrigin origin, std::int64_t& position) override {
+    return m_real->Seek(offset, origin, position);
+  }
+  bool Size(std::uint64_t& size) override { return m_real->Size(size); }
+  bool FlushToDisk() override { return m_owner.FlushAllowed() && m_real->FlushToDisk(); }
+  bool Close() override { return m_real->Close(); }
+  std::intptr_t NativeHandleValue() const override { return m_real->NativeHandleValue(); }
+
+ private:
+  std::unique_ptr<platform::FileHandle> m_real;
+  FaultyFileSystem& m_owner;
+};
+
+}  // namespace
+
+TempFolder::TempFolder() {
+  static std::atomic<int> counter{0};
+  std::random_device random;
+  m_root = std::filesystem::temp_directory_path() /
+           ("tallyfold-test-" + std::to_string(random()) + "-" + std::to_string(counter++));
+  std::filesystem::create_directories(m_root);
+}
+
+TempFolder::~TempFolder() {
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(m_root, ignored)) {
+    std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ignored);
+  }
+  std::filesystem::remove_all(m_root, ignored);
+}
+
+std::string TempFolder::Path(const std::string& name) const { return (m_root / name).string(); }
+
+std::vector<unsigned char> ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+bool FileExists(const std::string& path) { return std::filesystem::exists(path); }
+
+ACCOUNTDATA MakeHeader(const std::string& name) {
+  ACCOUNTDATA header;
+  std::memset(&header, 0, sizeof header);
+  header.fileType = AccountFileType;
+  SetFieldText(header.accountName, name);
+  return header;
+}
+
+TransactionRecord MakeRecord(int year, int month, int day, const std::string& num,
+                             const std::string& description, double payment, double deposit,
+                             bool reconciled) {
+  TransactionRecord record;
+  std::memset(&record, 0, sizeof record);
+  if (reconciled) record.mark[0] = 'R';
+  if (year != 0) {
+    SetFieldText(record.dateKey, MakeDateKey(year, month, day));
+    record.year = static_cast<std::uint16_t>(year);
+    record.dayOfYear = static_cast<std::uint16_t>(DayOfYear(year, month, day));
+  }
+  SetFieldText(record.numText, num);
+  record.numValue = static_cast<std::uint16_t>(std::atoi(num.c_str()));
+  SetFieldText(record.description, description);
+  record.payment = payment;
+  record.deposit = deposit;
+  return record;
+}
+
+std::vector<unsigned char> AccountBytes(const ACCOUNTDATA& header,
+                                        const std::vector<TransactionRecord>& records) {
+  std::vector<unsigned char> bytes(sizeof header + records.size() * sizeof(TransactionRecord));
+  std::memcpy(bytes.data(), &header, sizeof header);
+  if (!records.empty()) {
+    std::memcpy(bytes.data() + sizeof header, records.data(),
+                records.size() * sizeof(TransactionRecord));
+  }
+  return bytes;
+}
+
+std::unique_ptr<platform::FileHandle> FaultyFileSystem::Open(const std::string& path,
+                                                             platform::FileAccess access,
+                                                             platform::FileShare share,
+                                                             platform::FileDisposition disposition) {
+  if (failCreate && disposition == platform::FileDisposition::CreateAlways) {
+    m_error = 5;  // access denied
+    return nullptr;
+  }
+  auto real = m_real.Open(path, access, share, disposition);
+  if (real == nullptr) return nullptr;
+  return std::make_unique<FaultyHandle>(std::move(real), *this);
+}
+
+bool FaultyFileSystem::ReplaceAtomically(const std::string& source, const std::string& target) {
+  if (failReplace) {
+    m_error = 32;  // sharing violation
+    return false;
+  }
+  return m_real.ReplaceAtomically(source, target);
+}
+
+bool FaultyFileSystem::CountWrite() {
+  ++writes;
+  if (failWriteNumber != 0 && writes >= failWriteNumber) {
+    m_error = DiskFullError;
+    return false;
+  }
+  return true;
+}
+
+bool FaultyFileSystem::FlushAllowed() {
+  if (failFlush) m_error = DiskFullError;
+  return !failFlush;
+}
+
+}  // namespace tallyfold::testing

@@ -1,0 +1,75 @@
+// Files for tests: a private temporary folder, account files built byte by byte, and a file
+// system that fails on request (full disk, refused replace, refused create).
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/file_system.h"
+#include "register/transaction_record.h"
+#include "store/account_header.h"
+
+namespace tallyfold::testing {
+
+class TempFolder {
+ public:
+  TempFolder();
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+
+  // A path inside the folder, in the platform's own form.
+  std::string Path(const std::string& name) const;
+  const std::filesystem::path& root() const { return m_root; }
+
+ private:
+  std::filesystem::path m_root;
+};
+
+std::vector<unsigned char> ReadBytes(const std::string& path);
+void WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes);
+bool FileExists(const std::string& path);
+
+ACCOUNTDATA MakeHeader(const std::string& name);
+// A dated record; month/day/year of 0 gives a blank date.
+TransactionRecord MakeRecord(int year, int month, int day, const std::string& num,
+                             const std::string& description, double payment, double deposit,
+                             bool reconciled = false);
+std::vector<unsigned char> AccountBytes(const ACCOUNTDATA& header,
+                                        const std::vector<TransactionRecord>& records);
+
+// Passes every call to the real file system, except the failures asked for.
+class FaultyFileSystem final : public platform::FileSystem {
+ public:
+  explicit FaultyFileSystem(platform::FileSystem& real) : m_real(real) {}
+
+  int failWriteNumber = 0;     // the n-th write (counting from 1) fails as a full disk; 0 never
+  bool failCreate = false;     // creating any file fails
+  bool failReplace = false;    // the final replace fails
+  bool failFlush = false;      // flushing to disk fails
+  int writes = 0;
+
+  std::unique_ptr<platform::FileHandle> Open(const std::string& path, platform::FileAccess access,
+                                             platform::FileShare share,
+                                             platform::FileDisposition disposition) override;
+  bool SetNormalAttributes(const std::string& path) override {
+    return m_real.SetNormalAttributes(path);
+  }
+  bool Exists(const std::string& path) override { return m_real.Exists(path); }
+  bool ReplaceAtomically(const std::string& source, const std::string& target) override;
+  bool RemoveFile(const std::string& path) override { return m_real.RemoveFile(path); }
+  bool CreateFolder(const std::string& path) override { return m_real.CreateFolder(path); }
+  std::uint32_t LastError() const override { return m_error != 0 ? m_error : m_real.LastError(); }
+
+  // Called by the wrapped handles.
+  bool CountWrite();
+  bool FlushAllowed();
+
+ private:
+  platform::FileSystem& m_real;
+  std::uint32_t m_error = 0;
+};
+
+}  // namespace tallyfold::testing
