@@ -1,0 +1,307 @@
+#include "store/account_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "store/diagnostic_log.h"
+#include "support/fake_alerts.h"
+#include "support/test_files.h"
+#include "values/fixed_text.h"
+
+namespace tallyfold {
+namespace {
+
+using testing::AccountBytes;
+using testing::FakeAlerts;
+using testing::FaultyFileSystem;
+using testing::MakeHeader;
+using testing::MakeRecord;
+using testing::ReadBytes;
+using testing::TempFolder;
+using testing::WriteBytes;
+
+class AccountFileTest : public ::testing::Test {
+ protected:
+  TempFolder folder;
+  FakeAlerts alerts;
+  platform::FileSystem& files = platform::SystemFileSystem();
+  DataFile file{files, alerts};
+  AccountState account;
+  std::vector<std::string> log;
+
+  void SetUp() override {
+    SetLogSink([this](const std::string& line) {
+      log.push_back(line);
+      return true;
+    });
+  }
+  void TearDown() override { SetLogSink({}); }
+
+  std::vector<TransactionRecord> SomeRecords(int count) {
+    std::vector<TransactionRecord> records;
+    records.push_back(MakeRecord(2013, 1, 1, "", "OPENING BALANCE", 0, 1000.0, true));
+    for (int i = 1; i < count; ++i) {
+      records.push_back(MakeRecord(2013 + i / 365, 1 + (i % 12), 1 + (i % 28),
+                                   std::to_string(1000 + i), "Groceries " + std::to_string(i),
+                                   12.34 + i, 0));
+    }
+    return records;
+  }
+
+  std::string WriteAccount(const std::string& name, const std::vector<TransactionRecord>& records) {
+    const std::string path = folder.Path(name);
+    WriteBytes(path, AccountBytes(MakeHeader("Household"), records));
+    return path;
+  }
+
+  bool Load(const std::string& path, AccountFileFacts* facts = nullptr) {
+    const bool loaded = LoadAccount(path, account.header, account.list, file, alerts, facts);
+    account.accountOpen = loaded;
+    account.currentAccountPath = path;
+    return loaded;
+  }
+
+  std::vector<TransactionRecord> ListRecords() const {
+    std::vector<TransactionRecord> records;
+    for (auto* n = account.list.head; n != nullptr; n = n->next) records.push_back(*n->record);
+    return records;
+  }
+};
+
+bool SameBytes(const std::vector<TransactionRecord>& a, const std::vector<TransactionRecord>& b) {
+  return a.size() == b.size() &&
+         (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof a[0]) == 0);
+}
+
+TEST_F(AccountFileTest, LoadsTheHeaderAndEveryRecordInOrder) {
+  const auto records = SomeRecords(5);
+  const std::string path = WriteAccount("CHECK1.CKB", records);
+  AccountFileFacts facts;
+  ASSERT_TRUE(Load(path, &facts));
+  EXPECT_TRUE(alerts.shown.empty());
+  EXPECT_EQ(FieldText(account.header.accountName), "Household");
+  EXPECT_TRUE(SameBytes(ListRecords(), records));
+  EXPECT_EQ(facts.recordCount, 5u);
+  EXPECT_EQ(facts.trailingBytes, 0u);
+}
+
+TEST_F(AccountFileTest, AHeaderOnlyFileLoadsWithOneBlankRecord) {
+  const std::string path = WriteAccount("CHECK1.CKB", {});
+  ASSERT_TRUE(Load(path));
+  ASSERT_EQ(account.list.size(), 1u);
+  TransactionRecord blank;
+  std::memset(&blank, 0, sizeof blank);
+  EXPECT_EQ(std::memcmp(account.list.head->record, &blank, sizeof blank), 0);
+}
+
+TEST_F(AccountFileTest, TrailingBytesAreIgnoredAndGoneAfterTheNextSave) {
+  const auto records = SomeRecords(3);
+  const std::string path = folder.Path("CHECK1.CKB");
+  auto bytes = AccountBytes(MakeHeader("Household"), records);
+  bytes.insert(bytes.end(), 50, 0xAB);
+  WriteBytes(path, bytes);
+
+  AccountFileFacts facts;
+  ASSERT_TRUE(Load(path, &facts));
+  EXPECT_EQ(facts.recordCount, 3u);
+  EXPECT_EQ(facts.trailingBytes, 50u);
+  EXPECT_TRUE(SameBytes(ListRecords(), records));
+
+  ASSERT_TRUE(SaveAccount(account, file, alerts));
+  EXPECT_EQ(ReadBytes(path).size(), 128u + 3 * 128u);
+}
+
+TEST_F(AccountFileTest, RefusesFilesThatAreNotAccounts) {
+  struct Case {
+    const char* what;
+    std::vector<unsigned char> bytes;
+  };
+  auto wrongType = AccountBytes(MakeHeader("x"), SomeRecords(2));
+  wrongType[0] = 0xFD;
+  std::vector<unsigned char> shortHeader(100, 0);
+  shortHeader[0] = AccountFileType;
+  const Case cases[] = {
+      {"wrong type byte, size a multiple of 128", wrongType},
+      {"empty file", {}},
+      {"shorter than a header", shortHeader},
+      {"one byte", {AccountFileType}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    alerts.shown.clear();
+    const std::string path = folder.Path("bad.CKB");
+    WriteBytes(path, c.bytes);
+    EXPECT_FALSE(Load(path));
+    EXPECT_EQ(alerts.OnlyText(), "This is not a Checkbook file or the file has been damaged.");
+    EXPECT_EQ(alerts.OnlyCaption(), "File Type Error");
+    EXPECT_EQ(ReadBytes(path), c.bytes);
+  }
+}
+
+TEST_F(AccountFileTest, AMissingOrLockedFileCannotBeOpened) {
+  const std::string missing = folder.Path("CHECK7.CKB");
+  EXPECT_FALSE(Load(missing));
+  EXPECT_EQ(alerts.OnlyText(), "Unable to open account " + missing + ".");
+  EXPECT_EQ(alerts.OnlyCaption(), "File Read Error");
+  ASSERT_FALSE(log.empty());
+  EXPECT_NE(log.back().find("DataFile::OpenFileForReading: CreateFile: m_hFile -1, error "),
+            std::string::npos);
+
+  alerts.shown.clear();
+  const std::string path = WriteAccount("CHECK1.CKB", SomeRecords(2));
+  auto holder = files.Open(path, platform::FileAccess::ReadWrite, platform::FileShare::Exclusive,
+                           platform::FileDisposition::OpenExisting);
+  ASSERT_NE(holder, nullptr);
+  EXPECT_FALSE(Load(path));
+  EXPECT_EQ(alerts.OnlyCaption(), "File Read Error");
+}
+
+TEST_F(AccountFileTest, PathsLongerThanTheBufferAreRefusedNotCut) {
+  const std::string path = folder.Path(std::string(300, 'a') + ".CKB");
+  EXPECT_FALSE(Load(path));
+  EXPECT_EQ(alerts.OnlyCaption(), "File Read Error");
+}
+
+TEST_F(AccountFileTest, AReadOnlyFileOpensAndCanBeSaved) {
+  const std::string path = WriteAccount("CHECK1.CKB", SomeRecords(3));
+  std::filesystem::permissions(path, std::filesystem::perms::owner_write |
+                                         std::filesystem::perms::group_write |
+                                         std::filesystem::perms::others_write,
+                               std::filesystem::perm_options::remove);
+  ASSERT_TRUE(Load(path));
+  account.list.head->record->deposit = 2000.0;
+  ASSERT_TRUE(SaveAccount(account, file, alerts));
+  EXPECT_TRUE(alerts.shown.empty());
+  account.list.ClearList();
+  ASSERT_TRUE(Load(path));
+  EXPECT_EQ(account.list.head->record->deposit, 2000.0);
+}
+
+TEST_F(AccountFileTest, SavingWritesHeaderAndListAndTwiceGivesTheSameBytes) {
+  const auto records = SomeRecords(4);
+  const std::string path = WriteAccount("CHECK1.CKB", records);
+  ASSERT_TRUE(Load(path));
+  account.g_NeedsSaving = true;
+  ASSERT_TRUE(SaveAccount(account, file, alerts));
+  EXPECT_FALSE(account.g_NeedsSaving);
+  const auto first = ReadBytes(path);
+  EXPECT_EQ(first, AccountBytes(MakeHeader("Household"), records));
+  ASSERT_TRUE(SaveAccount(account, file, alerts));
+  EXPECT_EQ(ReadBytes(path), first);
+  EXPECT_FALSE(testing::FileExists(path + ".tmp"));
+  EXPECT_TRUE(alerts.shown.empty());
+}
+
+TEST_F(AccountFileTest, SavingFirstMovesTheEditedRowIntoDateOrder) {
+  const std::string path = WriteAccount("CHECK1.CKB", SomeRecords(4));
+  ASSERT_TRUE(Load(path));
+  account.list.rowNodes[0] = account.list.tail;
+  account.list.tail->record->year = 2001;
+  ASSERT_TRUE(SaveAccount(account, file, alerts, 0));
+  account.list.ClearList();
+  ASSERT_TRUE(Load(path));
+  EXPECT_EQ(account.list.head->record->year, 2001);
+}
+
+TEST_F(AccountFileTest, NothingToSaveWithoutAnOpenAccount) {
+  account.g_NeedsSaving = true;
+  EXPECT_FALSE(SaveAccount(account, file, alerts));
+  EXPECT_EQ(alerts.OnlyText(), "There is no open account to save.");
+  EXPECT_EQ(alerts.OnlyCaption(), "File Error");
+  EXPECT_FALSE(account.g_NeedsSaving);
+}
+
+// Every way a save can fail leaves the old file exactly as it was, says so once, and keeps
+// the changes pending so the next save writes them.
+TEST_F(AccountFileTest, AFailedSaveKeepsTheOldFileAndThePendingChanges) {
+  struct Case {
+    const char* what;
+    void (*arm)(FaultyFileSystem&);
+  };
+  const Case cases[] = {
+      {"the file cannot be created", [](FaultyFileSystem& f) { f.failCreate = true; }},
+      {"the disk is full at the first write", [](FaultyFileSystem& f) { f.failWriteNumber = 1; }},
+      {"the disk is full at a middle write", [](FaultyFileSystem& f) { f.failWriteNumber = 2; }},
+      {"flushing to the disk fails", [](FaultyFileSystem& f) { f.failFlush = true; }},
+      {"the old file cannot be replaced", [](FaultyFileSystem& f) { f.failReplace = true; }},
+  };
+  // Large enough that the save needs more than one write.
+  const auto records = SomeRecords(20000);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = WriteAccount("CHECK1.CKB", records);
+    const auto before = ReadBytes(path);
+    FaultyFileSystem faulty(files);
+    DataFile faultyFile(faulty, alerts);
+    account.list.ClearList();
+    alerts.shown.clear();
+    ASSERT_TRUE(Load(path));
+    account.list.tail->record->payment = 99.99;
+    account.g_NeedsSaving = true;
+    c.arm(faulty);
+
+    EXPECT_FALSE(SaveAccount(account, faultyFile, alerts));
+    EXPECT_EQ(ReadBytes(path), before);
+    EXPECT_FALSE(testing::FileExists(path + ".tmp"));
+    EXPECT_TRUE(account.g_NeedsSaving);
+    EXPECT_EQ(alerts.OnlyText(),
+              "Cannot save Checkbook data because there is not enough free disk space.\nDelete "
+              "files to free disk space and then try again.");
+    EXPECT_EQ(alerts.OnlyCaption(), "Error Saving File");
+
+    // The drive is back: the pending change is written.
+    ASSERT_TRUE(SaveAccount(account, file, alerts));
+    EXPECT_FALSE(account.g_NeedsSaving);
+    account.list.ClearList();
+    ASSERT_TRUE(Load(path));
+    EXPECT_EQ(account.list.tail->record->payment, 99.99);
+  }
+}
+
+TEST_F(AccountFileTest, CountingRecordsOfAnEmptyFileSaysSo) {
+  const std::string path = folder.Path("empty.CKB");
+  WriteBytes(path, {});
+  EXPECT_EQ(file.FileCountAcctRecords(path), 0u);
+  ASSERT_EQ(alerts.shown.size(), 1u);
+  const Alert& box = alerts.shown[0];
+  EXPECT_EQ(box.text, "The file was empty.");
+  EXPECT_EQ(box.caption, "Error: DataFile::FileCountAcctRecords");
+  EXPECT_EQ(box.owner.kind, AlertOwner::Kind::None);
+  EXPECT_EQ(box.icon, AlertIcon::None);
+  EXPECT_EQ(box.buttons, AlertButtons::Ok);
+
+  WriteBytes(path, std::vector<unsigned char>(128 + 2 * 128 + 127, 0));
+  EXPECT_EQ(file.FileCountAcctRecords(path), 2u);
+}
+
+TEST_F(AccountFileTest, FilePointerMovesByRecordsAndRefusesBadRequests) {
+  EXPECT_EQ(file.MoveFilePointerPastACCOUNTDATA(), -1);
+  EXPECT_EQ(log.back(), "Error: DataFile::MoveFilePointerPastACCOUNTDATA: File is not open ");
+  EXPECT_EQ(file.MoveFilePointer(1, 0), -1);
+  EXPECT_EQ(log.back(), "Error: DataFile::MoveFilePointer: File is not open ");
+  EXPECT_EQ(file.MoveFilePointer(1, 3), -1);
+  EXPECT_EQ(log.back(), "Error: Invalid value in DataFile::MoveFilePointer: dwMoveMethod = 3");
+
+  const auto records = SomeRecords(4);
+  const std::string path = WriteAccount("CHECK1.CKB", records);
+  ASSERT_TRUE(file.OpenFileForReading(path));
+  EXPECT_EQ(file.MoveFilePointerPastACCOUNTDATA(), 128);
+  TransactionRecord record;
+  file.ReadRecord(record);
+  EXPECT_EQ(std::memcmp(&record, &records[0], sizeof record), 0);
+  EXPECT_EQ(file.MoveFilePointer(1, 1), 128 + 2 * 128);  // relative to what was read
+  file.ReadRecord(record);
+  EXPECT_EQ(std::memcmp(&record, &records[2], sizeof record), 0);
+  EXPECT_EQ(file.MoveFilePointer(-1, 2), 128 + 3 * 128);
+  EXPECT_EQ(file.MoveFilePointer(1, 0), 128);
+  file.CloseFile();
+  EXPECT_FALSE(file.IsOpen());
+  EXPECT_TRUE(file.FileExists(path));
+  EXPECT_FALSE(file.FileExists(path + "x"));
+}
+
+}  // namespace
+}  // namespace tallyfold

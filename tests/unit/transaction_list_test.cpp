@@ -1,0 +1,346 @@
+#include "register/transaction_list.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "register/row_texts.h"
+#include "support/fake_alerts.h"
+#include "support/test_files.h"
+#include "values/dates.h"
+#include "values/fixed_text.h"
+
+namespace tallyfold {
+namespace {
+
+using testing::FakeAlerts;
+using testing::FixedClock;
+using testing::MakeRecord;
+
+class ListTest : public ::testing::Test {
+ protected:
+  TransactionList list;
+  FixedClock clock{2013, 12, 15};
+  FakeAlerts alerts;
+  DateConverter dates{clock, alerts};
+
+  TransactionNode* Add(const TransactionRecord& record) {
+    TransactionNode* node = list.AppendBlank();
+    *node->record = record;
+    return node;
+  }
+  TransactionNode* Add(int y, int m, int d, const char* num, double payment, double deposit,
+                       bool reconciled = false, const char* description = "") {
+    return Add(MakeRecord(y, m, d, num, description, payment, deposit, reconciled));
+  }
+
+  // What the register does when it shows the list from topNode: one node per row.
+  void FillRows() {
+    list.rowNodes.fill(nullptr);
+    TransactionNode* node = list.topNode;
+    for (int row = 0; row < GridRows && node != nullptr; node = node->next) {
+      if (!list.IsVisible(*node)) continue;
+      list.rowNodes[row++] = node;
+    }
+  }
+
+  std::vector<std::string> Descriptions() const {
+    std::vector<std::string> texts;
+    for (auto* n = list.head; n != nullptr; n = n->next) {
+      texts.emplace_back(FieldText(n->record->description));
+    }
+    return texts;
+  }
+  std::vector<double> Balances() const {
+    std::vector<double> balances;
+    for (auto* n = list.head; n != nullptr; n = n->next) balances.push_back(n->balance);
+    return balances;
+  }
+};
+
+TEST_F(ListTest, NewAccountOpensWithTheOpeningBalanceInBothViews) {
+  Add(2013, 11, 30, "", 0, 1000.0, true, "OPENING BALANCE");
+  list.AppendBlank();
+
+  EXPECT_EQ(list.RecomputeBalances(), BalanceStatus::WithinLimits);
+  EXPECT_EQ(list.openingBalance, 1000.0);
+  EXPECT_EQ(list.endingBalance, 1000.0);
+  EXPECT_EQ(list.viewCount, 1);  // only the blank record shows
+  list.LocateTop(0);
+  EXPECT_EQ(list.topNode, list.tail);
+
+  list.view = ViewFilter::All;
+  list.RecomputeBalances();
+  EXPECT_EQ(list.viewCount, 2);
+  EXPECT_EQ(list.head->balance, 1000.0);
+  EXPECT_EQ(list.openingBalance, 1000.0);
+  EXPECT_EQ(list.endingBalance, 1000.0);
+}
+
+TEST_F(ListTest, RunningBalancesSnapResiduesToAPositiveZero) {
+  Add(2013, 1, 1, "", 0, 0.10);
+  Add(2013, 1, 2, "", 0, 0.20);
+  Add(2013, 1, 3, "", 0.30, 0);
+  for (ViewFilter view : {ViewFilter::Current, ViewFilter::All}) {
+    list.view = view;
+    list.RecomputeBalances();
+    EXPECT_EQ(list.tail->balance, 0.0);
+    EXPECT_FALSE(std::signbit(list.tail->balance));
+    EXPECT_EQ(list.endingBalance, 0.0);
+    EXPECT_EQ(BalanceFieldText(list.endingBalance), "0.00");
+  }
+}
+
+TEST_F(ListTest, CurrentFoldsReconciledRecordsIntoTheOpeningBalance) {
+  Add(2013, 1, 1, "", 0, 500.0, true);
+  Add(2013, 1, 2, "", 20.0, 0);
+  Add(2013, 1, 3, "", 30.0, 0, true);
+  Add(2013, 1, 4, "", 0, 5.0);
+
+  list.RecomputeBalances();
+  EXPECT_EQ(list.openingBalance, 470.0);
+  EXPECT_EQ(list.viewCount, 2);
+  EXPECT_EQ(Balances(), (std::vector<double>{500.0, 450.0, 470.0, 455.0}));
+  EXPECT_EQ(list.endingBalance, 455.0);
+
+  list.view = ViewFilter::All;
+  list.RecomputeBalances();
+  EXPECT_EQ(list.openingBalance, 470.0);
+  EXPECT_EQ(Balances(), (std::vector<double>{500.0, 480.0, 450.0, 455.0}));
+  EXPECT_EQ(list.endingBalance, 455.0);
+  EXPECT_EQ(list.viewCount, 4);
+}
+
+TEST_F(ListTest, AllViewWithASingleRecordEndsAtThatRecord) {
+  Add(2013, 1, 1, "", 12.5, 0);
+  list.view = ViewFilter::All;
+  list.RecomputeBalances();
+  EXPECT_EQ(list.endingBalance, -12.5);
+  EXPECT_EQ(list.viewCount, 1);
+}
+
+TEST_F(ListTest, EmptyListIsAValidState) {
+  for (ViewFilter view : {ViewFilter::Current, ViewFilter::All}) {
+    list.view = view;
+    EXPECT_EQ(list.RecomputeBalances(), BalanceStatus::WithinLimits);
+    EXPECT_EQ(list.viewCount, 0);
+    EXPECT_EQ(list.openingBalance, 0.0);
+    EXPECT_EQ(list.endingBalance, 0.0);
+    list.LocateTop(5);
+    EXPECT_EQ(list.topNode, nullptr);
+    list.ReorderEditedRecord(0);
+    EXPECT_EQ(list.InsertBlankBefore(0), nullptr);
+    list.DeleteRowRecord(0);
+    list.RemoveTail();
+    std::string first, last;
+    list.GetDateRange(first, last, dates);
+    EXPECT_EQ(list.PageEndIndex(), 0);
+  }
+}
+
+TEST_F(ListTest, BalanceStatusReportsTheLimitThatWasPassed) {
+  // Reconciled records adding up to 10,000,000.00: the opening balance is too large.
+  for (int i = 0; i < 10; ++i) Add(2013, 1, 1, "", 0, 1000000.0, true);
+  EXPECT_EQ(list.RecomputeBalances(), BalanceStatus::OpeningTooLarge);
+  EXPECT_EQ(BalanceFieldText(list.openingBalance), "*,***,***.**");
+
+  // A later unreconciled balance below the lower limit: status 2 wins.
+  Add(2013, 1, 2, "", 999999.99, 0);
+  for (int i = 0; i < 20; ++i) Add(2013, 1, 3, "", 999999.99, 0);
+  EXPECT_EQ(list.RecomputeBalances(), BalanceStatus::EndingTooLarge);
+  EXPECT_EQ(BalanceFieldText(list.endingBalance), "-*,***,***.**");
+}
+
+TEST_F(ListTest, ReportBalanceStatusShowsItsMessageAfterClosingFind) {
+  int closed = 0;
+  ReportBalanceStatus(BalanceStatus::WithinLimits, alerts, [&] { ++closed; });
+  EXPECT_TRUE(alerts.shown.empty());
+  EXPECT_EQ(closed, 0);
+
+  ReportBalanceStatus(BalanceStatus::OpeningTooLarge, alerts, [&] { ++closed; });
+  ReportBalanceStatus(BalanceStatus::EndingTooLarge, alerts);
+  ASSERT_EQ(alerts.shown.size(), 2u);
+  EXPECT_EQ(closed, 1);
+  EXPECT_EQ(alerts.shown[0].text,
+            "The opening balance will be too large to display correctly. This transaction with "
+            "this amount cannot be reconciled (R).");
+  EXPECT_EQ(alerts.shown[1].text, "The ending balance will be too large to display correctly.");
+  for (const Alert& box : alerts.shown) {
+    EXPECT_EQ(box.caption, "Data Entry Error");
+    EXPECT_EQ(box.icon, AlertIcon::Information);
+    EXPECT_EQ(box.owner.kind, AlertOwner::Kind::MainWindow);
+  }
+}
+
+TEST_F(ListTest, SameDateRecordsOrderNumbersFirstThenUnnumbered) {
+  // Entered in this order, each committed from the last row.
+  for (const char* num : {"", "105", "101"}) {
+    Add(2013, 5, 1, num, 1, 0, false, num[0] != '\0' ? num : "none");
+    list.LocateTop(0);
+    FillRows();
+    list.ReorderEditedRecord(static_cast<int>(list.size()) - 1);
+  }
+  EXPECT_EQ(Descriptions(), (std::vector<std::string>{"101", "105", "none"}));
+}
+
+TEST_F(ListTest, AnEarlierYearMovesUpPastLaterRecordsButNotPastABlank) {
+  Add(2013, 1, 1, "", 1, 0, false, "a");
+  list.AppendBlank();
+  Add(2013, 2, 1, "", 1, 0, false, "b");
+  Add(2013, 3, 1, "", 1, 0, false, "c");
+  TransactionNode* edited = Add(2012, 6, 1, "", 1, 0, false, "moved");
+  list.LocateTop(0);
+  FillRows();
+  list.ReorderEditedRecord(4);
+  EXPECT_EQ(Descriptions(), (std::vector<std::string>{"a", "", "moved", "b", "c"}));
+  // The node stays in its row; it now holds the record that was above it.
+  EXPECT_EQ(list.rowNodes[4], edited);
+  EXPECT_EQ(FieldText(edited->record->description), "c");
+}
+
+TEST_F(ListTest, ALaterDateMovesDownPastBlanksAndNoDateStaysPut) {
+  TransactionNode* first = Add(2014, 1, 1, "", 1, 0, false, "moved");
+  list.AppendBlank();
+  Add(2013, 2, 1, "", 1, 0, false, "b");
+  list.LocateTop(0);
+  FillRows();
+  list.ReorderEditedRecord(0);
+  EXPECT_EQ(Descriptions(), (std::vector<std::string>{"", "b", "moved"}));
+  EXPECT_EQ(list.rowNodes[0], first);
+
+  list.ClearList();
+  Add(2014, 1, 1, "", 1, 0, false, "dated");
+  Add(MakeRecord(0, 0, 0, "", "undated", 1, 0));
+  list.LocateTop(0);
+  FillRows();
+  list.ReorderEditedRecord(1);
+  EXPECT_EQ(Descriptions(), (std::vector<std::string>{"dated", "undated"}));
+}
+
+TEST_F(ListTest, ReorderKeepsTheTopRecordOfTheView) {
+  for (int day = 1; day <= 30; ++day) Add(2013, 4, day, "", 1, 0);
+  list.RecomputeBalances();
+  list.topIndex = 10;
+  list.LocateTop(list.topIndex);
+  FillRows();
+  TransactionNode* top = list.topNode;
+  list.rowNodes[5]->record->year = 2011;
+  list.ReorderEditedRecord(5);
+  EXPECT_EQ(list.head->record->year, 2011);
+  EXPECT_EQ(list.topNode, top);  // still the eleventh node
+}
+
+TEST_F(ListTest, LocateTopCountsOnlyTheRecordsOfTheView) {
+  Add(2013, 1, 1, "", 0, 1, true, "r0");
+  Add(2013, 1, 2, "", 0, 1, false, "u0");
+  Add(2013, 1, 3, "", 0, 1, true, "r1");
+  Add(2013, 1, 4, "", 0, 1, false, "u1");
+  Add(2013, 1, 5, "", 0, 1, false, "u2");
+  const std::pair<int, const char*> current[] = {{0, "u0"}, {1, "u1"}, {2, "u2"}};
+  for (const auto& [index, name] : current) {
+    list.LocateTop(index);
+    EXPECT_EQ(FieldText(list.topNode->record->description), name) << index;
+  }
+  list.view = ViewFilter::All;
+  list.LocateTop(2);
+  EXPECT_EQ(FieldText(list.topNode->record->description), "r1");
+
+  // Every record reconciled: index 0 stops on the tail.
+  list.ClearList();
+  list.view = ViewFilter::Current;
+  Add(2013, 1, 1, "", 0, 1, true, "r0");
+  Add(2013, 1, 2, "", 0, 1, true, "r1");
+  list.RecomputeBalances();
+  EXPECT_EQ(list.viewCount, 0);
+  list.LocateTop(0);
+  EXPECT_EQ(list.topNode, list.tail);
+  list.AppendBlank();
+  list.RecomputeBalances();
+  EXPECT_EQ(list.viewCount, 1);
+}
+
+TEST_F(ListTest, PageEndIndexLeavesRoomForTheNewRow) {
+  const std::pair<int, int> cases[] = {{0, 0}, {17, 0}, {18, 0}, {19, 1}, {100, 82}};
+  for (const auto& [count, index] : cases) {
+    list.viewCount = count;
+    EXPECT_EQ(list.PageEndIndex(), index) << count;
+  }
+}
+
+TEST_F(ListTest, InsertAndDeleteKeepTheLinksAndTheRowsSound) {
+  Add(2013, 1, 1, "", 1, 0, false, "a");
+  Add(2013, 1, 2, "", 1, 0, false, "b");
+  list.LocateTop(0);
+  FillRows();
+
+  TransactionNode* inserted = list.InsertBlankBefore(0);
+  EXPECT_EQ(list.head, inserted);
+  EXPECT_EQ(list.topNode, inserted);
+  EXPECT_EQ(Descriptions(), (std::vector<std::string>{"", "a", "b"}));
+  EXPECT_EQ(list.InsertBlankBefore(GridRows), nullptr);
+  EXPECT_EQ(list.InsertBlankBefore(-1), nullptr);
+
+  list.InsertBlankBefore(1);  // before "b"
+  EXPECT_EQ(Descriptions(), (std::vector<std::string>{"", "a", "", "b"}));
+  EXPECT_EQ(list.size(), 4u);
+
+  list.LocateTop(0);
+  FillRows();
+  list.DeleteRowRecord(3);
+  EXPECT_EQ(list.rowNodes[3], nullptr);
+  EXPECT_EQ(FieldText(list.tail->record->description), "");
+  list.DeleteRowRecord(0);
+  EXPECT_EQ(list.rowNodes[0], nullptr);
+  EXPECT_NE(list.topNode, nullptr);
+  EXPECT_EQ(list.head->prev, nullptr);
+  EXPECT_EQ(Descriptions(), (std::vector<std::string>{"a", ""}));
+
+  list.RemoveTail();
+  EXPECT_EQ(Descriptions(), (std::vector<std::string>{"a"}));
+  EXPECT_EQ(list.tail, list.head);
+  EXPECT_EQ(list.tail->next, nullptr);
+  list.RemoveTail();
+  EXPECT_TRUE(list.IsEmpty());
+  EXPECT_EQ(list.topNode, nullptr);
+}
+
+TEST_F(ListTest, DateRangeOfTheView) {
+  Add(2013, 1, 5, "", 0, 1, true);
+  Add(2013, 2, 1, "", 0, 1);
+  Add(2013, 3, 1, "", 0, 1);
+  Add(2013, 4, 1, "", 0, 1, true);
+  list.AppendBlank();
+  Add(2013, 6, 1, "", 0, 1);
+  std::string first, last;
+
+  list.GetDateRange(first, last, dates);
+  EXPECT_EQ(first, "20130201");
+  EXPECT_EQ(last, "20130601");
+
+  list.view = ViewFilter::All;
+  list.GetDateRange(first, last, dates);
+  EXPECT_EQ(first, "20130105");
+  EXPECT_EQ(last, "20130401");  // the record before the first blank one
+
+  // No unreconciled dated record: today's date twice.
+  list.ClearList();
+  list.view = ViewFilter::Current;
+  Add(2013, 1, 5, "", 0, 1, true);
+  list.AppendBlank();
+  list.GetDateRange(first, last, dates);
+  EXPECT_EQ(first, "20131215");
+  EXPECT_EQ(last, "20131215");
+}
+
+TEST_F(ListTest, RowTextsAreTheRegisterDisplay) {
+  TransactionNode* node = Add(2013, 12, 15, "101", 0, 12345.6, true, "Paycheck");
+  node->balance = 10000000.0;
+  dates.SetDateFormat(1);
+  const RowTexts texts = RowDisplayTexts(*node->record, node->balance, dates);
+  EXPECT_EQ(texts, (RowTexts{"R", "15/12/13", "101", "Paycheck", "", "12,345.60",
+                             "*,***,***.**"}));
+}
+
+}  // namespace
+}  // namespace tallyfold
