@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Builds Tallyfold natively and for Windows and runs every test: the native unit tests, the
+# same tests under AddressSanitizer and UndefinedBehaviorSanitizer, the Windows build of the
+# tests under Wine (no display needed), and a short benchmark run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh test
+
+step() { printf '\n== %s\n' "$*"; }
+
+step "Native build and tests"
+cmake --preset native
+cmake --build --preset native
+ctest --preset native
+
+step "Native tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+cmake --preset native-sanitize
+cmake --build --preset native-sanitize
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset native-sanitize
+
+step "Windows build and tests under Wine"
+cmake --preset mingw
+cmake --build --preset mingw
+source scripts/wine-env.sh build/mingw
+trap wine_cleanup EXIT
+ctest --preset mingw
+
+step "Benchmark smoke run"
+build/native/bench/tallyfold-bench --benchmark_filter='/1000$' --benchmark_min_time=0.01
+
+step "All tests passed"
