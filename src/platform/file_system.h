@@ -12,7 +12,8 @@ namespace tallyfold::platform {
 enum class FileAccess { Read, ReadWrite };
 // Exclusive keeps every other handle out while the file is open; ShareRead lets readers in.
 enum class FileShare { Exclusive, ShareRead };
-enum class FileDisposition { OpenExisting, CreateAlways };
+// OpenAlways opens an existing file or creates an empty one (for appending).
+enum class FileDisposition { OpenExisting, CreateAlways, OpenAlways };
 enum class SeekOrigin { Begin = 0, Current = 1, End = 2 };
 
 class FileHandle {
@@ -38,6 +39,7 @@ class FileSystem {
   // Clears read-only, hidden and system flags.
   virtual bool SetNormalAttributes(const std::string& path) = 0;
   virtual bool Exists(const std::string& path) = 0;
+  virtual bool IsFolder(const std::string& path) = 0;
   // Puts source in place of target in one step (target may exist), durably.
   virtual bool ReplaceAtomically(const std::string& source, const std::string& target) = 0;
   virtual bool RemoveFile(const std::string& path) = 0;
@@ -45,6 +47,14 @@ class FileSystem {
   // The error code of the last failed call on this thread.
   virtual std::uint32_t LastError() const = 0;
 };
+
+#ifdef _WIN32
+inline constexpr char PathSeparator = '\\';
+inline bool IsPathSeparator(char c) { return c == '\\' || c == '/'; }
+#else
+inline constexpr char PathSeparator = '/';
+inline bool IsPathSeparator(char c) { return c == '/'; }
+#endif
 
 // The file system of the machine the program runs on.
 FileSystem& SystemFileSystem();

@@ -37,20 +37,51 @@ TransactionList::TransactionList() = default;
 TransactionList::~TransactionList() = default;  // the pool frees every node and record
 
 TransactionNode* TransactionList::NewNode() {
-  void* recordMemory = m_pool.allocate(sizeof(TransactionRecord), alignof(TransactionRecord));
-  auto* record = static_cast<TransactionRecord*>(recordMemory);
-  std::memset(record, 0, sizeof *record);
-  auto* node = new (m_pool.allocate(sizeof(TransactionNode), alignof(TransactionNode)))
-      TransactionNode{};
-  node->record = record;
+  TransactionNode* node = m_free;
+  if (node != nullptr) {
+    m_free = node->next;
+  } else {
+    void* recordMemory = m_pool.allocate(sizeof(TransactionRecord), alignof(TransactionRecord));
+    node = new (m_pool.allocate(sizeof(TransactionNode), alignof(TransactionNode)))
+        TransactionNode{};
+    node->record = static_cast<TransactionRecord*>(recordMemory);
+  }
+  std::memset(node->record, 0, sizeof(TransactionRecord));
+  node->balance = 0.0;
+  node->next = node->prev = nullptr;
   ++m_size;
   return node;
 }
 
 void TransactionList::FreeNode(TransactionNode* node) {
-  m_pool.deallocate(node->record, sizeof(TransactionRecord), alignof(TransactionRecord));
-  m_pool.deallocate(node, sizeof(TransactionNode), alignof(TransactionNode));
+  node->prev = nullptr;
+  node->next = m_free;
+  m_free = node;
   --m_size;
+}
+
+TransactionNode* TransactionList::AppendBlankRun(std::size_t count) {
+  if (count == 0) return nullptr;
+  auto* records = static_cast<TransactionRecord*>(
+      m_pool.allocate(count * sizeof(TransactionRecord), alignof(TransactionRecord)));
+  auto* nodes = static_cast<TransactionNode*>(
+      m_pool.allocate(count * sizeof(TransactionNode), alignof(TransactionNode)));
+  std::memset(static_cast<void*>(records), 0, count * sizeof(TransactionRecord));
+  for (std::size_t i = 0; i < count; ++i) {
+    TransactionNode* node = new (&nodes[i]) TransactionNode{};
+    node->record = &records[i];
+    node->prev = i == 0 ? tail : &nodes[i - 1];
+    node->next = i + 1 < count ? &nodes[i + 1] : nullptr;
+  }
+  if (tail != nullptr) {
+    tail->next = &nodes[0];
+  } else {
+    head = &nodes[0];
+    topNode = &nodes[0];
+  }
+  tail = &nodes[count - 1];
+  m_size += count;
+  return &nodes[0];
 }
 
 TransactionNode* TransactionList::AppendBlank() {
@@ -68,6 +99,7 @@ TransactionNode* TransactionList::AppendBlank() {
 
 void TransactionList::ClearList() {
   m_pool.release();
+  m_free = nullptr;
   m_size = 0;
   head = tail = topNode = nullptr;
   topIndex = 0;

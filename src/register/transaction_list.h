@@ -53,6 +53,9 @@ class TransactionList {
   ViewFilter view = ViewFilter::Current;
 
   TransactionNode* AppendBlank();
+  // Appends count blank records at once, their records side by side in memory (a load);
+  // returns the first new node, or none for a count of 0.
+  TransactionNode* AppendBlankRun(std::size_t count);
   void ClearList();
   BalanceStatus RecomputeBalances();
   void LocateTop(int index);
@@ -77,9 +80,11 @@ class TransactionList {
   TransactionNode* RowNode(int row) const;
   void ForgetNode(TransactionNode* node);
 
-  // Nodes and records come from one pool: a household list is small, but decades of history
-  // load without a million separate heap blocks.
+  // Nodes and records come from one pool, a loaded file's in two arrays: a household list is
+  // small, but decades of history load without a million separate heap blocks. Removed nodes
+  // keep their record and wait on a free list for the next insertion.
   std::pmr::unsynchronized_pool_resource m_pool;
+  TransactionNode* m_free = nullptr;
   std::size_t m_size = 0;
 };
 

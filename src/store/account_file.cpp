@@ -1,6 +1,7 @@
 #include "store/account_file.h"
 
 #include <cstring>
+#include <new>
 
 #include "store/diagnostic_log.h"
 
@@ -13,27 +14,37 @@ bool LoadAccount(const std::string& path, ACCOUNTDATA& header, TransactionList& 
   std::memset(&header, 0, sizeof header);
   const std::uint64_t size = file.OpenFileSize();
   file.ReadHeader(header);
-  file.CloseFile();
 
-  // A file too short to hold a whole header is damaged, whatever its first byte says.
+  // A file too short to hold a whole header is damaged, whatever its first byte says (an
+  // empty file is refused here too: its cleared type byte is 0).
   if (header.fileType != AccountFileType || size < AccountRecordSize) {
+    file.CloseFile();
     alerts.Inform(FileTypeErrorMessage, FileTypeErrorCaption);
     return false;
   }
 
+  // The records follow the header; trailing bytes that do not fill a record are ignored. The
+  // file is read in one pass on the handle that read the header.
+  const std::uint64_t count = (size - AccountRecordSize) / AccountRecordSize;
   list.ClearList();
-  const std::uint64_t count = file.FileCountAcctRecords(path);
   if (count > 0) {
-    if (!file.OpenFileForReading(path)) return false;
-    file.MoveFilePointerPastACCOUNTDATA();
-    for (std::uint64_t i = 0; i < count; ++i) {
-      TransactionNode* node = list.AppendBlank();
-      file.ReadRecord(*node->record);
+    TransactionNode* first = nullptr;
+    try {
+      first = list.AppendBlankRun(count);
+    } catch (const std::bad_alloc&) {
+      // A file far larger than any account could be held in memory.
+      file.CloseFile();
+      list.ClearList();
+      WriteLog("LoadAccount: no memory for %llu records\n%s",
+               static_cast<unsigned long long>(count), path.c_str());
+      alerts.Inform(FormatUnableToOpen(path), FileReadErrorCaption);
+      return false;
     }
-    file.CloseFile();
+    file.ReadRecords(first->record, count);
   } else {
     list.AppendBlank();
   }
+  file.CloseFile();
 
   if (facts != nullptr) {
     facts->fileSize = size;
@@ -70,6 +81,7 @@ bool SaveAccount(AccountState& account, DataFile& file, Alerts& alerts, int focu
     account.g_NeedsSaving = true;
     return false;
   }
+  AcctInfoCreditCard(file.files(), account.info).Save(account.currentAccountPath);
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "register/transaction_list.h"
+#include "store/account_info.h"
 #include "store/account_header.h"
 #include "store/data_file.h"
 #include "ui/alerts.h"
@@ -24,6 +25,7 @@ struct AccountState {
   bool accountOpen = false;
   bool g_NeedsSaving = false;
   std::string currentAccountPath;
+  AccountInfoFields info;  // the information sheet, saved with the account
 };
 
 // What a load found in the file, for tools that report on it.
@@ -39,8 +41,9 @@ bool LoadAccount(const std::string& path, ACCOUNTDATA& header, TransactionList& 
                  DataFile& file, Alerts& alerts, AccountFileFacts* facts = nullptr);
 
 // Rewrites the open account's file whole. focusedRow is the register row being edited (-1 for
-// none); its record is first moved to its place in date order. When the save fails the old
-// file stays as it was and g_NeedsSaving stays set, so the next save writes the changes.
+// none); its record is first moved to its place in date order. The information file is
+// written after the account file. When the save fails the old file stays as it was and
+// g_NeedsSaving stays set, so the next save writes the changes.
 bool SaveAccount(AccountState& account, DataFile& file, Alerts& alerts, int focusedRow = -1);
 
 }  // namespace tallyfold

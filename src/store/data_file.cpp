@@ -12,13 +12,13 @@ namespace {
 constexpr std::size_t ReadBufferSize = 1 << 18;
 constexpr std::uint32_t PathTooLongError = 206;  // the system's "file name too long"
 
-std::string FormatWithPath(const char* format, const std::string& path) {
-  std::vector<char> text(std::strlen(format) + path.size() + 1);
-  std::snprintf(text.data(), text.size(), format, path.c_str());
+}  // namespace
+
+std::string FormatUnableToOpen(const std::string& path) {
+  std::vector<char> text(std::strlen(UnableToOpenAccountFormat) + path.size() + 1);
+  std::snprintf(text.data(), text.size(), UnableToOpenAccountFormat, path.c_str());
   return text.data();
 }
-
-}  // namespace
 
 DataFile::DataFile(platform::FileSystem& files, Alerts& alerts, DataFileAccess access)
     : m_files(files), m_alerts(alerts), m_access(access), m_writer(files) {}
@@ -50,7 +50,7 @@ bool DataFile::OpenFileForReading(const std::string& path) {
     m_lastError = pathFits ? m_files.LastError() : PathTooLongError;
     WriteLog("DataFile::OpenFileForReading: CreateFile: m_hFile %i, error %i\n%s", -1,
              static_cast<int>(m_lastError), path.c_str());
-    m_alerts.Inform(FormatWithPath(UnableToOpenAccountFormat, path), FileReadErrorCaption);
+    m_alerts.Inform(FormatUnableToOpen(path), FileReadErrorCaption);
     return false;
   }
   ResetReadBuffer();
@@ -100,13 +100,20 @@ std::size_t DataFile::ReadBytes(void* destination, std::size_t size) {
   auto* out = static_cast<unsigned char*>(destination);
   std::size_t copied = 0;
   while (copied < size) {
-    if (m_readPos == m_readEnd) {
-      if (m_hFile == nullptr) break;
+    if (m_hFile == nullptr) break;
+    if (m_readPos == m_readEnd && size - copied < ReadBufferSize) {
       if (m_readBuffer.size() != ReadBufferSize) m_readBuffer.resize(ReadBufferSize);
       std::size_t got = 0;
       if (!m_hFile->Read(m_readBuffer.data(), m_readBuffer.size(), got) || got == 0) break;
       m_readPos = 0;
       m_readEnd = got;
+    }
+    if (m_readPos == m_readEnd && size - copied >= ReadBufferSize) {
+      // Large reads go straight to their destination.
+      std::size_t got = 0;
+      if (!m_hFile->Read(out + copied, size - copied, got) || got == 0) break;
+      copied += got;
+      continue;
     }
     const std::size_t take = std::min(size - copied, m_readEnd - m_readPos);
     std::memcpy(out + copied, m_readBuffer.data() + m_readPos, take);
@@ -121,6 +128,10 @@ void DataFile::ReadHeader(ACCOUNTDATA& header) { ReadBytes(&header, sizeof heade
 void DataFile::WriteHeader(const ACCOUNTDATA& header) { m_writer.Write(&header, sizeof header); }
 
 void DataFile::ReadRecord(TransactionRecord& record) { ReadBytes(&record, sizeof record); }
+
+void DataFile::ReadRecords(TransactionRecord* records, std::uint64_t count) {
+  ReadBytes(records, static_cast<std::size_t>(count * sizeof(TransactionRecord)));
+}
 
 bool DataFile::write(const TransactionRecord& record) {
   if (m_writer.Write(&record, sizeof record)) return true;

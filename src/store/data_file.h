@@ -26,6 +26,9 @@ inline constexpr const char* ErrorSavingFileMessage =
 inline constexpr const char* EmptyFileMessage = "The file was empty.";
 inline constexpr const char* EmptyFileCaption = "Error: DataFile::FileCountAcctRecords";
 
+// "Unable to open account <path>."
+std::string FormatUnableToOpen(const std::string& path);
+
 // The program opens its account files exclusively for reading and writing, after clearing a
 // read-only flag. Inspection (the command-line tool) only reads, shares the file with readers
 // and changes nothing about it.
@@ -49,6 +52,8 @@ class DataFile {
   void ReadHeader(ACCOUNTDATA& header);
   void WriteHeader(const ACCOUNTDATA& header);
   void ReadRecord(TransactionRecord& record);
+  // Reads count records in one go into an array of records (a load's run).
+  void ReadRecords(TransactionRecord* records, std::uint64_t count);
   bool write(const TransactionRecord& record);
 
   std::uint64_t FileCountAcctRecords(const std::string& path);
@@ -60,6 +65,7 @@ class DataFile {
   bool FileExists(const std::string& path);
   bool IsOpen() const { return m_hFile != nullptr || m_writer.IsOpen(); }
   std::uint32_t LastError() const { return m_lastError; }
+  platform::FileSystem& files() const { return m_files; }
 
  private:
   bool StorePath(const std::string& path);

@@ -58,6 +58,7 @@ class FaultyFileSystem final : public platform::FileSystem {
     return m_real.SetNormalAttributes(path);
   }
   bool Exists(const std::string& path) override { return m_real.Exists(path); }
+  bool IsFolder(const std::string& path) override { return m_real.IsFolder(path); }
   bool ReplaceAtomically(const std::string& source, const std::string& target) override;
   bool RemoveFile(const std::string& path) override { return m_real.RemoveFile(path); }
   bool CreateFolder(const std::string& path) override { return m_real.CreateFolder(path); }

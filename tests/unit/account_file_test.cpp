@@ -195,6 +195,18 @@ TEST_F(AccountFileTest, SavingWritesHeaderAndListAndTwiceGivesTheSameBytes) {
   EXPECT_TRUE(alerts.shown.empty());
 }
 
+TEST_F(AccountFileTest, SavingWritesTheInformationFileBesideTheAccount) {
+  const std::string path = WriteAccount("CHECK1.CKB", SomeRecords(2));
+  ASSERT_TRUE(Load(path));
+  account.info[AccountInfoInstitution] = "First Street Bank";
+  account.info[AccountInfoNotes] = "line one\r\nline two";
+  ASSERT_TRUE(SaveAccount(account, file, alerts));
+  AccountInfoFields loaded;
+  AcctInfoCreditCard(files, loaded).LoadSaved(path);
+  EXPECT_EQ(loaded, account.info);
+  EXPECT_TRUE(testing::FileExists(folder.Path("CHECK1I.CKB")));
+}
+
 TEST_F(AccountFileTest, SavingFirstMovesTheEditedRowIntoDateOrder) {
   const std::string path = WriteAccount("CHECK1.CKB", SomeRecords(4));
   ASSERT_TRUE(Load(path));

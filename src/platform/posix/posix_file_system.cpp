@@ -93,6 +93,7 @@ class PosixFileSystem final : public FileSystem {
                                    FileDisposition disposition) override {
     int flags = O_CLOEXEC | (access == FileAccess::Read ? O_RDONLY : O_RDWR);
     if (disposition == FileDisposition::CreateAlways) flags |= O_CREAT | O_TRUNC;
+    if (disposition == FileDisposition::OpenAlways) flags |= O_CREAT;
     const int fd = ::open(path.c_str(), flags, 0666);
     if (fd < 0) {
       Failed();
@@ -118,6 +119,12 @@ class PosixFileSystem final : public FileSystem {
   bool Exists(const std::string& path) override {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 || Failed();
+  }
+
+  bool IsFolder(const std::string& path) override {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return Failed();
+    return S_ISDIR(info.st_mode);
   }
 
   bool ReplaceAtomically(const std::string& source, const std::string& target) override {

@@ -89,8 +89,9 @@ class Win32FileSystem final : public FileSystem {
     const DWORD desired =
         access == FileAccess::Read ? GENERIC_READ : (GENERIC_READ | GENERIC_WRITE);
     const DWORD shareMode = share == FileShare::Exclusive ? 0 : FILE_SHARE_READ;
-    const DWORD creation =
-        disposition == FileDisposition::CreateAlways ? CREATE_ALWAYS : OPEN_EXISTING;
+    const DWORD creation = disposition == FileDisposition::CreateAlways ? CREATE_ALWAYS
+                           : disposition == FileDisposition::OpenAlways ? OPEN_ALWAYS
+                                                                        : OPEN_EXISTING;
     const HANDLE handle = ::CreateFileA(path.c_str(), desired, shareMode, nullptr, creation,
                                         FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
@@ -106,6 +107,12 @@ class Win32FileSystem final : public FileSystem {
 
   bool Exists(const std::string& path) override {
     return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES || Failed();
+  }
+
+  bool IsFolder(const std::string& path) override {
+    const DWORD attributes = ::GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return Failed();
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
   }
 
   bool ReplaceAtomically(const std::string& source, const std::string& target) override {

@@ -1,0 +1,94 @@
+// The account information: seven free-text facts about an account (bank, address, account
+// number and so on), kept in a companion file beside the account file: CHECK1.CKB has its
+// information in CHECK1I.CKB.
+//
+// The file is a typed file (store/serializer.h): the String VersionText, the Long
+// ms_VersionNumber, then the seven fields as Strings, each scrambled with
+// AccountInfoScrambleKey. The length prefixes stay plain.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/file_system.h"
+#include "store/serializer.h"
+
+namespace tallyfold {
+
+inline constexpr std::size_t AccountInfoFieldCount = 7;
+
+// Field positions. Address and notes are multi-line (CR LF inside); nothing has a length limit
+// and everything is kept exactly as typed.
+inline constexpr std::size_t AccountInfoInstitution = 0;
+inline constexpr std::size_t AccountInfoAddress = 1;
+inline constexpr std::size_t AccountInfoPhone = 2;
+inline constexpr std::size_t AccountInfoAccountNumber = 3;
+inline constexpr std::size_t AccountInfoAccountType = 4;
+inline constexpr std::size_t AccountInfoInterestRate = 5;
+inline constexpr std::size_t AccountInfoNotes = 6;
+
+using AccountInfoFields = std::array<std::string, AccountInfoFieldCount>;
+
+// The information dialog: one edit control and one label per field, in field order.
+inline constexpr std::array<int, AccountInfoFieldCount> AccountInfoEditIds = {
+    2320, 2321, 2322, 2323, 2324, 2325, 2326};
+inline constexpr std::array<const char*, AccountInfoFieldCount> AccountInfoLabels = {
+    "Financial Institution:", "Address:", "Phone:", "Account #:",
+    "Account Type:", "Interest Rate:", "Notes:"};
+
+// Obfuscation, not protection: it only keeps the account number and the rest from being
+// readable at a glance in a file viewer. Anyone with this table can undo it. Byte i of a field
+// is stored as byte - key[i % 9] (mod 256), starting over at key[0] for each field. No entry is
+// 0, so no byte is ever stored as itself.
+inline constexpr std::array<unsigned char, 9> AccountInfoScrambleKey = {
+    0x3B, 0xA7, 0x15, 0xE2, 0x25, 0x91, 0x48, 0xD3, 0x6E};
+
+// The information file of an account: "I" inserted four characters before the end of the path
+// (before ".CKB"); a path shorter than that gets it at the start.
+std::string InfoFilePath(const std::string& accountPath);
+
+// Something kept in a typed file.
+class Initialization {
+ public:
+  virtual ~Initialization() = default;
+  virtual void Serialize(SerializerBase& out) = 0;
+  virtual void DeSerialize(DeSerializerBase& in) = 0;
+};
+
+// Reads and writes the information file of the open account into the program's one
+// AccountInfoFields.
+class AcctInfoCreditCard : public Initialization {
+ public:
+  static constexpr const char* VersionText = "ACCTINFO";
+  static constexpr std::uint32_t ms_VersionNumber = 0xEF11ABCD;
+
+  AcctInfoCreditCard(platform::FileSystem& files, AccountInfoFields& fields);
+  ~AcctInfoCreditCard() override;
+  AcctInfoCreditCard(const AcctInfoCreditCard&) = delete;
+  AcctInfoCreditCard& operator=(const AcctInfoCreditCard&) = delete;
+
+  // Writes the fields scrambled; the fields in memory stay as they are.
+  void Serialize(SerializerBase& out) override;
+  // Throws ExceptionsAcctInfoCreditCard on a wrong version, the reader's exceptions on a
+  // damaged file. Each field is stored as soon as it is read, so a damaged file leaves the
+  // fields before the damage.
+  void DeSerialize(DeSerializerBase& in) override;
+
+  // Writes the information file of the account whole, or leaves the old one as it was (false).
+  // Never throws.
+  virtual bool Save(const std::string& accountPath);
+  // Empties the fields and reads the information file of the account. A missing, damaged or
+  // foreign file is written again at once with what could be read. Never throws.
+  virtual void LoadSaved(const std::string& accountPath);
+
+  const std::string& InfoPath() const { return m_infoPath; }
+
+ private:
+  platform::FileSystem& m_files;
+  AccountInfoFields& m_fields;
+  std::string m_infoPath;
+};
+
+}  // namespace tallyfold

@@ -1,0 +1,191 @@
+#include "store/options.h"
+
+#include <cstring>
+
+#include "store/data_locations.h"
+#include "store/diagnostic_log.h"
+#include "store/whole_file.h"
+#include "values/fixed_text.h"
+
+namespace tallyfold {
+namespace {
+
+constexpr std::size_t RecentKeyCycle = 8;  // the path uses the first 8 key bytes
+
+bool IsWindowState(std::int32_t state) { return state == 1 || state == 3; }
+
+}  // namespace
+
+OptionsRecord DefaultOptionsRecord() {
+  OptionsRecord record;
+  std::memset(&record, 0, sizeof record);
+  record.tag = OptionsTag;
+  record.dateFormat = 0;
+  record.windowState = 1;
+  record.savedWindowState = 1;
+  record.windowWidth = 800;
+  record.windowHeight = 600;
+  return record;
+}
+
+void ScrambleRecentAccount(char (&field)[RecentAccountSize]) {
+  const std::size_t length = FieldText(field).size();
+  FillerGenerator filler(static_cast<std::uint32_t>(length));
+  for (std::size_t i = 0; i < RecentAccountSize; ++i) {
+    if (i <= length) {
+      field[i] = static_cast<char>(static_cast<std::uint8_t>(field[i]) -
+                                   OptionsScrambleKey[i % RecentKeyCycle]);
+    } else {
+      field[i] = static_cast<char>(filler.Next());
+    }
+  }
+}
+
+void UnscrambleRecentAccount(char (&field)[RecentAccountSize]) {
+  bool ended = false;
+  for (std::size_t i = 0; i < RecentAccountSize; ++i) {
+    if (ended) {
+      field[i] = 0;
+      continue;
+    }
+    field[i] = static_cast<char>(static_cast<std::uint8_t>(field[i]) +
+                                 OptionsScrambleKey[i % RecentKeyCycle]);
+    ended = field[i] == 0;
+  }
+  field[RecentAccountSize - 1] = 0;  // a damaged field still ends inside its buffer
+}
+
+OPTIONS_INIT::OPTIONS_INIT(platform::FileSystem& files, Alerts& alerts, platform::Crypto& crypto,
+                           DateConverter& dates)
+    : m_files(files), m_alerts(alerts), m_crypto(crypto), m_dates(dates),
+      m_record(DefaultOptionsRecord()) {}
+
+bool OPTIONS_INIT::IsValid(const unsigned char* bytes, std::size_t size) const {
+  if (size != OptionsFileSize && size != OptionsFileWithPasswordSize) return false;
+  OptionsRecord record;
+  std::memcpy(&record, bytes, sizeof record);
+  if (record.tag != OptionsTag || record.dateFormat < 0 || record.dateFormat > 3 ||
+      !IsWindowState(record.windowState) || !IsWindowState(record.savedWindowState)) {
+    return false;
+  }
+  if (size == OptionsFileWithPasswordSize) {
+    PasswordDigestBlock block;
+    std::memcpy(&block, bytes + sizeof record, sizeof block);
+    if (!IsValidDigestBlock(block)) return false;
+  }
+  return true;
+}
+
+void OPTIONS_INIT::LoadOptions(const std::string& optionsPath, const std::string& dataFolder) {
+  m_optionsPath = optionsPath;
+  unsigned char bytes[OptionsFileWithPasswordSize] = {};
+  DATAFILEINPUT input(m_files, optionsPath);
+  const std::uint32_t size = input.Read(bytes, sizeof bytes);
+
+  if (!IsValid(bytes, size)) {
+    m_dates.SetDateFormat(0);
+    m_record = DefaultOptionsRecord();
+    m_record.dateFormat = m_dates.GetDateFormat();
+    m_digest.reset();
+    SaveOptions("");
+    return;
+  }
+
+  std::memcpy(&m_record, bytes, sizeof m_record);
+  m_digest.reset();
+  if (size == OptionsFileWithPasswordSize) {
+    PasswordDigestBlock block;
+    std::memcpy(&block, bytes + sizeof m_record, sizeof block);
+    m_digest = block;
+  }
+  UnscrambleRecentAccount(m_record.mostRecentAccount);
+
+  // A record of the earlier form keeps its password scrambled in the record itself: turn it
+  // into a digest, so the next save stores no trace of it.
+  bool earlierPassword = false;
+  for (char c : m_record.earlierPassword) earlierPassword |= c != 0;
+  if (earlierPassword) {
+    char password[EarlierPasswordSize + 1] = {};
+    for (std::size_t i = 0; i < EarlierPasswordSize; ++i) {
+      password[i] = static_cast<char>(static_cast<std::uint8_t>(m_record.earlierPassword[i]) +
+                                      OptionsScrambleKey[i]);
+    }
+    SetPassword(std::string_view(password, std::strlen(password)));
+    platform::WipeMemory(password, sizeof password);
+    platform::WipeMemory(m_record.earlierPassword, sizeof m_record.earlierPassword);
+  }
+
+  WriteLog("OPTIONS_INIT::LoadOptions: Most Recent: %s", m_record.mostRecentAccount);
+  m_dates.SetDateFormat(m_record.dateFormat);
+  RebaseMostRecent(dataFolder);
+}
+
+// An account is remembered by its file name only and looked for in the current data folder,
+// so the program finds it again when the drive letter changes.
+void OPTIONS_INIT::RebaseMostRecent(const std::string& dataFolder) {
+  // The stored path may come from any system: both kinds of separator end a folder name.
+  const std::string_view stored = FieldText(m_record.mostRecentAccount);
+  const std::size_t slash = stored.find_last_of("\\/");
+  std::string name(slash == std::string_view::npos ? stored : stored.substr(slash + 1));
+  if (name == "." || name == "..") name.clear();
+  std::string rebased = dataFolder + name;
+  if (rebased.size() > PathBufferChars) rebased = dataFolder;
+  SetFieldText(m_record.mostRecentAccount, rebased);
+}
+
+bool OPTIONS_INIT::SaveOptions(const std::string& currentAccountPath) {
+  m_record.savedWindowState = m_record.windowState;
+  if (currentAccountPath.empty()) {
+    std::memset(m_record.mostRecentAccount, 0, sizeof m_record.mostRecentAccount);
+  } else if (currentAccountPath.size() > 3 && currentAccountPath.size() <= PathBufferChars) {
+    SetFieldText(m_record.mostRecentAccount, currentAccountPath);
+  }
+  m_record.tag = OptionsTag;
+  m_record.dateFormat = m_dates.GetDateFormat();
+  std::memset(m_record.earlierPassword, 0, sizeof m_record.earlierPassword);
+
+  unsigned char bytes[OptionsFileWithPasswordSize];
+  OptionsRecord stored = m_record;
+  ScrambleRecentAccount(stored.mostRecentAccount);
+  std::memcpy(bytes, &stored, sizeof stored);
+  std::size_t size = sizeof stored;
+  if (m_digest.has_value()) {
+    std::memcpy(bytes + size, &*m_digest, sizeof *m_digest);
+    size += sizeof *m_digest;
+  }
+  DATAFILEOUTPUT output(m_files, m_alerts, m_optionsPath);
+  return output.Write(bytes, size) != 0;
+}
+
+void OPTIONS_INIT::SetWindowState(int sizeCode) {
+  if (sizeCode == 2) m_record.windowState = 3;
+  if (sizeCode == 0) m_record.windowState = 1;
+}
+
+void OPTIONS_INIT::SetWindowRect(int left, int top, int width, int height) {
+  m_record.windowLeft = left;
+  m_record.windowTop = top;
+  m_record.windowWidth = width;
+  m_record.windowHeight = height;
+}
+
+std::string OPTIONS_INIT::MostRecentAccount() const {
+  return std::string(FieldText(m_record.mostRecentAccount));
+}
+
+void OPTIONS_INIT::ClearMostRecentAccount() {
+  std::memset(m_record.mostRecentAccount, 0, sizeof m_record.mostRecentAccount);
+}
+
+bool OPTIONS_INIT::SetPassword(std::string_view password) {
+  std::optional<PasswordDigestBlock> block = MakePasswordDigest(m_crypto, password);
+  if (!block.has_value()) return false;
+  m_digest = block;
+  return true;
+}
+
+bool OPTIONS_INIT::VerifyPassword(std::string_view password) const {
+  return m_digest.has_value() && tallyfold::VerifyPassword(m_crypto, *m_digest, password);
+}
+
+}  // namespace tallyfold

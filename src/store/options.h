@@ -1,0 +1,116 @@
+// The options file, Options.dta: one fixed 813-byte record (date format, main window size and
+// state, the most recently used account) followed, while a start-up password is set, by its
+// digest block. OPTIONS_INIT holds the live record; the file changes only in SaveOptions.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/crypto.h"
+#include "platform/file_system.h"
+#include "store/password_digest.h"
+#include "ui/alerts.h"
+#include "values/dates.h"
+
+namespace tallyfold {
+
+inline constexpr std::int32_t OptionsTag = -3;
+inline constexpr std::size_t RecentAccountSize = 772;
+inline constexpr std::size_t EarlierPasswordSize = 9;
+
+#pragma pack(push, 1)
+struct OptionsRecord {
+  std::int32_t tag;
+  std::int32_t dateFormat;
+  std::int32_t windowState;       // 1 normal, 3 maximized
+  std::int32_t savedWindowState;
+  std::int32_t windowLeft;
+  std::int32_t windowTop;
+  std::int32_t windowWidth;
+  std::int32_t windowHeight;
+  char mostRecentAccount[RecentAccountSize];  // scrambled on disk
+  char earlierPassword[EarlierPasswordSize];  // only ever written as zeros
+};
+#pragma pack(pop)
+static_assert(sizeof(OptionsRecord) == 813);
+static_assert(offsetof(OptionsRecord, mostRecentAccount) == 32);
+static_assert(offsetof(OptionsRecord, earlierPassword) == 804);
+
+inline constexpr std::size_t OptionsFileSize = sizeof(OptionsRecord);
+inline constexpr std::size_t OptionsFileWithPasswordSize =
+    sizeof(OptionsRecord) + sizeof(PasswordDigestBlock);
+
+// The scramble keeps the most recent account's path from being read at a glance; it is
+// obfuscation, not protection. One fixed table for every save and load.
+inline constexpr std::array<std::uint8_t, 9> OptionsScrambleKey = {0x5B, 0xC3, 0x27, 0x91, 0x4E,
+                                                                   0xB8, 0x6D, 0x12, 0xF4};
+
+OptionsRecord DefaultOptionsRecord();
+
+// The filler after the stored path's terminator: the classic C runtime generator seeded with
+// the path's length, so the file comes out the same on every platform.
+class FillerGenerator {
+ public:
+  explicit FillerGenerator(std::uint32_t seed) : m_state(seed) {}
+  std::uint8_t Next() {
+    m_state = m_state * 214013u + 2531011u;
+    return static_cast<std::uint8_t>(((m_state >> 16) & 0x7FFF) % 254);
+  }
+
+ private:
+  std::uint32_t m_state;
+};
+
+// The stored form of the most recent account and back.
+void ScrambleRecentAccount(char (&field)[RecentAccountSize]);
+void UnscrambleRecentAccount(char (&field)[RecentAccountSize]);
+
+class OPTIONS_INIT {
+ public:
+  OPTIONS_INIT(platform::FileSystem& files, Alerts& alerts, platform::Crypto& crypto,
+               DateConverter& dates);
+
+  // Reads the options file, or writes the defaults when it is missing or not valid.
+  void LoadOptions(const std::string& optionsPath, const std::string& dataFolder);
+  // Writes the file; true when it was written whole. currentAccountPath is the open account's
+  // file: a path longer than three characters is remembered, an empty one clears the memory,
+  // the "new" marker keeps what was stored.
+  bool SaveOptions(const std::string& currentAccountPath);
+
+  int WindowWidth() const { return m_record.windowWidth; }
+  int WindowHeight() const { return m_record.windowHeight; }
+  int WindowState() const { return m_record.windowState; }
+  // The size type of a WM_SIZE: 2 (maximized) gives state 3, 0 (restored) state 1.
+  void SetWindowState(int sizeCode);
+  void SetWindowRect(int left, int top, int width, int height);
+
+  std::string MostRecentAccount() const;
+  void ClearMostRecentAccount();
+
+  bool HasPassword() const { return m_digest.has_value(); }
+  // Stores only a digest of the password (at most 8 characters); false when none could be made.
+  bool SetPassword(std::string_view password);
+  void ClearPassword() { m_digest.reset(); }
+  bool VerifyPassword(std::string_view password) const;
+
+  const OptionsRecord& record() const { return m_record; }
+  const std::string& optionsPath() const { return m_optionsPath; }
+
+ private:
+  bool IsValid(const unsigned char* bytes, std::size_t size) const;
+  void RebaseMostRecent(const std::string& dataFolder);
+
+  platform::FileSystem& m_files;
+  Alerts& m_alerts;
+  platform::Crypto& m_crypto;
+  DateConverter& m_dates;
+  std::string m_optionsPath;
+  OptionsRecord m_record;
+  std::optional<PasswordDigestBlock> m_digest;
+};
+
+}  // namespace tallyfold

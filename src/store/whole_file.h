@@ -1,0 +1,70 @@
+// Whole-file transfers for small fixed-size files (the options file): read a file whole into a
+// buffer, or write a buffer as the whole new content of a file, replaced in one step.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/file_system.h"
+#include "store/safe_file_writer.h"
+#include "ui/alerts.h"
+
+namespace tallyfold {
+
+inline constexpr const char* WholeFileWriteErrorMessage =
+    "An error occured while trying to write to the file.";
+inline constexpr const char* WholeFileWriteErrorCaption = "Error: DATAFILEOUTPUT::Write";
+
+class DATAFILEBASE {
+ public:
+  enum Mode { WriteMode = 0, ReadMode = 1 };
+  virtual ~DATAFILEBASE() = default;
+  DATAFILEBASE(const DATAFILEBASE&) = delete;
+  DATAFILEBASE& operator=(const DATAFILEBASE&) = delete;
+
+  const std::string& path() const { return m_path; }
+
+ protected:
+  DATAFILEBASE(platform::FileSystem& files, const std::string& path, Mode mode);
+
+  platform::FileSystem& m_files;
+  std::string m_path;
+  Mode m_mode;
+};
+
+// Reads the whole file. Only read access is asked for, so a file on write-protected media
+// (or marked read-only) is still read.
+class DATAFILEINPUT : public virtual DATAFILEBASE {
+ public:
+  DATAFILEINPUT(platform::FileSystem& files, const std::string& path);
+
+  // The number of bytes read, 0 on any failure (a missing, empty or too large file).
+  std::uint32_t Read(void* buffer, std::size_t capacity);
+  std::uint32_t bytesTransferred() const { return m_bytesTransferred; }
+
+ private:
+  std::unique_ptr<platform::FileHandle> m_hFile;
+  std::uint32_t m_bytesTransferred = 0;
+};
+
+// Writes the whole new content in one call; the old file stays whole until the new one is on
+// the disk and takes its place.
+class DATAFILEOUTPUT : public virtual DATAFILEBASE {
+ public:
+  DATAFILEOUTPUT(platform::FileSystem& files, Alerts& alerts, const std::string& path);
+
+  // Non-zero when the file now holds exactly these bytes. A file that cannot be created gives
+  // 0 silently; a write that fails shows the write error.
+  int Write(const void* buffer, std::size_t count);
+  std::uint32_t bytesTransferred() const { return m_bytesTransferred; }
+
+ private:
+  Alerts& m_alerts;
+  SafeFileWriter m_writer;
+  bool m_open = false;
+  std::uint32_t m_bytesTransferred = 0;
+};
+
+}  // namespace tallyfold

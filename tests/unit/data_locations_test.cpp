@@ -1,0 +1,77 @@
+#include "store/data_locations.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "support/test_files.h"
+
+namespace tallyfold {
+namespace {
+
+const std::string Sep(1, platform::PathSeparator);
+
+TEST(DataLocations, BuildsTheFoldersBesideTheProgramAndCreatesThem) {
+  testing::TempFolder folder;
+  const std::string program = folder.root().string();
+  DataLocations locations;
+  ASSERT_TRUE(locations.Initialize(program, platform::SystemFileSystem()));
+  EXPECT_EQ(locations.ProgramFolder(), program + Sep);
+  EXPECT_EQ(locations.DataFolder(), program + Sep + "CKdata" + Sep);
+  EXPECT_EQ(locations.OptionsFolder(), program + Sep + "CKoptions" + Sep);
+  EXPECT_EQ(locations.OptionsPath(), locations.OptionsFolder() + "Options.dta");
+  EXPECT_TRUE(std::filesystem::is_directory(folder.root() / "CKdata"));
+  EXPECT_TRUE(std::filesystem::is_directory(folder.root() / "CKoptions"));
+
+  const std::pair<int, std::string> slots[] = {
+      {0, ""}, {1, "CHECK1.CKB"}, {2, "SAMPLE.CKB"}, {3, "CHECK2.CKB"}, {100, "CHECK99.CKB"}};
+  for (const auto& [slot, name] : slots) {
+    EXPECT_EQ(locations.AccountSlot(slot), locations.DataFolder() + name) << slot;
+  }
+  EXPECT_EQ(locations.AccountSlot(101), "");
+  EXPECT_EQ(locations.AccountSlot(-1), "");
+
+  // A second start finds the folders and leaves them.
+  DataLocations again;
+  EXPECT_TRUE(again.Initialize(program + Sep, platform::SystemFileSystem()));
+  EXPECT_EQ(again.DataFolder(), locations.DataFolder());
+}
+
+TEST(DataLocations, RefusesAProgramFolderTooDeepForItsPaths) {
+  testing::TempFolder folder;
+  DataLocations locations;
+  // The longest path is the options file's (longer than the last slot's information file).
+  const std::size_t room =
+      PathBufferChars - std::string(Sep + "CKoptions" + Sep + "Options.dta").size();
+  const std::string base = folder.root().string();
+  const std::string fits = base + std::string(room - base.size(), 'a');
+  const std::string tooDeep = fits + "a";
+  EXPECT_FALSE(locations.Initialize(tooDeep, platform::SystemFileSystem()));
+  std::error_code ignored;
+  EXPECT_FALSE(std::filesystem::exists(tooDeep, ignored));
+  EXPECT_TRUE(locations.DataFolder().empty());
+  EXPECT_TRUE(DataLocations().Initialize(fits, platform::SystemFileSystem()));
+}
+
+TEST(CommandLine, TheProgramFolderIsArgumentZeroUpToItsLastSeparator) {
+  const std::string program = "Z:" + Sep + "apps" + Sep + "Tallyfold" + Sep + "Tallyfold.exe";
+  const char* argv[] = {program.c_str(), "ignored", nullptr};
+  const CommandLine commandLine(2, argv);
+  EXPECT_EQ(commandLine.ProgramFolder(), "Z:" + Sep + "apps" + Sep + "Tallyfold");
+  EXPECT_EQ(commandLine.argc(), 2);
+  EXPECT_STREQ(commandLine.argv()[1], "ignored");
+  EXPECT_EQ(commandLine.argv()[2], nullptr);
+
+  const char* bare[] = {"Tallyfold.exe", nullptr};
+  EXPECT_EQ(CommandLine(1, bare).ProgramFolder(), std::filesystem::current_path().string());
+  EXPECT_EQ(CommandLine(0, nullptr).ProgramFolder(), std::filesystem::current_path().string());
+}
+
+TEST(FileNameOf, KeepsTheTextAfterTheLastSeparator) {
+  EXPECT_EQ(FileNameOf("a" + Sep + "b" + Sep + "CHECK1.CKB"), "CHECK1.CKB");
+  EXPECT_EQ(FileNameOf("CHECK1.CKB"), "CHECK1.CKB");
+  EXPECT_EQ(FileNameOf("a" + Sep), "");
+}
+
+}  // namespace
+}  // namespace tallyfold
