@@ -7,7 +7,7 @@ set_name=${1:-test}
 packages=(cmake make g++ g++-mingw-w64-x86-64-posix googletest libgtest-dev libgmock-dev
           libbenchmark-dev libssl-dev)
 if [ "$set_name" = test ]; then
-  packages+=(wine wine64 fonts-wine fonts-liberation)
+  packages+=(wine wine64 fonts-wine fonts-liberation clang libclang-rt-14-dev)
 fi
 
 missing=()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Tallyfold natively and for Windows and runs every test: the native unit tests, the
 # same tests under AddressSanitizer and UndefinedBehaviorSanitizer, the Windows build of the
-# tests under Wine (no display needed), and a short benchmark run.
+# tests under Wine (no display needed), the fuzz targets of the file loaders over their corpus
+# and for a short time each, and a short benchmark run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -26,7 +27,10 @@ source scripts/wine-env.sh build/mingw
 trap wine_cleanup EXIT
 ctest --preset mingw
 
+step "Fuzzing the file loaders"
+FUZZ_SECONDS=${FUZZ_SECONDS:-15} scripts/fuzz.sh
+
 step "Benchmark smoke run"
-build/native/bench/tallyfold-bench --benchmark_filter='/1000$' --benchmark_min_time=0.01
+build/native/bench/tallyfold-bench --benchmark_filter=/1000/ --benchmark_min_time=0.05
 
 step "All tests passed"

@@ -1,9 +1,33 @@
-// tallyfold-cli: the account files without the GUI, for people and scripts.
+// tallyfold-cli: the account files without the GUI, for people and scripts. Run takes the
+// words after the program name and the streams and ports to use, so tests run it in-process.
 #pragma once
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/file_system.h"
 
 namespace tallyfold::cli {
 
+inline constexpr int ExitSuccess = 0;
+inline constexpr int ExitNegative = 1;  // nothing to export, did not balance
+inline constexpr int ExitError = 2;
+
+struct Io {
+  std::ostream& out;
+  std::ostream& err;
+  platform::FileSystem& files;
+  const platform::Clock& clock;
+  // Called before export bytes go to out, so a console never translates their line ends.
+  std::function<void()> makeOutputBinary = {};
+};
+
 // Exit status: 0 success, 1 a negative answer, 2 an error.
-int Run(int argc, char** argv);
+int Run(const std::vector<std::string>& args, const Io& io);
+// The same on the machine's own file system and clock.
+int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace tallyfold::cli

@@ -28,23 +28,26 @@ bool LoadAccount(const std::string& path, ACCOUNTDATA& header, TransactionList& 
   const std::uint64_t count = (size - AccountRecordSize) / AccountRecordSize;
   list.ClearList();
   if (count > 0) {
-    TransactionNode* first = nullptr;
+    // A file too large to hold in memory, or one that could not be read whole, is not
+    // opened: a register with missing records would be saved over the real ones.
+    bool loaded = false;
     try {
-      first = list.AppendBlankRun(count);
+      loaded = file.ReadRecords(list.AppendBlankRun(count)->record, count);
     } catch (const std::bad_alloc&) {
-      // A file far larger than any account could be held in memory.
-      file.CloseFile();
+      WriteLog("LoadAccount: no memory for %llu records",
+               static_cast<unsigned long long>(count));
+    }
+    file.CloseFile();
+    if (!loaded) {
       list.ClearList();
-      WriteLog("LoadAccount: no memory for %llu records\n%s",
-               static_cast<unsigned long long>(count), path.c_str());
+      WriteLog("LoadAccount: the records could not be read\n%s", path.c_str());
       alerts.Inform(FormatUnableToOpen(path), FileReadErrorCaption);
       return false;
     }
-    file.ReadRecords(first->record, count);
   } else {
     list.AppendBlank();
+    file.CloseFile();
   }
-  file.CloseFile();
 
   if (facts != nullptr) {
     facts->fileSize = size;

@@ -129,8 +129,9 @@ void DataFile::WriteHeader(const ACCOUNTDATA& header) { m_writer.Write(&header, 
 
 void DataFile::ReadRecord(TransactionRecord& record) { ReadBytes(&record, sizeof record); }
 
-void DataFile::ReadRecords(TransactionRecord* records, std::uint64_t count) {
-  ReadBytes(records, static_cast<std::size_t>(count * sizeof(TransactionRecord)));
+bool DataFile::ReadRecords(TransactionRecord* records, std::uint64_t count) {
+  const auto size = static_cast<std::size_t>(count * sizeof(TransactionRecord));
+  return ReadBytes(records, size) == size;
 }
 
 bool DataFile::write(const TransactionRecord& record) {

@@ -52,8 +52,9 @@ class DataFile {
   void ReadHeader(ACCOUNTDATA& header);
   void WriteHeader(const ACCOUNTDATA& header);
   void ReadRecord(TransactionRecord& record);
-  // Reads count records in one go into an array of records (a load's run).
-  void ReadRecords(TransactionRecord* records, std::uint64_t count);
+  // Reads count records in one go into an array of records (a load's run); false when fewer
+  // arrived (a read error, or a file that shrank while it was read).
+  bool ReadRecords(TransactionRecord* records, std::uint64_t count);
   bool write(const TransactionRecord& record);
 
   std::uint64_t FileCountAcctRecords(const std::string& path);

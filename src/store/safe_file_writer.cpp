@@ -13,7 +13,10 @@ SafeFileWriter::~SafeFileWriter() {
   if (IsOpen()) Abandon();
 }
 
-std::string SafeFileWriter::TempPathFor(const std::string& target) { return target + ".tmp"; }
+// A name of the program's own beside the target: a file there can only be the leftover of a
+// save that was cut short, so it may be overwritten. A common name such as ".tmp" could be
+// some other file of the user's.
+std::string SafeFileWriter::TempPathFor(const std::string& target) { return target + ".tftmp"; }
 
 bool SafeFileWriter::Open(const std::string& target) {
   if (IsOpen()) Abandon();

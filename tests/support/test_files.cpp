@@ -28,7 +28,11 @@ class FaultyHandle final : public platform::FileHandle {
   bool Seek(std::int64_t offset, platform::SeekOrigin origin, std::int64_t& position) override {
     return m_real->Seek(offset, origin, position);
   }
-  bool Size(std::uint64_t& size) override { return m_real->Size(size); }
+  bool Size(std::uint64_t& size) override {
+    if (!m_real->Size(size)) return false;
+    size += m_owner.extraSize;
+    return true;
+  }
   bool FlushToDisk() override { return m_owner.FlushAllowed() && m_real->FlushToDisk(); }
   bool Close() override { return m_real->Close(); }
   std::intptr_t NativeHandleValue() const override { return m_real->NativeHandleValue(); }

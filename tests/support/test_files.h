@@ -49,6 +49,7 @@ class FaultyFileSystem final : public platform::FileSystem {
   bool failCreate = false;     // creating any file fails
   bool failReplace = false;    // the final replace fails
   bool failFlush = false;      // flushing to disk fails
+  std::uint64_t extraSize = 0; // sizes are reported this much larger (a file that shrinks)
   int writes = 0;
 
   std::unique_ptr<platform::FileHandle> Open(const std::string& path, platform::FileAccess access,

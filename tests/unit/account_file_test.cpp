@@ -1,3 +1,4 @@
+#include "store/safe_file_writer.h"
 #include "store/account_file.h"
 
 #include <gtest/gtest.h>
@@ -159,6 +160,18 @@ TEST_F(AccountFileTest, AMissingOrLockedFileCannotBeOpened) {
   EXPECT_EQ(alerts.OnlyCaption(), "File Read Error");
 }
 
+// A register holding blanks for records that could not be read would be saved over them.
+TEST_F(AccountFileTest, AFileThatCannotBeReadWholeIsNotOpened) {
+  const std::string path = WriteAccount("CHECK1.CKB", SomeRecords(3));
+  FaultyFileSystem shrinking(files);
+  shrinking.extraSize = 2 * 128;
+  DataFile shrinkingFile(shrinking, alerts);
+  EXPECT_FALSE(LoadAccount(path, account.header, account.list, shrinkingFile, alerts));
+  EXPECT_EQ(alerts.OnlyText(), "Unable to open account " + path + ".");
+  EXPECT_EQ(alerts.OnlyCaption(), "File Read Error");
+  EXPECT_TRUE(account.list.IsEmpty());
+}
+
 TEST_F(AccountFileTest, PathsLongerThanTheBufferAreRefusedNotCut) {
   const std::string path = folder.Path(std::string(300, 'a') + ".CKB");
   EXPECT_FALSE(Load(path));
@@ -191,7 +204,7 @@ TEST_F(AccountFileTest, SavingWritesHeaderAndListAndTwiceGivesTheSameBytes) {
   EXPECT_EQ(first, AccountBytes(MakeHeader("Household"), records));
   ASSERT_TRUE(SaveAccount(account, file, alerts));
   EXPECT_EQ(ReadBytes(path), first);
-  EXPECT_FALSE(testing::FileExists(path + ".tmp"));
+  EXPECT_FALSE(testing::FileExists(SafeFileWriter::TempPathFor(path)));
   EXPECT_TRUE(alerts.shown.empty());
 }
 
@@ -257,7 +270,7 @@ TEST_F(AccountFileTest, AFailedSaveKeepsTheOldFileAndThePendingChanges) {
 
     EXPECT_FALSE(SaveAccount(account, faultyFile, alerts));
     EXPECT_EQ(ReadBytes(path), before);
-    EXPECT_FALSE(testing::FileExists(path + ".tmp"));
+    EXPECT_FALSE(testing::FileExists(SafeFileWriter::TempPathFor(path)));
     EXPECT_TRUE(account.g_NeedsSaving);
     EXPECT_EQ(alerts.OnlyText(),
               "Cannot save Checkbook data because there is not enough free disk space.\nDelete "

@@ -1,3 +1,4 @@
+#include "store/safe_file_writer.h"
 #include "store/options.h"
 
 #include <gtest/gtest.h>
@@ -247,7 +248,7 @@ TEST_F(OptionsTest, AFailedSaveKeepsTheOldFileAndSaysSo) {
     writer.LoadOptions(locations.OptionsPath(), locations.DataFolder());
     ASSERT_FALSE(writer.SaveOptions(locations.AccountSlot(5)));
     EXPECT_EQ(ReadBytes(locations.OptionsPath()), before);
-    EXPECT_FALSE(testing::FileExists(locations.OptionsPath() + ".tmp"));
+    EXPECT_FALSE(testing::FileExists(SafeFileWriter::TempPathFor(locations.OptionsPath())));
     if (c.message) {
       EXPECT_EQ(alerts.OnlyText(), "An error occured while trying to write to the file.");
       EXPECT_EQ(alerts.OnlyCaption(), "Error: DATAFILEOUTPUT::Write");

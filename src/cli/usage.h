@@ -1,0 +1,65 @@
+// The help texts of tallyfold-cli: the overview of the commands, and one text per command
+// with its operands and options.
+#pragma once
+
+#include <string_view>
+
+namespace tallyfold::cli {
+
+inline constexpr std::string_view GeneralUsage =
+    "usage: tallyfold-cli COMMAND [OPTIONS] FILE ...\n"
+    "\n"
+    "Reads Tallyfold account files. It never changes an account file.\n"
+    "\n"
+    "Commands:\n"
+    "  show FILE               the register: account name, balances and rows\n"
+    "  export FILE             the tab-separated lines that Export writes\n"
+    "  balance FILE STATEMENT  compares the statement's balance with the account\n"
+    "  check FILE              the account name, the number of records and any extra bytes\n"
+    "  help [COMMAND]          this text, or the options of one command\n"
+    "\n"
+    "Options may come before or after FILE. Exit status: 0 success, 1 a negative answer\n"
+    "(nothing to export, the account did not balance), 2 an error.\n";
+
+inline constexpr std::string_view ShowUsage =
+    "usage: tallyfold-cli show FILE [--view current|all] [--date-format 0-3] [--tsv]\n"
+    "\n"
+    "Prints the account name, the opening and ending balances and the register rows.\n"
+    "\n"
+    "  --view current   hide reconciled (R) records; they make up the opening balance\n"
+    "                   (the default)\n"
+    "  --view all       every record\n"
+    "  --date-format N  0 MM/DD/YY (the default), 1 DD/MM/YY, 2 YY/MM/DD, 3 YY/DD/MM\n"
+    "  --tsv            only the rows, seven tab-separated fields each, no heading\n";
+
+inline constexpr std::string_view ExportUsage =
+    "usage: tallyfold-cli export FILE [--view current|all] [--from DATE --to DATE]\n"
+    "                             [--date-format 0-3] [-o OUT]\n"
+    "\n"
+    "Writes the lines that Export writes: Mark, Date (MM/DD/YY), Num, Description, Payment,\n"
+    "Deposit and Balance, tab-separated, each line ending in CR LF.\n"
+    "\n"
+    "  --view current   leave out reconciled (R) records (the default)\n"
+    "  --view all       every record\n"
+    "  --from DATE      with --to: only the records dated from DATE to the --to DATE;\n"
+    "  --to DATE        both are read in the --date-format\n"
+    "  --date-format N  0 MM/DD/YY (the default), 1 DD/MM/YY, 2 YY/MM/DD, 3 YY/DD/MM\n"
+    "  -o, --output OUT write to the file OUT (replaced only when complete) instead of\n"
+    "                   standard output\n"
+    "\n"
+    "Exit status 1 when there is nothing to export; OUT is then not created.\n";
+
+inline constexpr std::string_view BalanceUsage =
+    "usage: tallyfold-cli balance FILE STATEMENT\n"
+    "\n"
+    "Compares STATEMENT, the ending balance on the bank statement (for example 1,234.56 or\n"
+    "-12.50), with the account's opening balance, the total of its reconciled (R) records.\n"
+    "Exit status 0 when the account balanced, 1 when it did not.\n";
+
+inline constexpr std::string_view CheckUsage =
+    "usage: tallyfold-cli check FILE\n"
+    "\n"
+    "Reads FILE as the program does and prints the account name, the number of records and\n"
+    "the number of bytes after the last whole record, which the program ignores.\n";
+
+}  // namespace tallyfold::cli

@@ -1,0 +1,124 @@
+// tallyfold-cli balance and check: the Balance Checkbook answer, and what a load finds in a
+// file, including the messages for files that are not accounts.
+#include <string>
+#include <vector>
+
+#include "cli_runner.h"
+#include "store/account_file.h"
+
+namespace tallyfold::cli {
+namespace {
+
+using tallyfold::testing::AccountBytes;
+using tallyfold::testing::MakeHeader;
+using tallyfold::testing::MakeRecord;
+using tallyfold::testing::WriteBytes;
+
+// Reconciled records total 1,234.56; the unreconciled ones must not count.
+class BalanceTest : public CliTest {
+ protected:
+  std::string account = WriteAccount(
+      "balance.acct", {MakeRecord(2013, 11, 30, "", "OPENING BALANCE", 0, 1000.00, true),
+                       MakeRecord(2013, 12, 2, "", "Interest", 0, 234.56, true),
+                       MakeRecord(2013, 12, 5, "", "Refund", 0, 50.00),
+                       MakeRecord(2013, 12, 6, "311", "Florist", 10.00, 0)});
+};
+
+TEST_F(BalanceTest, PrintsTheAnswerAndExitsOneWhenItDidNotBalance) {
+  struct Case {
+    const char* statement;
+    int status;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"1,234.56", 0, "Your account balanced.\n"},
+      {"1234.56", 0, "Your account balanced.\n"},
+      {"1,234.5609", 0, "Your account balanced.\n"},
+      {"1,234.5591", 0, "Your account balanced.\n"},
+      {"1,200.00", 1, "Your account did not balance.\nThe difference is $  -34.56.\n"},
+      {"2,468.02", 1, "Your account did not balance.\nThe difference is $  1,233.46.\n"},
+      {"-12.50", 1, "Your account did not balance.\nThe difference is $  -1,247.06.\n"},
+      {"-9,999,999.99", 1,
+       "Your account did not balance. The difference is too large to display correctly.\n"},
+  };
+  for (const Case& c : cases) {
+    const CliResult result = Run({"balance", account, c.statement});
+    EXPECT_EQ(result.status, c.status) << c.statement;
+    EXPECT_EQ(result.out, c.message) << c.statement;
+    EXPECT_EQ(result.err, "") << c.statement;
+  }
+}
+
+TEST_F(BalanceTest, StatementAmountFollowsTheStatementBalanceRules) {
+  for (const char* statement :
+       {"12a", "1,234.56-", "+5", "$5", "10,000,000.00", "", "0000000001234.56", "1 234.56"}) {
+    const CliResult result = Run({"balance", account, statement});
+    EXPECT_EQ(result.status, 2) << statement;
+    EXPECT_EQ(result.out, "") << statement;
+    EXPECT_EQ(result.err,
+              "tallyfold-cli: Enter a valid amount in the following format 0,000,000.00.\n")
+        << statement;
+  }
+}
+
+TEST_F(CliTest, CheckReportsNameRecordsAndTrailingBytes) {
+  const std::vector<TransactionRecord> three = {
+      MakeRecord(2013, 12, 1, "", "OPENING BALANCE", 0, 10.00, true),
+      MakeRecord(2013, 12, 2, "1", "One", 1.00, 0), MakeRecord(2013, 12, 3, "2", "Two", 2.00, 0)};
+  const std::string whole = WriteAccount("whole.acct", three, "Savings");
+  const std::string empty = WriteAccount("empty.acct", {}, "Savings");
+  const std::string tailed = folder.Path("tailed.acct");
+  std::vector<unsigned char> bytes = AccountBytes(MakeHeader("Savings"), three);
+  bytes.insert(bytes.end(), 50, 0x5A);
+  ASSERT_EQ(bytes.size(), 128u + 3 * 128 + 50);
+  WriteBytes(tailed, bytes);
+
+  const std::pair<std::string, std::string> cases[] = {
+      {whole, "Account: Savings\nRecords: 3\nTrailing bytes: 0\n"},
+      {empty, "Account: Savings\nRecords: 0\nTrailing bytes: 0\n"},
+      {tailed,
+       "Account: Savings\nRecords: 3\nTrailing bytes: 50 (after the last whole record, "
+       "ignored)\n"},
+  };
+  for (const auto& [path, report] : cases) {
+    const CliResult result = Run({"check", path});
+    EXPECT_EQ(result.status, 0) << path;
+    EXPECT_EQ(result.out, report);
+    EXPECT_EQ(result.err, "");
+  }
+}
+
+// Every command reports a file it cannot use with the load's own message, on one line.
+TEST_F(CliTest, FilesThatAreNotAccountsGiveTheLoadMessageOnOneLine) {
+  const std::string text = folder.Path("notes.txt");
+  WriteBytes(text, std::vector<unsigned char>(300, 'A'));
+  const std::string shortFile = folder.Path("short.acct");
+  std::vector<unsigned char> header(100, 0);
+  header[0] = AccountFileType;
+  WriteBytes(shortFile, header);
+  const std::string emptyFile = folder.Path("zero.acct");
+  WriteBytes(emptyFile, {});
+  const std::string missing = folder.Path("missing.acct");
+
+  const std::string notAccount =
+      "tallyfold-cli: This is not a Checkbook file or the file has been damaged.\n";
+  const std::pair<std::string, std::string> files[] = {
+      {text, notAccount},
+      {shortFile, notAccount},
+      {emptyFile, notAccount},
+      {missing, "tallyfold-cli: Unable to open account " + missing + ".\n"},
+  };
+  for (const auto& [path, message] : files) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"check", path}, std::vector<std::string>{"show", path},
+          std::vector<std::string>{"export", path}, std::vector<std::string>{"balance", path, "0"}}) {
+      const CliResult result = Run(args);
+      EXPECT_EQ(result.status, 2) << args[0] << " " << path;
+      EXPECT_EQ(result.out, "") << args[0] << " " << path;
+      EXPECT_EQ(result.err, message) << args[0] << " " << path;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tallyfold::cli

@@ -1,0 +1,41 @@
+// Runs tallyfold-cli in-process on account files in a private folder, with its standard
+// output and error captured and a fixed date for the messages that show today's date.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/file_system.h"
+#include "register/transaction_record.h"
+#include "support/fake_alerts.h"
+#include "support/test_files.h"
+
+namespace tallyfold::cli {
+
+struct CliResult {
+  int status = -1;
+  std::string out;
+  std::string err;
+  bool madeOutputBinary = false;  // the command asked for untranslated line ends
+};
+
+class CliTest : public ::testing::Test {
+ protected:
+  CliResult Run(const std::vector<std::string>& args);
+  CliResult RunWith(platform::FileSystem& files, const std::vector<std::string>& args);
+
+  // An account file in the folder, its bytes built record by record.
+  std::string WriteAccount(const std::string& fileName,
+                           const std::vector<TransactionRecord>& records,
+                           const std::string& accountName = "Golden Checking");
+
+  tallyfold::testing::TempFolder folder;
+  tallyfold::testing::FixedClock clock{2014, 1, 20};
+};
+
+// The text as it must appear on standard error: the program's prefix, one line.
+std::string ErrorLine(const std::string& text);
+
+}  // namespace tallyfold::cli
