@@ -11,6 +11,8 @@
 
 #include "cli/arguments.h"
 #include "cli/cli_alerts.h"
+#include "cli/info_command.h"
+#include "cli/password_gate.h"
 #include "cli/register_table.h"
 #include "cli/usage.h"
 #include "features/balance_checkbook.h"
@@ -286,6 +288,8 @@ int Check(Context& context) {
   return ExitSuccess;
 }
 
+int Info(Context& context) { return ShowAccountInfo(context.file(), context.io); }
+
 struct Command {
   std::string_view name;
   std::span<const std::string_view> operands;
@@ -296,19 +300,26 @@ struct Command {
 
 constexpr std::string_view FileOperand[] = {"FILE"};
 constexpr std::string_view BalanceOperands[] = {"FILE", "STATEMENT"};
-constexpr KnownOption ShowOptions[] = {
-    {"--view", "", true}, {"--date-format", "", true}, {"--tsv", "", false}};
+// Every command reads an account, so every command takes the password option.
+constexpr KnownOption PasswordOption = {"--password-stdin", "", false};
+constexpr KnownOption ShowOptions[] = {{"--view", "", true},
+                                      {"--date-format", "", true},
+                                      {"--tsv", "", false},
+                                      PasswordOption};
 constexpr KnownOption ExportOptions[] = {{"--view", "", true},
                                         {"--from", "", true},
                                         {"--to", "", true},
                                         {"--date-format", "", true},
-                                        {"--output", "-o", true}};
+                                        {"--output", "-o", true},
+                                        PasswordOption};
+constexpr KnownOption PasswordOnly[] = {PasswordOption};
 
-constexpr std::array<Command, 4> Commands = {{
+constexpr std::array<Command, 5> Commands = {{
     {"show", FileOperand, ShowOptions, ShowUsage, Show},
     {"export", FileOperand, ExportOptions, ExportUsage, Export},
-    {"balance", BalanceOperands, {}, BalanceUsage, Balance},
-    {"check", FileOperand, {}, CheckUsage, Check},
+    {"balance", BalanceOperands, PasswordOnly, BalanceUsage, Balance},
+    {"check", FileOperand, PasswordOnly, CheckUsage, Check},
+    {"info", FileOperand, PasswordOnly, InfoUsage, Info},
 }};
 
 const Command* FindCommand(std::string_view name) {
@@ -345,6 +356,7 @@ int Dispatch(const std::vector<std::string>& args, const Io& io) {
   }
   if (!problem.empty()) return UsageError(io, command->name, problem);
   Context context{command->name, parsed, io, CliAlerts(io.err)};
+  if (!PasswordAllows(context.file(), parsed.Has("--password-stdin"), io)) return ExitError;
   return command->run(context);
 }
 

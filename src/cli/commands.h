@@ -2,12 +2,15 @@
 // words after the program name and the streams and ports to use, so tests run it in-process.
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <istream>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/crypto.h"
 #include "platform/file_system.h"
 
 namespace tallyfold::cli {
@@ -23,6 +26,14 @@ struct Io {
   const platform::Clock& clock;
   // Called before export bytes go to out, so a console never translates their line ends.
   std::function<void()> makeOutputBinary = {};
+  // Where --password-stdin reads its one line.
+  std::istream* in = nullptr;
+  // Asks for the password at the terminal with echo off; false when there is no terminal.
+  std::function<bool(const char* prompt, char* buffer, std::size_t capacity,
+                     std::size_t& length)>
+      readSecret = {};
+  // The password digest's hashing; the system's own when none is given.
+  platform::Crypto* crypto = nullptr;
 };
 
 // Exit status: 0 success, 1 a negative answer, 2 an error.

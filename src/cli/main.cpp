@@ -11,6 +11,7 @@
 #endif
 
 #include "cli/commands.h"
+#include "platform/console.h"
 
 namespace {
 
@@ -27,7 +28,13 @@ void MakeStandardOutputBinary() {
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-  const tallyfold::cli::Io io{std::cout, std::cerr, tallyfold::platform::SystemFileSystem(),
-                              tallyfold::platform::SystemClock(), MakeStandardOutputBinary};
+  const tallyfold::cli::Io io{std::cout,
+                              std::cerr,
+                              tallyfold::platform::SystemFileSystem(),
+                              tallyfold::platform::SystemClock(),
+                              MakeStandardOutputBinary,
+                              &std::cin,
+                              tallyfold::platform::ReadSecretLine,
+                              &tallyfold::platform::SystemCrypto()};
   return tallyfold::cli::Run(args, io);
 }

@@ -16,10 +16,15 @@ inline constexpr std::string_view GeneralUsage =
     "  export FILE             the tab-separated lines that Export writes\n"
     "  balance FILE STATEMENT  compares the statement's balance with the account\n"
     "  check FILE              the account name, the number of records and any extra bytes\n"
+    "  info FILE               the account's information sheet (bank, address, notes ...)\n"
     "  help [COMMAND]          this text, or the options of one command\n"
     "\n"
     "Options may come before or after FILE. Exit status: 0 success, 1 a negative answer\n"
-    "(nothing to export, the account did not balance), 2 an error.\n";
+    "(nothing to export, the account did not balance), 2 an error.\n"
+    "\n"
+    "When the program guarding FILE has a start-up password (FILE is in a CKdata folder\n"
+    "beside a CKoptions folder), every command asks for it at the terminal first, or reads\n"
+    "it as one line of standard input with --password-stdin.\n";
 
 inline constexpr std::string_view ShowUsage =
     "usage: tallyfold-cli show FILE [--view current|all] [--date-format 0-3] [--tsv]\n"
@@ -61,5 +66,11 @@ inline constexpr std::string_view CheckUsage =
     "\n"
     "Reads FILE as the program does and prints the account name, the number of records and\n"
     "the number of bytes after the last whole record, which the program ignores.\n";
+
+inline constexpr std::string_view InfoUsage =
+    "usage: tallyfold-cli info FILE\n"
+    "\n"
+    "Prints the seven fields of the account's information sheet, read from its companion\n"
+    "file (FILE with \"I\" before the extension: CHECK1.CKB has CHECK1I.CKB).\n";
 
 }  // namespace tallyfold::cli

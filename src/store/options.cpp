@@ -14,6 +14,25 @@ constexpr std::size_t RecentKeyCycle = 8;  // the path uses the first 8 key byte
 
 bool IsWindowState(std::int32_t state) { return state == 1 || state == 3; }
 
+bool HasEarlierPassword(const OptionsRecord& record) {
+  bool any = false;
+  for (char c : record.earlierPassword) any |= c != 0;
+  return any;
+}
+
+// The digest of an earlier-form password; the unscrambled text is wiped before returning.
+std::optional<PasswordDigestBlock> DigestEarlierPassword(platform::Crypto& crypto,
+                                                         const OptionsRecord& record) {
+  char password[EarlierPasswordSize + 1] = {};
+  for (std::size_t i = 0; i < EarlierPasswordSize; ++i) {
+    password[i] = static_cast<char>(static_cast<std::uint8_t>(record.earlierPassword[i]) +
+                                    OptionsScrambleKey[i]);
+  }
+  auto block = MakePasswordDigest(crypto, std::string_view(password, std::strlen(password)));
+  platform::WipeMemory(password, sizeof password);
+  return block;
+}
+
 }  // namespace
 
 OptionsRecord DefaultOptionsRecord() {
@@ -55,12 +74,37 @@ void UnscrambleRecentAccount(char (&field)[RecentAccountSize]) {
   field[RecentAccountSize - 1] = 0;  // a damaged field still ends inside its buffer
 }
 
+std::optional<PasswordDigestBlock> ReadStoredPasswordDigest(platform::FileSystem& files,
+                                                            platform::Crypto& crypto,
+                                                            const std::string& optionsPath) {
+  unsigned char bytes[OptionsFileWithPasswordSize] = {};
+  DATAFILEINPUT input(files, optionsPath);
+  const std::uint32_t size = input.Read(bytes, sizeof bytes);
+  if (!IsValidOptionsFile(bytes, size)) return std::nullopt;
+  if (size == OptionsFileWithPasswordSize) {
+    PasswordDigestBlock block;
+    std::memcpy(&block, bytes + sizeof(OptionsRecord), sizeof block);
+    return block;
+  }
+  OptionsRecord record;
+  std::memcpy(&record, bytes, sizeof record);
+  std::optional<PasswordDigestBlock> earlier;
+  if (HasEarlierPassword(record)) {
+    earlier = DigestEarlierPassword(crypto, record);
+    // Without a digest the guard cannot be checked; a block that verifies nothing refuses all.
+    if (!earlier.has_value()) earlier = PasswordDigestBlock{};
+  }
+  platform::WipeMemory(&record, sizeof record);
+  platform::WipeMemory(bytes, sizeof bytes);
+  return earlier;
+}
+
 OPTIONS_INIT::OPTIONS_INIT(platform::FileSystem& files, Alerts& alerts, platform::Crypto& crypto,
                            DateConverter& dates)
     : m_files(files), m_alerts(alerts), m_crypto(crypto), m_dates(dates),
       m_record(DefaultOptionsRecord()) {}
 
-bool OPTIONS_INIT::IsValid(const unsigned char* bytes, std::size_t size) const {
+bool IsValidOptionsFile(const unsigned char* bytes, std::size_t size) {
   if (size != OptionsFileSize && size != OptionsFileWithPasswordSize) return false;
   OptionsRecord record;
   std::memcpy(&record, bytes, sizeof record);
@@ -82,7 +126,7 @@ void OPTIONS_INIT::LoadOptions(const std::string& optionsPath, const std::string
   DATAFILEINPUT input(m_files, optionsPath);
   const std::uint32_t size = input.Read(bytes, sizeof bytes);
 
-  if (!IsValid(bytes, size)) {
+  if (!IsValidOptionsFile(bytes, size)) {
     m_dates.SetDateFormat(0);
     m_record = DefaultOptionsRecord();
     m_record.dateFormat = m_dates.GetDateFormat();
@@ -102,16 +146,8 @@ void OPTIONS_INIT::LoadOptions(const std::string& optionsPath, const std::string
 
   // A record of the earlier form keeps its password scrambled in the record itself: turn it
   // into a digest, so the next save stores no trace of it.
-  bool earlierPassword = false;
-  for (char c : m_record.earlierPassword) earlierPassword |= c != 0;
-  if (earlierPassword) {
-    char password[EarlierPasswordSize + 1] = {};
-    for (std::size_t i = 0; i < EarlierPasswordSize; ++i) {
-      password[i] = static_cast<char>(static_cast<std::uint8_t>(m_record.earlierPassword[i]) +
-                                      OptionsScrambleKey[i]);
-    }
-    SetPassword(std::string_view(password, std::strlen(password)));
-    platform::WipeMemory(password, sizeof password);
+  if (HasEarlierPassword(m_record)) {
+    m_digest = DigestEarlierPassword(m_crypto, m_record);
     platform::WipeMemory(m_record.earlierPassword, sizeof m_record.earlierPassword);
   }
 

@@ -69,6 +69,18 @@ class FillerGenerator {
 void ScrambleRecentAccount(char (&field)[RecentAccountSize]);
 void UnscrambleRecentAccount(char (&field)[RecentAccountSize]);
 
+// True when the bytes are a whole options file: the record, valid, and a valid digest block
+// after it when there is one.
+bool IsValidOptionsFile(const unsigned char* bytes, std::size_t size);
+
+// The password digest an options file holds, read without changing the file; nothing when it
+// holds none (a missing or invalid file holds none: the program would start with defaults).
+// A record of the earlier form keeps its password scrambled in the record itself; this
+// digests it (and the program then forgets the field).
+std::optional<PasswordDigestBlock> ReadStoredPasswordDigest(platform::FileSystem& files,
+                                                            platform::Crypto& crypto,
+                                                            const std::string& optionsPath);
+
 class OPTIONS_INIT {
  public:
   OPTIONS_INIT(platform::FileSystem& files, Alerts& alerts, platform::Crypto& crypto,
@@ -101,7 +113,6 @@ class OPTIONS_INIT {
   const std::string& optionsPath() const { return m_optionsPath; }
 
  private:
-  bool IsValid(const unsigned char* bytes, std::size_t size) const;
   void RebaseMostRecent(const std::string& dataFolder);
 
   platform::FileSystem& m_files;

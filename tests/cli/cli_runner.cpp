@@ -15,9 +15,11 @@ CliResult CliTest::Run(const std::vector<std::string>& args) {
 CliResult CliTest::RunWith(platform::FileSystem& files, const std::vector<std::string>& args) {
   std::ostringstream out;
   std::ostringstream err;
+  std::istringstream in(standardInput);
   CliResult result;
-  result.status = cli::Run(
-      args, Io{out, err, files, clock, [&result] { result.madeOutputBinary = true; }});
+  result.status = cli::Run(args, Io{out, err, files, clock,
+                                    [&result] { result.madeOutputBinary = true; }, &in, terminal,
+                                    crypto});
   result.out = out.str();
   result.err = err.str();
   return result;

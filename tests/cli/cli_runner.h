@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/crypto.h"
 #include "platform/file_system.h"
 #include "register/transaction_record.h"
 #include "support/fake_alerts.h"
@@ -33,6 +35,10 @@ class CliTest : public ::testing::Test {
 
   tallyfold::testing::TempFolder folder;
   tallyfold::testing::FixedClock clock{2014, 1, 20};
+  // What standard input holds, and the terminal's answer (none: there is no terminal).
+  std::string standardInput;
+  std::function<bool(const char*, char*, std::size_t, std::size_t&)> terminal;
+  platform::Crypto* crypto = nullptr;
 };
 
 // The text as it must appear on standard error: the program's prefix, one line.

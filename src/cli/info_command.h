@@ -1,0 +1,13 @@
+// tallyfold-cli info: the seven information fields of an account, read from its companion
+// file, which the tool never rewrites (the program would replace a damaged one).
+#pragma once
+
+#include <string>
+
+#include "cli/commands.h"
+
+namespace tallyfold::cli {
+
+int ShowAccountInfo(const std::string& accountPath, const Io& io);
+
+}  // namespace tallyfold::cli

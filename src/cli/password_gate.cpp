@@ -1,0 +1,78 @@
+#include "cli/password_gate.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <string_view>
+
+#include "cli/cli_alerts.h"
+#include "store/data_locations.h"
+#include "store/options.h"
+
+namespace tallyfold::cli {
+namespace {
+
+bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+// Reads one line of standard input into the buffer; the line never lives in a growing string.
+bool ReadLine(std::istream& in, char* buffer, std::size_t capacity, std::size_t& length) {
+  length = 0;
+  bool any = false;
+  for (int c = in.get(); c != std::char_traits<char>::eof() && c != '\n'; c = in.get()) {
+    any = true;
+    if (c != '\r' && length + 1 < capacity) buffer[length++] = static_cast<char>(c);
+  }
+  buffer[length] = '\0';
+  return any || length > 0 || in.good();
+}
+
+}  // namespace
+
+std::string GuardingOptionsPath(const std::string& accountPath) {
+  try {
+    const std::filesystem::path account = std::filesystem::absolute(accountPath);
+    const std::filesystem::path folder = account.parent_path();
+    if (!SameNameIgnoringCase(folder.filename().string(), DataFolderName)) return {};
+    return (folder.parent_path() / OptionsFolderName / OptionsFileName).string();
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+bool PasswordAllows(const std::string& accountPath, bool fromStandardInput, const Io& io) {
+  const std::string optionsPath = GuardingOptionsPath(accountPath);
+  if (optionsPath.empty()) return true;
+  platform::Crypto& crypto = io.crypto != nullptr ? *io.crypto : platform::SystemCrypto();
+  const auto digest = ReadStoredPasswordDigest(io.files, crypto, optionsPath);
+  if (!digest.has_value()) return true;
+
+  // Room for a longer line than a password can be, so an overlong one is refused, not cut.
+  char typed[64] = {};
+  std::size_t length = 0;
+  bool answered = false;
+  if (fromStandardInput) {
+    answered = io.in != nullptr && ReadLine(*io.in, typed, sizeof typed, length);
+  } else if (io.readSecret) {
+    answered = io.readSecret("Password: ", typed, sizeof typed, length);
+  }
+  if (!answered) {
+    platform::WipeMemory(typed, sizeof typed);
+    PrintError(io.err, "this account is guarded by the program's password: type it at a "
+                       "terminal, or give it as one line of standard input with "
+                       "--password-stdin");
+    return false;
+  }
+  const bool allowed = length >= 1 && length <= PasswordMaxChars &&
+                       VerifyPassword(crypto, *digest, std::string_view(typed, length));
+  platform::WipeMemory(typed, sizeof typed);
+  if (!allowed) PrintError(io.err, WrongPasswordMessage);
+  return allowed;
+}
+
+}  // namespace tallyfold::cli

@@ -1,0 +1,167 @@
+// tallyfold-cli info, and the start-up password that guards every command.
+#include <cstring>
+#include <filesystem>
+
+#include "cli_runner.h"
+#include "store/account_info.h"
+#include "store/options.h"
+#include "support/fake_crypto.h"
+
+namespace tallyfold::cli {
+namespace {
+
+namespace fs = std::filesystem;
+using tallyfold::testing::MakeRecord;
+using tallyfold::testing::ReadBytes;
+using tallyfold::testing::WriteBytes;
+
+class InfoTest : public CliTest {};
+
+TEST_F(InfoTest, PrintsTheSevenFieldsWithMultiLineFieldsKeptTogether) {
+  const std::string account = WriteAccount("CHECK1.CKB", {});
+  AccountInfoFields fields = {"First Street Bank", "12 Elm Street\r\nSpringfield", "555-0100",
+                              "0042-7788", "Checking", "0.25", ""};
+  ASSERT_TRUE(AcctInfoCreditCard(platform::SystemFileSystem(), fields).Save(account));
+
+  const CliResult result = Run({"info", account});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out,
+            "Financial Institution: First Street Bank\n"
+            "Address:               12 Elm Street\n"
+            "                       Springfield\n"
+            "Phone:                 555-0100\n"
+            "Account #:             0042-7788\n"
+            "Account Type:          Checking\n"
+            "Interest Rate:         0.25\n"
+            "Notes:                 \n");
+}
+
+TEST_F(InfoTest, AMissingOrDamagedInformationFileIsReportedAndLeftAlone) {
+  const std::string account = WriteAccount("CHECK1.CKB", {});
+  CliResult result = Run({"info", account});
+  EXPECT_EQ(result.status, 2);
+  EXPECT_NE(result.err.find("cannot read the account information " + InfoFilePath(account)),
+            std::string::npos);
+  EXPECT_FALSE(fs::exists(InfoFilePath(account)));  // the program would create it; the tool not
+
+  const std::vector<unsigned char> damaged = {8, 0, 0, 0, 'A', 'C', 'C', 'T', 'I', 'N', 'F', 'O',
+                                              0xCD, 0xAB, 0x11, 0xEF, 200, 0, 0, 0, 'x'};
+  WriteBytes(InfoFilePath(account), damaged);
+  result = Run({"info", account});
+  EXPECT_EQ(result.status, 2);
+  EXPECT_NE(result.err.find("Number of bytes read is not correct"), std::string::npos);
+  EXPECT_EQ(ReadBytes(InfoFilePath(account)), damaged);
+}
+
+class PasswordTest : public CliTest {
+ protected:
+  tallyfold::testing::FakeCrypto fakeCrypto;
+  std::string account;
+
+  void SetUp() override {
+    crypto = &fakeCrypto;
+    fs::create_directories(folder.root() / "CKdata");
+    account = WriteAccount("CKdata/CHECK1.CKB",
+                           {MakeRecord(2014, 1, 2, "", "Paycheck", 0, 100.0)});
+    AccountInfoFields none;
+    AcctInfoCreditCard(platform::SystemFileSystem(), none).Save(account);
+  }
+
+  // The program's own options file, as it writes it when the user sets a password.
+  void SetProgramPassword(const char* password) {
+    fs::create_directories(folder.root() / "CKoptions");
+    tallyfold::testing::FakeAlerts alerts;
+    DateConverter dates(clock, alerts);
+    OPTIONS_INIT options(platform::SystemFileSystem(), alerts, fakeCrypto, dates);
+    options.LoadOptions((folder.root() / "CKoptions" / "Options.dta").string(),
+                        (folder.root() / "CKdata").string());
+    if (password != nullptr) {
+      ASSERT_TRUE(options.SetPassword(password));
+    }
+    ASSERT_TRUE(options.SaveOptions(""));
+  }
+};
+
+const std::vector<std::vector<std::string>> EveryCommand(const std::string& account) {
+  return {{"show", account},   {"export", account}, {"balance", account, "0"},
+          {"check", account},  {"info", account}};
+}
+
+TEST_F(PasswordTest, WithoutAProgramPasswordNothingIsAsked) {
+  SetProgramPassword(nullptr);
+  terminal = [](const char*, char*, std::size_t, std::size_t&) -> bool {
+    ADD_FAILURE() << "asked for a password";
+    return false;
+  };
+  for (const auto& args : EveryCommand(account)) {
+    EXPECT_EQ(Run(args).status, 0) << args[0];
+  }
+  fs::remove_all(folder.root() / "CKoptions");
+  for (const auto& args : EveryCommand(account)) {
+    EXPECT_EQ(Run(args).status, 0) << args[0];
+  }
+}
+
+TEST_F(PasswordTest, EveryCommandNeedsTheRightPassword) {
+  SetProgramPassword("Sesame1");
+  struct Case {
+    const char* what;
+    std::string input;
+    bool allowed;
+  };
+  const Case cases[] = {
+      {"the password", "Sesame1\n", true},
+      {"the password with CR LF", "Sesame1\r\n", true},
+      {"another case", "sesame1\n", false},
+      {"a prefix", "Sesame\n", false},
+      {"nothing", "\n", false},
+      {"longer than a password can be", "Sesame1xyz\n", false},
+      {"no line at all", "", false},
+  };
+  for (const auto& c : cases) {
+    for (auto args : EveryCommand(account)) {
+      SCOPED_TRACE(std::string(c.what) + " / " + args[0]);
+      standardInput = c.input;
+      args.push_back("--password-stdin");
+      const CliResult result = Run(args);
+      if (c.allowed) {
+        EXPECT_EQ(result.status, 0) << result.err;
+      } else {
+        EXPECT_EQ(result.status, 2);
+        EXPECT_TRUE(result.out.empty());
+        EXPECT_NE(result.err.find("tallyfold-cli: "), std::string::npos);
+      }
+    }
+  }
+  standardInput = "wrong\n";
+  EXPECT_EQ(Run({"check", account, "--password-stdin"}).err,
+            ErrorLine("The password you entered is not correct."));
+}
+
+TEST_F(PasswordTest, ThePasswordIsAskedAtTheTerminalWhenThereIsOne) {
+  SetProgramPassword("Sesame1");
+  std::string prompt;
+  terminal = [&prompt](const char* text, char* buffer, std::size_t capacity, std::size_t& length) {
+    prompt = text;
+    std::strncpy(buffer, "Sesame1", capacity);
+    length = 7;
+    return true;
+  };
+  EXPECT_EQ(Run({"check", account}).status, 0);
+  EXPECT_EQ(prompt, "Password: ");
+
+  terminal = nullptr;  // a script without a terminal must say how to give the password
+  const CliResult result = Run({"check", account});
+  EXPECT_EQ(result.status, 2);
+  EXPECT_NE(result.err.find("--password-stdin"), std::string::npos);
+}
+
+TEST_F(PasswordTest, AnAccountOutsideTheDataFolderIsNotGuarded) {
+  SetProgramPassword("Sesame1");
+  const std::string copy = (folder.root() / "CHECK1.CKB").string();
+  fs::copy_file(account, copy);
+  EXPECT_EQ(Run({"check", copy}).status, 0);
+}
+
+}  // namespace
+}  // namespace tallyfold::cli
