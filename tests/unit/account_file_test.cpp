@@ -228,7 +228,7 @@ TEST_F(AccountFileTest, SavingFirstMovesTheEditedRowIntoDateOrder) {
   ASSERT_TRUE(SaveAccount(account, file, alerts, 0));
   account.list.ClearList();
   ASSERT_TRUE(Load(path));
-  EXPECT_EQ(account.list.head->record->year, 2001);
+  EXPECT_EQ(int{account.list.head->record->year}, 2001);
 }
 
 TEST_F(AccountFileTest, NothingToSaveWithoutAnOpenAccount) {

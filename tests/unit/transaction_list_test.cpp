@@ -227,7 +227,7 @@ TEST_F(ListTest, ReorderKeepsTheTopRecordOfTheView) {
   TransactionNode* top = list.topNode;
   list.rowNodes[5]->record->year = 2011;
   list.ReorderEditedRecord(5);
-  EXPECT_EQ(list.head->record->year, 2011);
+  EXPECT_EQ(int{list.head->record->year}, 2011);
   EXPECT_EQ(list.topNode, top);  // still the eleventh node
 }
 
