@@ -84,7 +84,14 @@ bool SaveAccount(AccountState& account, DataFile& file, Alerts& alerts, int focu
     account.g_NeedsSaving = true;
     return false;
   }
-  AcctInfoCreditCard(file.files(), account.info).Save(account.currentAccountPath);
+  const bool infoCurrent = account.writtenInfoPath == account.currentAccountPath &&
+                           account.writtenInfo == account.info &&
+                           file.files().Exists(InfoFilePath(account.currentAccountPath));
+  if (!infoCurrent &&
+      AcctInfoCreditCard(file.files(), account.info).Save(account.currentAccountPath)) {
+    account.writtenInfo = account.info;
+    account.writtenInfoPath = account.currentAccountPath;
+  }
   return true;
 }
 

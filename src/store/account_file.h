@@ -26,6 +26,10 @@ struct AccountState {
   bool g_NeedsSaving = false;
   std::string currentAccountPath;
   AccountInfoFields info;  // the information sheet, saved with the account
+  // What the information file was last written with, and for which account: a save that
+  // finds the sheet unchanged leaves the file alone (one write less on the stick per row).
+  AccountInfoFields writtenInfo;
+  std::string writtenInfoPath;
 };
 
 // What a load found in the file, for tools that report on it.

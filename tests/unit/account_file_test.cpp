@@ -218,6 +218,20 @@ TEST_F(AccountFileTest, SavingWritesTheInformationFileBesideTheAccount) {
   AcctInfoCreditCard(files, loaded).LoadSaved(path);
   EXPECT_EQ(loaded, account.info);
   EXPECT_TRUE(testing::FileExists(folder.Path("CHECK1I.CKB")));
+
+  // Saved again with the sheet unchanged, the information file is left as it is; a changed
+  // sheet, or a file that went missing, is written.
+  const std::string info = folder.Path("CHECK1I.CKB");
+  testing::WriteBytes(info, {'k', 'e', 'p', 't'});
+  ASSERT_TRUE(SaveAccount(account, file, alerts));
+  EXPECT_EQ(testing::ReadBytes(info).size(), 4u);
+  account.info[AccountInfoPhone] = "555-0100";
+  ASSERT_TRUE(SaveAccount(account, file, alerts));
+  AcctInfoCreditCard(files, loaded).LoadSaved(path);
+  EXPECT_EQ(loaded, account.info);
+  std::filesystem::remove(info);
+  ASSERT_TRUE(SaveAccount(account, file, alerts));
+  EXPECT_TRUE(testing::FileExists(info));
 }
 
 TEST_F(AccountFileTest, SavingFirstMovesTheEditedRowIntoDateOrder) {
