@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Tallyfold needs to build, run and test, when they are missing.
-# Usage: scripts/install-deps.sh [build|test]
+# Usage: scripts/install-deps.sh [build|run|test]
 set -euo pipefail
 
 set_name=${1:-test}
 packages=(cmake make g++ g++-mingw-w64-x86-64-posix googletest libgtest-dev libgmock-dev
           libbenchmark-dev libssl-dev)
+if [ "$set_name" = run ] || [ "$set_name" = test ]; then
+  packages+=(wine wine64 fonts-wine fonts-liberation)
+fi
 if [ "$set_name" = test ]; then
-  packages+=(wine wine64 fonts-wine fonts-liberation clang libclang-rt-14-dev)
+  packages+=(clang libclang-rt-14-dev xvfb xdotool imagemagick)
 fi
 
 missing=()

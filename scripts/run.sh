@@ -1,22 +1,19 @@
 #!/usr/bin/env bash
-# Builds Tallyfold and starts it. Until the register window lands this starts the
-# command-line tool, tallyfold-cli, on a generated sample household account:
-#   scripts/run.sh             shows the sample account's register
-#   scripts/run.sh ARGS...     runs tallyfold-cli with those arguments
+# Builds Tallyfold and starts it: the Windows program is cross-built, its portable folder is
+# assembled in build/mingw/portable (the folder to copy to a USB stick or a Windows PC), and
+# Tallyfold.exe is started from there under Wine on this machine's display.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh build >&2
-cmake --preset native >/dev/null
-cmake --build --preset native --target tallyfold-cli tallyfold-make-sample >/dev/null
+scripts/install-deps.sh run >&2
+cmake --preset mingw >/dev/null
+cmake --build --preset mingw --target portable
 
-sample=build/portable/CKdata/SAMPLE.CKB
-if [ ! -f "$sample" ]; then
-  mkdir -p "$(dirname "$sample")"
-  build/native/tallyfold-make-sample "$sample"
+if [ -z "${DISPLAY:-}" ]; then
+  echo "Tallyfold is built in build/mingw/portable; it needs a graphical display to start" \
+       "(DISPLAY is not set)." >&2
+  exit 1
 fi
-if [ $# -eq 0 ]; then
-  set -- show "$sample"
-  echo "Sample account: $sample (try: scripts/run.sh --help)" >&2
-fi
-exec build/native/tallyfold-cli "$@"
+source scripts/wine-env.sh build/mingw x11
+cd build/mingw/portable
+exec wine Tallyfold.exe

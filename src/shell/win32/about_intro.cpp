@@ -1,0 +1,190 @@
+#include "shell/win32/about_intro.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "shell/dialog_templates.h"
+#include "shell/win32/app.h"
+#include "shell/win32/dialog_runner.h"
+
+namespace tallyfold::win32 {
+namespace {
+
+int g_hotLinkBackground = 0;
+
+// What a link control keeps: the font it was given and the address it opens.
+struct HotLinkState {
+  HFONT font = nullptr;
+  std::string address;
+  bool hasAddress = false;
+};
+
+HotLinkState* StateOf(HWND window) {
+  return reinterpret_cast<HotLinkState*>(::GetWindowLongPtrA(window, 0));
+}
+
+void PaintHotLink(HWND window) {
+  PAINTSTRUCT paint;
+  const HDC dc = ::BeginPaint(window, &paint);
+  const int length = ::GetWindowTextLengthA(window);
+  std::vector<char> text(static_cast<std::size_t>(length) + 1);
+  ::GetWindowTextA(window, text.data(), length + 1);
+
+  const HotLinkState* state = StateOf(window);
+  HFONT base = state != nullptr && state->font != nullptr
+                   ? state->font
+                   : static_cast<HFONT>(::GetStockObject(SYSTEM_FONT));
+  LOGFONTA look{};
+  ::GetObjectA(base, sizeof look, &look);
+  look.lfUnderline = TRUE;
+  const HFONT underlined = ::CreateFontIndirectA(&look);
+  const HGDIOBJ old = ::SelectObject(dc, underlined);
+  ::SetBkColor(dc, g_hotLinkBackground == 0 ? RGB(255, 255, 255) : ::GetSysColor(COLOR_BTNFACE));
+  ::SetTextColor(dc, RGB(0, 0, 255));
+  ::SetBkMode(dc, OPAQUE);
+  ::TextOutA(dc, 0, 0, text.data(), length);
+  ::SelectObject(dc, old);
+  ::DeleteObject(underlined);
+  ::EndPaint(window, &paint);
+}
+
+LRESULT CALLBACK HotLinkTextWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CREATE:
+      ::SetWindowLongPtrA(window, 0, reinterpret_cast<LONG_PTR>(new HotLinkState));
+      return 0;
+    case WM_DESTROY:
+      delete StateOf(window);
+      ::SetWindowLongPtrA(window, 0, 0);
+      return 0;
+    case HotLinkSetAddress: {
+      HotLinkState* state = StateOf(window);
+      if (state != nullptr && wParam != 0) {
+        state->address = reinterpret_cast<const char*>(wParam);
+        state->hasAddress = true;
+      }
+      return 0;
+    }
+    case WM_SETFONT: {
+      HotLinkState* state = StateOf(window);
+      if (state != nullptr) state->font = reinterpret_cast<HFONT>(wParam);
+      if (lParam != 0) ::InvalidateRect(window, nullptr, TRUE);
+      return 0;
+    }
+    case WM_GETFONT: {
+      const HotLinkState* state = StateOf(window);
+      return reinterpret_cast<LRESULT>(state != nullptr ? state->font : nullptr);
+    }
+    case WM_LBUTTONDOWN: {
+      const HotLinkState* state = StateOf(window);
+      if (state != nullptr && state->hasAddress) {
+        ::ShellExecuteA(window, nullptr, state->address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+      }
+      return 0;
+    }
+    case WM_PAINT:
+      PaintHotLink(window);
+      return 0;
+    default:
+      return ::DefWindowProcA(window, message, wParam, lParam);
+  }
+}
+
+void DrawBitmap(HDC dc, const char* name, int x, int y, int width, int height) {
+  const HBITMAP picture = ::LoadBitmapA(TheApp().instance, name);
+  if (picture == nullptr) return;
+  const HDC memory = ::CreateCompatibleDC(dc);
+  const HGDIOBJ old = ::SelectObject(memory, picture);
+  ::BitBlt(dc, x, y, width, height, memory, 0, 0, SRCCOPY);
+  ::SelectObject(memory, old);
+  ::DeleteDC(memory);
+  ::DeleteObject(picture);
+}
+
+}  // namespace
+
+bool RegisterHotLinkText(HINSTANCE instance, const char* cursorName, int backgroundFlag) {
+  g_hotLinkBackground = backgroundFlag;
+  WNDCLASSA link{};
+  link.style = CS_HREDRAW | CS_VREDRAW;
+  link.lpfnWndProc = &HotLinkTextWndProc;
+  link.cbWndExtra = sizeof(LONG_PTR);
+  link.hInstance = instance;
+  link.hCursor = static_cast<HCURSOR>(
+      ::LoadImageA(instance, cursorName, IMAGE_CURSOR, 0, 0, LR_DEFAULTSIZE));
+  link.hbrBackground = backgroundFlag == 0 ? reinterpret_cast<HBRUSH>(COLOR_MENU + 1) : nullptr;
+  link.lpszClassName = HotLinkClass;
+  return ::RegisterClassA(&link) != 0;
+}
+
+INT_PTR CALLBACK IntroDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+  switch (message) {
+    case WM_INITDIALOG:
+      PlaceDialog(dialog, IntroDialog, 0, 0);
+      ::SetFocus(::GetDlgItem(dialog, IdOpenMostRecentAccount));
+      return 0;
+    case WM_PAINT: {
+      PAINTSTRUCT paint;
+      const HDC dc = ::BeginPaint(dialog, &paint);
+      DrawBitmap(dc, "IntroScr", IntroPictureX, IntroPictureY, 291, 162);
+      DrawBitmap(dc, "CopyRight", CopyrightPictureX, CopyrightPictureY, 320, 50);
+      ::EndPaint(dialog, &paint);
+      return 0;
+    }
+    case WM_COMMAND: {
+      const int id = LOWORD(wParam);
+      if (id == IdCreateNewAccount || id == IdOpenExistingAccount || id == IdOpenMostRecentAccount || id == IDCANCEL) {
+        ::EndDialog(dialog, id);
+        return 1;
+      }
+      return 0;
+    }
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSTATIC:
+      return DialogBackground();
+    default:
+      return 0;
+  }
+}
+
+INT_PTR CALLBACK AboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+  switch (message) {
+    case WM_INITDIALOG:
+      ::SendDlgItemMessageA(dialog, IdAboutLink, HotLinkSetAddress,
+                            reinterpret_cast<WPARAM>(AboutLinkUrl), 0);
+      PlaceDialog(dialog, AboutDialog, 0, 0);
+      return 1;
+    case WM_COMMAND:
+      if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
+        ::EndDialog(dialog, LOWORD(wParam));
+        return 1;
+      }
+      return 0;
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSTATIC:
+      return DialogBackground();
+    default:
+      return 0;
+  }
+}
+
+void LaunchCalculator(HWND owner) {
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  char commandLine[] = "calc";
+  if (!::CreateProcessA(nullptr, commandLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process)) {
+    ::MessageBoxA(owner, "Unable to load calc.exe.", "Error", MB_ICONINFORMATION);
+    return;
+  }
+  ::CloseHandle(process.hProcess);
+  ::CloseHandle(process.hThread);
+}
+
+void OpenHelpPage(HWND owner) {
+  ::ShellExecuteA(owner, nullptr, HelpPagePath().c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+}  // namespace tallyfold::win32

@@ -1,0 +1,70 @@
+// The program-wide objects of the Win32 program: one instance each for the whole run.
+#pragma once
+
+#include <windows.h>
+
+#include <array>
+#include <string>
+
+#include "platform/clock.h"
+#include "platform/crypto.h"
+#include "platform/file_system.h"
+#include "register/register_layout.h"
+#include "shell/win32/win32_alerts.h"
+#include "store/account_file.h"
+#include "store/data_file.h"
+#include "store/data_locations.h"
+#include "store/options.h"
+#include "values/dates.h"
+
+namespace tallyfold::win32 {
+
+// The register's fonts: created once before the main window, deleted at exit.
+struct AppFonts {
+  HFONT arial13 = nullptr;      // the register and its captions; dialogs of font kind 1
+  HFONT arialBold13 = nullptr;  // the dialogs' default (font kind 0)
+  HFONT sansSerif12 = nullptr;  // font kind 2 dialogs
+  void Create();
+  void Delete();
+  HFONT ForKind(int kind) const;
+};
+
+struct App {
+  App();
+
+  HINSTANCE instance = nullptr;
+  HWND mainWindow = nullptr;
+  HMENU menu = nullptr;
+  HACCEL accelerators = nullptr;
+  RECT frameRect{};            // the main window's rectangle, kept current
+  HBRUSH dialogBrush = nullptr;  // the shared white dialog background
+  bool firstPaint = true;
+  int viewCheckId = 1012;
+
+  // The register's window: controls, layout and fonts.
+  std::array<HWND, layout::GridEditCount> gridEdits{};
+  HWND scrollBar = nullptr;
+  WNDPROC standardEditProc = nullptr;
+  int gridOffsetX = 0;
+  int frameWidth = 0;
+  SIZE minTrackSize{};
+  AppFonts fonts;
+
+  // The core.
+  Win32Alerts alerts;
+  platform::FileSystem& files;
+  platform::Clock& clock;
+  platform::Crypto& crypto;
+  DateConverter dates;
+  DataLocations locations;
+  OPTIONS_INIT options;
+  AccountState account;
+  DataFile dataFile;
+};
+
+App& TheApp();
+
+// The address of the help page: a page shipped in the program folder.
+std::string HelpPagePath();
+
+}  // namespace tallyfold::win32

@@ -1,0 +1,29 @@
+// Running dialogs built from the program's template table: modal and modeless, each placed
+// over the main window with the dialog font.
+#pragma once
+
+#include <windows.h>
+
+namespace tallyfold::win32 {
+
+inline constexpr const char* InsufficientMemoryMessage = "Insufficient memory.";
+inline constexpr const char* InsufficientMemoryCaption = "Checkbook";
+
+// A fixed, zero-filled 4096-byte block holding the built template (free with GlobalFree), or
+// null when it cannot be allocated.
+HGLOBAL BuildDialogTemplateBlock(int index);
+
+// The value passed to EndDialog, or 0 when the template block cannot be allocated.
+INT_PTR RunModalDialog(HWND parent, int index, DLGPROC procedure, LPARAM initParameter);
+// The dialog window, or null.
+HWND RunModelessDialog(HWND parent, int index, DLGPROC procedure, LPARAM initParameter);
+
+// Centres the dialog over the main window and gives the template's controls the font of the
+// kind (0 "Arial Bold" 13, 2 "MS Sans Serif" 12, otherwise "Arial" 13). A negative index
+// moves the dialog and sets no fonts.
+void PlaceDialog(HWND dialog, int index, int fontKind, int verticalOffset);
+
+// The white background every plain dialog answers WM_CTLCOLORDLG and WM_CTLCOLORSTATIC with.
+INT_PTR DialogBackground();
+
+}  // namespace tallyfold::win32

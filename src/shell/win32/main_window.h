@@ -1,0 +1,13 @@
+// The main window: its class, its procedure (menu and accelerator commands, size and
+// position rules, painting, the orderly close) and its title.
+#pragma once
+
+#include <windows.h>
+
+namespace tallyfold::win32 {
+
+bool RegisterMainWindowClass(HINSTANCE instance);
+LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+void UpdateTitle(HWND window, bool withAccount);
+
+}  // namespace tallyfold::win32

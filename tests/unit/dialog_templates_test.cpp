@@ -1,0 +1,736 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shell/dialog_template_builder.h"
+#include "shell/dialog_templates.h"
+#include "shell/window_styles.h"
+
+namespace tallyfold {
+namespace {
+
+// ---------------------------------------------------------------------------------------
+// A reader of the built bytes, independent of the builder: it decodes the template the way
+// the dialog manager walks it and fails on anything out of place.
+
+struct BuiltItem {
+  std::size_t offset = 0;
+  std::uint32_t style = 0;
+  std::uint32_t extendedStyle = 0;
+  std::int16_t x = 0, y = 0, cx = 0, cy = 0;
+  std::uint16_t id = 0;
+  std::u16string className;
+  std::u16string text;
+  std::uint16_t creationData = 0;
+};
+
+struct BuiltTemplate {
+  std::uint32_t style = 0;
+  std::uint32_t extendedStyle = 0;
+  std::uint16_t count = 0;
+  std::int16_t x = 0, y = 0, cx = 0, cy = 0;
+  std::u16string menu, windowClass, title;
+  std::vector<BuiltItem> items;
+  std::size_t size = 0;
+};
+
+class ByteReader {
+ public:
+  explicit ByteReader(const std::vector<std::uint8_t>& bytes) : m_bytes(bytes) {}
+
+  std::uint16_t Word() {
+    if (m_pos + 2 > m_bytes.size()) throw std::runtime_error("read past the end");
+    const auto value = static_cast<std::uint16_t>(m_bytes[m_pos] | (m_bytes[m_pos + 1] << 8));
+    m_pos += 2;
+    return value;
+  }
+  std::int16_t Short() { return static_cast<std::int16_t>(Word()); }
+  std::uint32_t DWord() {
+    const std::uint32_t low = Word();
+    const std::uint32_t high = Word();
+    return low | (high << 16);
+  }
+  std::u16string String() {
+    std::u16string text;
+    for (std::uint16_t c = Word(); c != 0; c = Word()) text.push_back(static_cast<char16_t>(c));
+    return text;
+  }
+  // Skips to the next multiple of 4, insisting that the skipped bytes are zero.
+  void SkipPadding() {
+    while (m_pos % 4 != 0) {
+      if (m_pos >= m_bytes.size()) throw std::runtime_error("padding past the end");
+      if (m_bytes[m_pos] != 0) throw std::runtime_error("non-zero padding");
+      ++m_pos;
+    }
+  }
+  std::size_t position() const { return m_pos; }
+
+ private:
+  const std::vector<std::uint8_t>& m_bytes;
+  std::size_t m_pos = 0;
+};
+
+BuiltTemplate Decode(const std::vector<std::uint8_t>& bytes) {
+  ByteReader in(bytes);
+  BuiltTemplate t;
+  t.style = in.DWord();
+  t.extendedStyle = in.DWord();
+  t.count = in.Word();
+  t.x = in.Short();
+  t.y = in.Short();
+  t.cx = in.Short();
+  t.cy = in.Short();
+  t.menu = in.String();
+  t.windowClass = in.String();
+  t.title = in.String();
+  if ((t.style & 0x40) != 0) {  // DS_SETFONT: point size and typeface follow
+    in.Word();
+    in.String();
+  }
+  for (int i = 0; i < t.count; ++i) {
+    in.SkipPadding();
+    BuiltItem item;
+    item.offset = in.position();
+    item.style = in.DWord();
+    item.extendedStyle = in.DWord();
+    item.x = in.Short();
+    item.y = in.Short();
+    item.cx = in.Short();
+    item.cy = in.Short();
+    item.id = in.Word();
+    item.className = in.String();
+    item.text = in.String();
+    item.creationData = in.Word();
+    t.items.push_back(item);
+  }
+  t.size = in.position();
+  if (t.size != bytes.size()) throw std::runtime_error("bytes after the last item");
+  return t;
+}
+
+BuiltTemplate Build(int index, int bx = 8, int by = 16) {
+  return Decode(BuildDialogTemplate(index, bx, by));
+}
+
+std::u16string U16(std::u16string_view text) { return std::u16string(text); }
+
+const DialogItemEntry* FindItem(int index, std::uint16_t id) {
+  for (const DialogItemEntry& item : DialogTemplateTable(index).items) {
+    if (item.id == id) return &item;
+  }
+  return nullptr;
+}
+
+// ---------------------------------------------------------------------------------------
+// What each dialog's control list says, typed from those lists.
+
+constexpr std::uint32_t WsPopup = 0x80000000;
+constexpr std::uint32_t WsChild = 0x40000000;
+constexpr std::uint32_t WsVisible = 0x10000000;
+constexpr std::uint32_t WsCaption = 0x00C00000;
+constexpr std::uint32_t WsBorder = 0x00800000;
+constexpr std::uint32_t WsSysMenu = 0x00080000;
+constexpr std::uint32_t WsTabStop = 0x00010000;
+
+constexpr std::uint32_t ModalTitled = WsPopup | WsCaption;
+
+struct ExpectedDialog {
+  int index;
+  const char16_t* title;
+  std::uint32_t style;
+  std::uint16_t cx, cy;
+  std::size_t itemCount;  // the listed controls and the inert control
+};
+
+const ExpectedDialog kDialogs[] = {
+    {0, u"Print Range", ModalTitled, 136, 119, 10},
+    {1, u"Open Existing Account", ModalTitled, 122, 99, 7},
+    {2, u"Delete Account Verification", ModalTitled, 122, 102, 9},
+    {3, u"Delete Existing Account", ModalTitled, 122, 99, 7},
+    {4, u"Create New Account", ModalTitled, 122, 99, 7},
+    {5, u"Create New Account", ModalTitled, 112, 99, 8},
+    {6, u"Create New Account", ModalTitled, 112, 90, 7},
+    {7, u"", WsPopup | WsBorder, 170, 190, 5},
+    {8, u"Printing", WsPopup | WsVisible | WsCaption, 100, 76, 5},
+    {9, u"About", ModalTitled, 139, 175, 7},
+    {10, u"Balance Checkbook", ModalTitled, 112, 99, 8},
+    {11, u"Rename Account", ModalTitled, 122, 114, 9},
+    {12, u"Account", ModalTitled, 170, 76, 4},
+    {13, u"Create Password", ModalTitled, 111, 89, 7},
+    {14, u"Confirm Password", ModalTitled, 111, 59, 5},
+    {15, u"Password", ModalTitled, 111, 59, 5},
+    {16, u"Password Incorrect", ModalTitled, 111, 59, 4},
+    {17, u"Remove Password", ModalTitled, 121, 69, 5},
+    {18, u"Change Password", ModalTitled, 111, 90, 7},
+    {19, u"Confirm New Password", ModalTitled, 111, 59, 5},
+    {20, u"Find", WsPopup | WsVisible | WsCaption | WsSysMenu, 177, 51, 7},
+    {21, u"Checking Account Info", ModalTitled, 185, 180, 18},
+};
+
+// The controls' ids in table order (which is also the tab order).
+const std::vector<std::uint16_t> kIds[DialogTemplateCount] = {
+    {2500, 2501, 1000, 1001, 2100, 2101, 1, 2, 2504, 845},
+    {2110, 2113, 1, 2, 2500, 2501, 845},
+    {2110, 2500, 2501, 1, 2, 2113, 2502, 2503, 845},
+    {2110, 2113, 2500, 2501, 1, 2, 845},
+    {2120, 1, 2, 2500, 2501, 2502, 845},
+    {2120, 1, 2, 2500, 2501, 2502, 2503, 845},
+    {2120, 1, 2, 2500, 2501, 2503, 845},
+    {1032, 1033, 1034, 2, 845},
+    {2500, 3070, 2501, 2, 845},
+    {2500, 2501, 2502, 2505, 2220, 1, 845},
+    {2120, 1, 2, 2500, 2501, 2502, 2503, 845},
+    {2201, 2200, 1, 2, 2500, 2501, 2502, 2503, 845},
+    {1032, 1033, 2, 845},
+    {2300, 1, 2, 2500, 2501, 2502, 845},
+    {2300, 1, 2, 2500, 845},
+    {2300, 1, 2, 2500, 845},
+    {4, 2, 2500, 845},
+    {2300, 1, 2, 2500, 845},
+    {2300, 2301, 1, 2, 2500, 2501, 845},
+    {2300, 1, 2, 2500, 845},
+    {2500, 2310, 2311, 2312, 1, 2, 845},
+    {2320, 2321, 2322, 2323, 2324, 2325, 2326, 2500, 2501, 2502, 2503, 2504, 2505, 2506, 2507,
+     1, 2, 845},
+};
+
+// ---------------------------------------------------------------------------------------
+// The table
+
+TEST(DialogTemplates, EveryTemplateHasItsTitleStyleAndSize) {
+  ASSERT_EQ(std::size(kDialogs), static_cast<std::size_t>(DialogTemplateCount));
+  for (const ExpectedDialog& e : kDialogs) {
+    SCOPED_TRACE("template " + std::to_string(e.index));
+    const DialogHeaderEntry& h = DialogTemplateTable(e.index).header;
+    EXPECT_EQ(U16(h.title), std::u16string(e.title));
+    EXPECT_EQ(h.style, e.style);
+    EXPECT_EQ(h.cx, e.cx);
+    EXPECT_EQ(h.cy, e.cy);
+    EXPECT_EQ(h.x, 0);
+    EXPECT_EQ(h.y, 0);
+    EXPECT_TRUE(h.menu.empty());
+    EXPECT_TRUE(h.windowClass.empty());
+
+    const BuiltTemplate built = Build(e.index);
+    EXPECT_EQ(built.title, std::u16string(e.title));
+    EXPECT_EQ(built.style, e.style);
+    EXPECT_EQ(built.extendedStyle, 0u);
+    EXPECT_EQ(built.menu, u"");
+    EXPECT_EQ(built.windowClass, u"");
+  }
+}
+
+TEST(DialogTemplates, EveryTemplateHasAllTheControlsOfItsList) {
+  for (const ExpectedDialog& e : kDialogs) {
+    SCOPED_TRACE("template " + std::to_string(e.index));
+    const DialogTemplate& dialog = DialogTemplateTable(e.index);
+    EXPECT_EQ(dialog.items.size(), e.itemCount);
+    const BuiltTemplate built = Build(e.index);
+    EXPECT_EQ(built.count, e.itemCount);
+    EXPECT_EQ(built.items.size(), e.itemCount);
+
+    std::vector<std::uint16_t> ids;
+    for (const BuiltItem& item : built.items) ids.push_back(item.id);
+    EXPECT_EQ(ids, kIds[e.index]);
+  }
+}
+
+TEST(DialogTemplates, EveryTemplateEndsWithTheOneInertControl) {
+  for (int index = 0; index < DialogTemplateCount; ++index) {
+    SCOPED_TRACE("template " + std::to_string(index));
+    const BuiltTemplate built = Build(index);
+    ASSERT_FALSE(built.items.empty());
+    const BuiltItem& last = built.items.back();
+    EXPECT_EQ(last.id, 845);
+    EXPECT_EQ(last.className, u"static");
+    EXPECT_EQ(last.text, u"");
+    EXPECT_EQ(last.x, 0);
+    EXPECT_EQ(last.y, 0);
+    EXPECT_EQ(last.cx, 1);
+    EXPECT_EQ(last.cy, 1);
+    EXPECT_EQ(last.style, 0x50000006u);  // WS_CHILD | WS_VISIBLE | SS_WHITERECT
+    const auto inert = std::count_if(built.items.begin(), built.items.end(),
+                                     [](const BuiltItem& item) { return item.id == 845; });
+    EXPECT_EQ(inert, 1);
+  }
+}
+
+TEST(DialogTemplates, ControlIdsAreUniqueWithinEachTemplate) {
+  // PlaceDialog finds every control by its id.
+  for (int index = 0; index < DialogTemplateCount; ++index) {
+    SCOPED_TRACE("template " + std::to_string(index));
+    std::set<std::uint16_t> ids;
+    for (const DialogItemEntry& item : DialogTemplateTable(index).items) {
+      EXPECT_TRUE(ids.insert(item.id).second) << "id " << item.id << " twice";
+    }
+  }
+}
+
+TEST(DialogTemplates, NoTemplateSetsAFontOrLeavesWsChildToTheTable) {
+  for (int index = 0; index < DialogTemplateCount; ++index) {
+    SCOPED_TRACE("template " + std::to_string(index));
+    const DialogTemplate& dialog = DialogTemplateTable(index);
+    EXPECT_EQ(dialog.header.style & 0x40u, 0u) << "DS_SETFONT";
+    EXPECT_EQ(dialog.header.style & 0xFFu, 0u) << "a DS_ style";
+    for (const DialogItemEntry& item : dialog.items) {
+      EXPECT_EQ(item.style & WsChild, 0u) << "id " << item.id;
+      EXPECT_NE(item.style & WsVisible, 0u) << "id " << item.id;
+    }
+  }
+}
+
+TEST(DialogTemplates, ClassesAreNamedAsTheControlListsSpellThem) {
+  const std::set<std::u16string> known = {u"BUTTON", u"button", u"STATIC", u"static",
+                                          u"EDIT",   u"LISTBOX", u"HotLinkText"};
+  for (int index = 0; index < DialogTemplateCount; ++index) {
+    SCOPED_TRACE("template " + std::to_string(index));
+    for (const BuiltItem& item : Build(index).items) {
+      EXPECT_EQ(known.count(item.className), 1u) << "id " << item.id;
+    }
+  }
+  struct Case {
+    int index;
+    std::uint16_t id;
+    const char16_t* className;
+  };
+  const Case cases[] = {
+      {0, 2504, u"button"},  {0, 1000, u"BUTTON"}, {0, 2100, u"EDIT"},
+      {0, 2500, u"STATIC"},  {1, 2110, u"LISTBOX"}, {3, 2110, u"LISTBOX"},
+      {9, 2220, u"HotLinkText"}, {13, 2502, u"static"}, {21, 2500, u"static"},
+      {21, 2507, u"static"}, {21, 2320, u"EDIT"},   {20, 2311, u"BUTTON"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("template " + std::to_string(c.index) + " id " + std::to_string(c.id));
+    const DialogItemEntry* item = FindItem(c.index, c.id);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(U16(item->className), std::u16string(c.className));
+  }
+}
+
+TEST(DialogTemplates, EachDialogHasTheDefaultButtonItsListGives) {
+  // 0 for none: the account information dialog has no default push button.
+  const std::uint16_t defaults[DialogTemplateCount] = {1, 1, 1,    1, 1, 1, 1, 1034, 2, 1, 1,
+                                                        1, 1033, 1, 1, 1, 4, 1, 1,    1, 1, 0};
+  for (int index = 0; index < DialogTemplateCount; ++index) {
+    SCOPED_TRACE("template " + std::to_string(index));
+    std::vector<std::uint16_t> found;
+    for (const DialogItemEntry& item : DialogTemplateTable(index).items) {
+      const bool isButton = item.className == u"BUTTON" || item.className == u"button";
+      if (isButton && (item.style & 0xF) == style::DefPushButton) found.push_back(item.id);
+    }
+    if (defaults[index] == 0) {
+      EXPECT_TRUE(found.empty());
+    } else {
+      EXPECT_EQ(found, std::vector<std::uint16_t>{defaults[index]});
+    }
+  }
+}
+
+TEST(DialogTemplates, EditsAreBorderedTabStopsAndOnlyPasswordBoxesMask) {
+  for (int index = 0; index < DialogTemplateCount; ++index) {
+    SCOPED_TRACE("template " + std::to_string(index));
+    const bool passwordDialog = index >= 13 && index <= 19;
+    for (const DialogItemEntry& item : DialogTemplateTable(index).items) {
+      if (item.className != u"EDIT") continue;
+      SCOPED_TRACE("id " + std::to_string(item.id));
+      EXPECT_EQ(item.style & ~(style::EditPassword | style::EditMultiline | style::EditWantReturn),
+                WsVisible | WsBorder | WsTabStop);
+      EXPECT_EQ((item.style & style::EditPassword) != 0, passwordDialog);
+      EXPECT_TRUE(item.text.empty());
+    }
+  }
+}
+
+TEST(DialogTemplates, PrintRangeHasTheControlsItsProcedureUses) {
+  struct Case {
+    std::uint16_t id;
+    const char16_t* className;
+    const char16_t* text;
+    std::uint32_t style;
+    std::uint16_t x, y, cx, cy;
+  };
+  const Case cases[] = {
+      {1000, u"BUTTON", u"&All", WsVisible | 0x4, 15, 31, 23, 12},
+      {1001, u"BUTTON", u"&Range", WsVisible | 0x4, 15, 49, 32, 12},
+      {2100, u"EDIT", u"", WsVisible | WsBorder | WsTabStop, 79, 48, 33, 12},
+      {2101, u"EDIT", u"", WsVisible | WsBorder | WsTabStop, 79, 63, 33, 12},
+      {2504, u"button", u"Print Range", WsVisible | 0x7, 8, 13, 117, 71},
+      {1, u"BUTTON", u"&OK", WsVisible | 0x1, 29, 96, 31, 14},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("id " + std::to_string(c.id));
+    const DialogItemEntry* item = FindItem(PrintRangeDialog, c.id);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(U16(item->className), std::u16string(c.className));
+    EXPECT_EQ(U16(item->text), std::u16string(c.text));
+    EXPECT_EQ(item->style, c.style);
+    EXPECT_EQ(item->x, c.x);
+    EXPECT_EQ(item->y, c.y);
+    EXPECT_EQ(item->cx, c.cx);
+    EXPECT_EQ(item->cy, c.cy);
+  }
+  EXPECT_EQ(IdRangeAll, 1000);
+  EXPECT_EQ(IdRangeFromTo, 1001);
+  EXPECT_EQ(IdRangeFrom, 2100);
+  EXPECT_EQ(IdRangeTo, 2101);
+}
+
+TEST(DialogTemplates, AccountInfoEditsComeFirstAndTwoOfThemTakeLines) {
+  const DialogTemplate& dialog = DialogTemplateTable(AccountInfoDialogIndex);
+  ASSERT_GE(dialog.items.size(), 7u);
+  const std::uint32_t multiline = 0x0004 | 0x1000;  // ES_MULTILINE | ES_WANTRETURN
+  for (int field = 0; field < InfoEditCount; ++field) {
+    const DialogItemEntry& item = dialog.items[static_cast<std::size_t>(field)];
+    SCOPED_TRACE("field " + std::to_string(field));
+    EXPECT_EQ(item.id, 2320 + field);
+    EXPECT_EQ(item.id, IdInfoFirstEdit + field);
+    EXPECT_EQ(U16(item.className), u"EDIT");
+    const bool takesLines = item.id == 2321 || item.id == 2326;
+    EXPECT_EQ(item.style, WsVisible | WsBorder | WsTabStop | (takesLines ? multiline : 0u));
+    EXPECT_EQ(item.cy, takesLines ? 36 : 12);
+  }
+  // The labels are right-aligned statics, the "%" sign left-aligned after the rate.
+  EXPECT_EQ(FindItem(AccountInfoDialogIndex, 2500)->style, WsVisible | WsTabStop | 0x2);
+  EXPECT_EQ(U16(FindItem(AccountInfoDialogIndex, 2500)->text), u"Financial Institution:");
+  EXPECT_EQ(FindItem(AccountInfoDialogIndex, 2507)->style, WsVisible | WsTabStop | 0x0);
+  EXPECT_EQ(U16(FindItem(AccountInfoDialogIndex, 2507)->text), u"%");
+}
+
+TEST(DialogTemplates, PasswordPromptMasksItsBox) {
+  const BuiltTemplate built = Build(PasswordDialog);
+  ASSERT_FALSE(built.items.empty());
+  EXPECT_EQ(built.items[0].id, 2300);
+  // WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_PASSWORD
+  EXPECT_EQ(built.items[0].style, 0x50810020u);
+  EXPECT_EQ(FindItem(ChangePasswordDialog, 2301)->style & 0x20u, 0x20u);
+}
+
+TEST(DialogTemplates, PasswordDialogsPlacedByAnotherTemplateUseOnlyItsIds) {
+  // The entry procedure places templates 14 and 19 as template 13, the prompt procedure
+  // places 17 as 15: their controls must be found among that template's ids.
+  struct Case {
+    int placed;
+    int placedAs;
+  };
+  const Case cases[] = {{14, 13}, {19, 13}, {17, 15}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("template " + std::to_string(c.placed));
+    for (const DialogItemEntry& item : DialogTemplateTable(c.placed).items) {
+      EXPECT_NE(FindItem(c.placedAs, item.id), nullptr) << "id " << item.id;
+    }
+  }
+}
+
+TEST(DialogTemplates, DeleteChooserIsTheOpenChooserWithItsButtonsLast) {
+  const DialogTemplate& open = DialogTemplateTable(OpenAccountDialog);
+  const DialogTemplate& del = DialogTemplateTable(DeleteAccountDialog);
+  ASSERT_EQ(open.items.size(), del.items.size());
+  for (const DialogItemEntry& item : del.items) {
+    SCOPED_TRACE("id " + std::to_string(item.id));
+    const DialogItemEntry* same = FindItem(OpenAccountDialog, item.id);
+    ASSERT_NE(same, nullptr);
+    EXPECT_EQ(item.x, same->x);
+    EXPECT_EQ(item.y, same->y);
+    EXPECT_EQ(item.cx, same->cx);
+    EXPECT_EQ(item.cy, same->cy);
+    EXPECT_EQ(item.style, same->style);
+    EXPECT_EQ(U16(item.className), U16(same->className));
+    EXPECT_EQ(U16(item.text), U16(same->text));
+  }
+  // The list box notifies its owner of selection changes and double-clicks.
+  EXPECT_EQ(FindItem(OpenAccountDialog, 2110)->style, 0x10A10001u);
+}
+
+TEST(DialogTemplates, AboutBoxShowsTheIconAndTheLink) {
+  const DialogItemEntry* link = FindItem(AboutDialog, 2220);
+  ASSERT_NE(link, nullptr);
+  EXPECT_EQ(U16(link->className), u"HotLinkText");
+  EXPECT_EQ(link->style, WsVisible);
+  EXPECT_FALSE(link->text.empty());
+  // The shown text and the address handed to the link are the same.
+  const std::string url = AboutLinkUrl;
+  ASSERT_EQ(link->text.size(), url.size());
+  for (std::size_t i = 0; i < url.size(); ++i) {
+    EXPECT_EQ(link->text[i], static_cast<char16_t>(url[i])) << "at " << i;
+  }
+  const DialogItemEntry* icon = FindItem(AboutDialog, 2500);
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(icon->style, WsVisible | 0x3);  // SS_ICON
+  EXPECT_EQ(U16(icon->text), u"CheckIcon");
+}
+
+TEST(DialogTemplates, TextsAreThoseOfTheControlLists) {
+  struct Case {
+    int index;
+    std::uint16_t id;
+    const char16_t* text;
+  };
+  const Case cases[] = {
+      {4, 2501, u"Enter a name for this checking account.  Examples:  Tom's Checking, State Bank."},
+      {7, 1034, u"Open Most &Recently Used Account"},
+      {8, 2501, u"to print spooler."},
+      {8, 3070, u""},
+      {10, 2501,
+       u"Enter the current (ending) balance from your checking account bank statement."},
+      {16, 4, u"&Retry"},
+      {16, 2, u"&Quit"},
+      {20, 2311, u"Match &whole word only "},
+      {20, 2312, u"Match &case "},
+      {20, 1, u"&Find Next"},
+      {2, 2502, u"Deletion of this account is permanent."},
+      {11, 2200, u"Old Name"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("template " + std::to_string(c.index) + " id " + std::to_string(c.id));
+    const DialogItemEntry* item = FindItem(c.index, c.id);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(U16(item->text), std::u16string(c.text));
+  }
+}
+
+TEST(DialogTemplates, IndexOutsideTheTableIsRefused) {
+  for (const int index : {-1, 22, 1000}) {
+    SCOPED_TRACE(index);
+    EXPECT_THROW(DialogTemplateTable(index), std::out_of_range);
+    EXPECT_THROW(BuildDialogTemplate(index, 8, 16), std::out_of_range);
+  }
+  EXPECT_NO_THROW(DialogTemplateTable(0));
+  EXPECT_NO_THROW(DialogTemplateTable(21));
+}
+
+// ---------------------------------------------------------------------------------------
+// The builder
+
+void AppendUtf16z(std::vector<std::uint8_t>& bytes, std::u16string_view text) {
+  for (const char16_t c : text) {
+    bytes.push_back(static_cast<std::uint8_t>(c & 0xFF));
+    bytes.push_back(static_cast<std::uint8_t>(c >> 8));
+  }
+  bytes.push_back(0);
+  bytes.push_back(0);
+}
+
+TEST(DialogTemplateBuilder, WritesTheHeaderAndFirstItemByteForByte) {
+  std::vector<std::uint8_t> expected = {
+      0x00, 0x00, 0xC0, 0x80,  // WS_POPUP | WS_CAPTION
+      0x00, 0x00, 0x00, 0x00,  // extended style
+      0x04, 0x00,              // four items
+      0x00, 0x00, 0x00, 0x00,  // x, y
+      0xAA, 0x00, 0x4C, 0x00,  // 170 x 76
+      0x00, 0x00,              // no menu
+      0x00, 0x00,              // the system dialog class
+      'A',  0x00, 'c',  0x00, 'c', 0x00, 'o', 0x00, 'u', 0x00, 'n', 0x00, 't', 0x00, 0x00, 0x00,
+      0x00, 0x00,              // 38 bytes so far: padding to 40
+      0x00, 0x00, 0x00, 0x50,  // WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON
+      0x00, 0x00, 0x00, 0x00,  // extended style
+      0x0B, 0x00, 0x0B, 0x00, 0x94, 0x00, 0x0E, 0x00,  // 11, 11, 148, 14
+      0x08, 0x04,                                      // id 1032
+      'B',  0x00, 'U',  0x00, 'T', 0x00, 'T', 0x00, 'O', 0x00, 'N', 0x00, 0x00, 0x00,
+  };
+  AppendUtf16z(expected, u"Create &New Account");
+  expected.push_back(0x00);  // no creation data
+  expected.push_back(0x00);
+
+  const std::vector<std::uint8_t> bytes = BuildDialogTemplate(AccountChoiceDialog, 8, 16);
+  ASSERT_GE(bytes.size(), expected.size());
+  EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + expected.size()), expected);
+}
+
+TEST(DialogTemplateBuilder, DecodesBackToTheTableEntries) {
+  for (int index = 0; index < DialogTemplateCount; ++index) {
+    SCOPED_TRACE("template " + std::to_string(index));
+    const DialogTemplate& dialog = DialogTemplateTable(index);
+    BuiltTemplate built;
+    ASSERT_NO_THROW(built = Build(index));
+    ASSERT_EQ(built.items.size(), dialog.items.size());
+    for (std::size_t i = 0; i < dialog.items.size(); ++i) {
+      const DialogItemEntry& entry = dialog.items[i];
+      const BuiltItem& item = built.items[i];
+      SCOPED_TRACE("id " + std::to_string(entry.id));
+      EXPECT_EQ(item.style, entry.style | WsChild);
+      EXPECT_EQ(item.extendedStyle, 0u);
+      EXPECT_EQ(item.id, entry.id);
+      EXPECT_EQ(item.className, U16(entry.className));
+      EXPECT_NE(item.className.substr(0, 1), u"\xFFFF") << "a class ordinal";
+      EXPECT_EQ(item.text, U16(entry.text));
+      EXPECT_EQ(item.creationData, 0);
+    }
+  }
+}
+
+TEST(DialogTemplateBuilder, SystemFontBaseUnitsKeepTheStoredValues) {
+  for (int index = 0; index < DialogTemplateCount; ++index) {
+    SCOPED_TRACE("template " + std::to_string(index));
+    const DialogTemplate& dialog = DialogTemplateTable(index);
+    const BuiltTemplate built = Build(index, 8, 16);
+    EXPECT_EQ(built.cx, dialog.header.cx);
+    EXPECT_EQ(built.cy, dialog.header.cy);
+    ASSERT_EQ(built.items.size(), dialog.items.size());
+    for (std::size_t i = 0; i < dialog.items.size(); ++i) {
+      SCOPED_TRACE("id " + std::to_string(dialog.items[i].id));
+      EXPECT_EQ(built.items[i].x, dialog.items[i].x);
+      EXPECT_EQ(built.items[i].y, dialog.items[i].y);
+      EXPECT_EQ(built.items[i].cx, dialog.items[i].cx);
+      EXPECT_EQ(built.items[i].cy, dialog.items[i].cy);
+    }
+  }
+}
+
+TEST(DialogTemplateBuilder, OtherBaseUnitsScaleAndTruncate) {
+  // Template 0 is 136 x 119; its group box sits at (8, 13), 117 x 71.
+  struct Case {
+    int bx, by;
+    std::int16_t cx, cy;                        // the dialog
+    std::int16_t boxX, boxY, boxCx, boxCy;      // the group box
+  };
+  const Case cases[] = {
+      {8, 16, 136, 119, 8, 13, 117, 71},
+      {10, 20, 108, 95, 6, 10, 93, 56},     // 136*8/10 = 108.8, 119*16/20 = 95.2, ...
+      {6, 13, 181, 146, 10, 16, 156, 87},   // 136*8/6 = 181.3, 119*16/13 = 146.5, ...
+      {16, 32, 68, 59, 4, 6, 58, 35},       // halves, rounded down: 119 -> 59, 13 -> 6
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("base units " + std::to_string(c.bx) + ", " + std::to_string(c.by));
+    const BuiltTemplate built = Build(PrintRangeDialog, c.bx, c.by);
+    EXPECT_EQ(built.x, 0);
+    EXPECT_EQ(built.y, 0);
+    EXPECT_EQ(built.cx, c.cx);
+    EXPECT_EQ(built.cy, c.cy);
+    const auto box = std::find_if(built.items.begin(), built.items.end(),
+                                  [](const BuiltItem& item) { return item.id == 2504; });
+    ASSERT_NE(box, built.items.end());
+    EXPECT_EQ(box->x, c.boxX);
+    EXPECT_EQ(box->y, c.boxY);
+    EXPECT_EQ(box->cx, c.boxCx);
+    EXPECT_EQ(box->cy, c.boxCy);
+  }
+}
+
+TEST(DialogTemplateBuilder, ConvertsEveryItemOfEveryTemplate) {
+  for (int index = 0; index < DialogTemplateCount; ++index) {
+    SCOPED_TRACE("template " + std::to_string(index));
+    const DialogTemplate& dialog = DialogTemplateTable(index);
+    const BuiltTemplate built = Build(index, 10, 20);
+    EXPECT_EQ(built.cx, dialog.header.cx * 8 / 10);
+    EXPECT_EQ(built.cy, dialog.header.cy * 16 / 20);
+    ASSERT_EQ(built.items.size(), dialog.items.size());
+    for (std::size_t i = 0; i < dialog.items.size(); ++i) {
+      const DialogItemEntry& entry = dialog.items[i];
+      SCOPED_TRACE("id " + std::to_string(entry.id));
+      EXPECT_EQ(built.items[i].x, entry.x * 8 / 10);
+      EXPECT_EQ(built.items[i].y, entry.y * 16 / 20);
+      EXPECT_EQ(built.items[i].cx, entry.cx * 8 / 10);
+      EXPECT_EQ(built.items[i].cy, entry.cy * 16 / 20);
+    }
+  }
+}
+
+TEST(DialogTemplateBuilder, ItemsStartOnFourByteBoundaries) {
+  bool sawPadding = false;
+  for (int index = 0; index < DialogTemplateCount; ++index) {
+    SCOPED_TRACE("template " + std::to_string(index));
+    BuiltTemplate built;
+    ASSERT_NO_THROW(built = Build(index));  // the reader refuses non-zero padding
+    std::size_t previousEnd = 0;
+    for (const BuiltItem& item : built.items) {
+      EXPECT_EQ(item.offset % 4, 0u) << "id " << item.id;
+      if (previousEnd != 0 && item.offset != previousEnd) sawPadding = true;
+      // The fixed part is 18 bytes, then the two strings and the creation-data word.
+      previousEnd = item.offset + 18 + 2 * (item.className.size() + 1) +
+                    2 * (item.text.size() + 1) + 2;
+    }
+  }
+  EXPECT_TRUE(sawPadding);
+}
+
+TEST(DialogTemplateBuilder, EveryTemplateFitsItsBlock) {
+  std::size_t largest = 0;
+  int largestIndex = -1;
+  for (int index = 0; index < DialogTemplateCount; ++index) {
+    const std::size_t size = BuildDialogTemplate(index, 8, 16).size();
+    EXPECT_LE(size, DialogTemplateBlockSize) << "template " << index;
+    if (size > largest) {
+      largest = size;
+      largestIndex = index;
+    }
+  }
+  EXPECT_EQ(largestIndex, AccountInfoDialogIndex);
+  EXPECT_LT(largest, 900u);
+  EXPECT_EQ(DialogTemplateBlockSize, 4096u);
+}
+
+TEST(DialogTemplateBuilder, RefusesBaseUnitsThatAreNotPositive) {
+  struct Case {
+    int bx, by;
+  };
+  const Case cases[] = {{0, 16}, {8, 0}, {0, 0}, {-8, 16}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.bx) + ", " + std::to_string(c.by));
+    EXPECT_THROW(BuildDialogTemplate(PrintRangeDialog, c.bx, c.by), std::invalid_argument);
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// The writer
+
+TEST(DialogTemplateWriter, WritesLittleEndianWordsAndDWords) {
+  DialogTemplateWriter out;
+  out.Word(0x1234);
+  out.DWord(0x80C00040);
+  out.Short(-2);
+  EXPECT_EQ(out.bytes(), (std::vector<std::uint8_t>{0x34, 0x12, 0x40, 0x00, 0xC0, 0x80, 0xFE,
+                                                     0xFF}));
+}
+
+TEST(DialogTemplateWriter, WritesZeroTerminatedUtf16Strings) {
+  struct Case {
+    const char16_t* text;
+    std::vector<std::uint8_t> bytes;
+  };
+  const Case cases[] = {
+      {u"", {0x00, 0x00}},
+      {u"Ok", {'O', 0x00, 'k', 0x00, 0x00, 0x00}},
+      {u"\u00E9\u20AC", {0xE9, 0x00, 0xAC, 0x20, 0x00, 0x00}},
+  };
+  for (const Case& c : cases) {
+    DialogTemplateWriter out;
+    out.String(c.text);
+    EXPECT_EQ(out.bytes(), c.bytes);
+  }
+}
+
+TEST(DialogTemplateWriter, AlignsWithZerosOnlyWhenNeeded) {
+  struct Case {
+    std::size_t written;
+    std::size_t aligned;
+  };
+  const Case cases[] = {{0, 0}, {2, 4}, {4, 4}, {6, 8}, {38, 40}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.written);
+    DialogTemplateWriter out;
+    for (std::size_t i = 0; i < c.written / 2; ++i) out.Word(0xFFFF);
+    out.AlignToDWord();
+    ASSERT_EQ(out.size(), c.aligned);
+    for (std::size_t i = c.written; i < c.aligned; ++i) EXPECT_EQ(out.bytes()[i], 0);
+  }
+}
+
+TEST(DialogTemplateWriter, PatchesAWordAlreadyWritten) {
+  DialogTemplateWriter out;
+  out.DWord(0);
+  out.Word(0);
+  out.Word(0xBEEF);
+  out.PatchWord(4, 18);
+  EXPECT_EQ(out.bytes(), (std::vector<std::uint8_t>{0, 0, 0, 0, 18, 0, 0xEF, 0xBE}));
+  EXPECT_THROW(out.PatchWord(7, 1), std::out_of_range);
+}
+
+}  // namespace
+}  // namespace tallyfold

@@ -1,0 +1,54 @@
+#include "message_box_hook.h"
+
+namespace tallyfold::win32test {
+namespace {
+
+MessageBoxHook* g_active = nullptr;
+
+std::string TextOf(HWND window) {
+  char text[2048] = {};
+  ::GetWindowTextA(window, text, sizeof text);
+  return text;
+}
+
+bool IsDialogWindow(HWND window) {
+  char name[32] = {};
+  ::GetClassNameA(window, name, sizeof name);
+  return std::string(name) == "#32770";
+}
+
+}  // namespace
+
+MessageBoxHook::MessageBoxHook() {
+  g_active = this;
+  m_hook = ::SetWindowsHookExA(WH_CBT, &MessageBoxHook::Hook, nullptr, ::GetCurrentThreadId());
+}
+
+MessageBoxHook::~MessageBoxHook() {
+  if (m_hook != nullptr) ::UnhookWindowsHookEx(m_hook);
+  g_active = nullptr;
+}
+
+LRESULT CALLBACK MessageBoxHook::Hook(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HCBT_ACTIVATE && g_active != nullptr && IsDialogWindow(reinterpret_cast<HWND>(wParam))) {
+    g_active->Answer(reinterpret_cast<HWND>(wParam));
+  }
+  return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+void MessageBoxHook::Answer(HWND box) {
+  SeenBox seenBox{TextOf(box), TextOf(::GetDlgItem(box, 0xFFFF))};
+  seen.push_back(seenBox);
+  int button = IDOK;
+  if (!m_presses.empty()) {
+    button = m_presses.front();
+    m_presses.pop_front();
+  } else if (::GetDlgItem(box, IDOK) == nullptr) {
+    button = IDCANCEL;
+  }
+  // Posted, so the box has finished activating when it is pressed.
+  ::PostMessageA(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(::GetDlgItem(box, button)));
+}
+
+}  // namespace tallyfold::win32test

@@ -1,0 +1,39 @@
+// Answers the message boxes and dialogs the code under test opens: a CBT hook sees each one
+// as it is activated, records its caption and text, and presses a button.
+#pragma once
+
+#include <windows.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace tallyfold::win32test {
+
+struct SeenBox {
+  std::string caption;
+  std::string text;  // the message text of a message box (control 0xFFFF)
+};
+
+class MessageBoxHook {
+ public:
+  MessageBoxHook();
+  ~MessageBoxHook();
+  MessageBoxHook(const MessageBoxHook&) = delete;
+  MessageBoxHook& operator=(const MessageBoxHook&) = delete;
+
+  // The buttons to press, in order; once used up every box gets IDOK (or IDCANCEL when it has
+  // no OK button).
+  void Press(int buttonId) { m_presses.push_back(buttonId); }
+
+  std::vector<SeenBox> seen;
+
+ private:
+  static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam);
+  void Answer(HWND box);
+
+  HHOOK m_hook = nullptr;
+  std::deque<int> m_presses;
+};
+
+}  // namespace tallyfold::win32test

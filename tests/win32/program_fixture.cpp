@@ -1,0 +1,71 @@
+#include "program_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+
+#include "register/win32/register_window.h"
+#include "shell/win32/app.h"
+#include "shell/win32/main_window.h"
+
+namespace tallyfold::win32test {
+namespace {
+
+using win32::TheApp;
+
+std::string g_folder;
+
+class ProgramEnvironment final : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    std::random_device random;
+    g_folder = (std::filesystem::temp_directory_path() /
+                ("tallyfold-win32-" + std::to_string(random())))
+                   .string();
+    std::filesystem::create_directories(g_folder);
+
+    win32::App& app = TheApp();
+    app.instance = ::GetModuleHandleA(nullptr);
+    ASSERT_TRUE(app.locations.Initialize(g_folder, app.files));
+    app.options.LoadOptions(app.locations.OptionsPath(), app.locations.DataFolder());
+    app.fonts.Create();
+    ASSERT_TRUE(win32::RegisterMainWindowClass(app.instance));
+    ASSERT_NE(win32::CreateMainWindow(app.instance, SW_SHOWNORMAL), nullptr);
+    app.accelerators = ::LoadAcceleratorsA(app.instance, MAKEINTRESOURCEA(1020));
+    ASSERT_NE(app.accelerators, nullptr);
+    PumpMessages();
+  }
+
+  void TearDown() override {
+    win32::App& app = TheApp();
+    if (app.mainWindow != nullptr) {
+      ::SendMessageA(app.mainWindow, WM_CLOSE, 0, 0);
+      PumpMessages();
+    }
+    // Closing the window saved the options.
+    EXPECT_EQ(std::filesystem::file_size(app.locations.OptionsPath()), 813u);
+    app.fonts.Delete();
+    std::error_code ignored;
+    std::filesystem::remove_all(g_folder, ignored);
+  }
+};
+
+[[maybe_unused]] ::testing::Environment* const g_environment =
+    ::testing::AddGlobalTestEnvironment(new ProgramEnvironment);
+
+}  // namespace
+
+HWND MainWindow() { return TheApp().mainWindow; }
+const std::string& ProgramFolder() { return g_folder; }
+
+void PumpMessages() {
+  MSG message;
+  while (::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (message.message == WM_QUIT) break;
+    ::TranslateMessage(&message);
+    ::DispatchMessageA(&message);
+  }
+}
+
+}  // namespace tallyfold::win32test
