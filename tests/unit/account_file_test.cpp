@@ -300,6 +300,28 @@ TEST_F(AccountFileTest, AFailedSaveKeepsTheOldFileAndThePendingChanges) {
   }
 }
 
+// Another program holding the account file open keeps it from being replaced; the save says
+// so and the changes wait for the next one.
+TEST_F(AccountFileTest, AFileHeldOpenElsewhereIsNotReplaced) {
+  const std::string path = WriteAccount("CHECK1.CKB", SomeRecords(3));
+  ASSERT_TRUE(Load(path));
+  const auto before = ReadBytes(path);
+  account.list.tail->record->payment = 1.25;
+  account.g_NeedsSaving = true;
+  {
+    auto holder = files.Open(path, platform::FileAccess::ReadWrite, platform::FileShare::Exclusive,
+                             platform::FileDisposition::OpenExisting);
+    ASSERT_NE(holder, nullptr);
+    EXPECT_FALSE(SaveAccount(account, file, alerts));
+    EXPECT_TRUE(account.g_NeedsSaving);
+    EXPECT_EQ(alerts.OnlyCaption(), "Error Saving File");
+  }
+  EXPECT_EQ(ReadBytes(path), before);
+  EXPECT_FALSE(testing::FileExists(SafeFileWriter::TempPathFor(path)));
+  ASSERT_TRUE(SaveAccount(account, file, alerts));
+  EXPECT_NE(ReadBytes(path), before);
+}
+
 TEST_F(AccountFileTest, CountingRecordsOfAnEmptyFileSaysSo) {
   const std::string path = folder.Path("empty.CKB");
   WriteBytes(path, {});

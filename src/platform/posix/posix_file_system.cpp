@@ -128,7 +128,18 @@ class PosixFileSystem final : public FileSystem {
   }
 
   bool ReplaceAtomically(const std::string& source, const std::string& target) override {
-    if (::rename(source.c_str(), target.c_str()) != 0) return Failed();
+    // A target held open by another handle is not replaced, as on Windows: the lock is taken
+    // for the moment of the rename.
+    const int held = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
+    if (held >= 0 && ::flock(held, LOCK_EX | LOCK_NB) != 0) {
+      Failed();
+      ::close(held);
+      return false;
+    }
+    const bool renamed = ::rename(source.c_str(), target.c_str()) == 0;
+    if (!renamed) Failed();
+    if (held >= 0) ::close(held);
+    if (!renamed) return false;
     // The rename itself must reach the disk too.
     const int folder = ::open(FolderOf(target).c_str(), O_RDONLY | O_CLOEXEC | O_DIRECTORY);
     if (folder >= 0) {
