@@ -6,6 +6,10 @@
 // its baseline at the same size in the same run; they appear only when the baseline ran first
 // (it is registered first, so a run that includes both has them).
 #include <benchmark/benchmark.h>
+#include <filesystem>
+#include <unistd.h>
+#include "store/options.h"
+#include "store/data_locations.h"
 
 #include <chrono>
 #include <cstddef>
@@ -408,6 +412,34 @@ void Sizes(benchmark::internal::Benchmark* b) {
 }
 
 // Registered in this order so each baseline runs before what is compared with it.
+// Start-up's core steps on a program folder that already has its folders and options (a
+// second start): building the locations and reading Options.dta. Nothing here looks at the
+// accounts, so the figure does not grow with them.
+void BM_StartupLocationsAndOptions(benchmark::State& state) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("tallyfold-bench-startup-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  SilentAlerts alerts;
+  tallyfold::platform::FileSystem& files = tallyfold::platform::SystemFileSystem();
+  tallyfold::DateConverter dates(tallyfold::platform::SystemClock(), alerts);
+  {
+    tallyfold::DataLocations first;
+    first.Initialize(folder.string(), files);
+    tallyfold::OPTIONS_INIT options(files, alerts, tallyfold::platform::SystemCrypto(), dates);
+    options.LoadOptions(first.OptionsPath(), first.DataFolder());
+  }
+  for (auto _ : state) {
+    tallyfold::DataLocations locations;
+    locations.Initialize(folder.string(), files);
+    tallyfold::OPTIONS_INIT options(files, alerts, tallyfold::platform::SystemCrypto(), dates);
+    options.LoadOptions(locations.OptionsPath(), locations.DataFolder());
+    benchmark::DoNotOptimize(options.WindowWidth());
+  }
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
+}
+
+BENCHMARK(BM_StartupLocationsAndOptions)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RawRead)->Apply(Sizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawReadReusedBuffer)->Apply(Sizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadAccount)->Apply(Sizes)->Unit(benchmark::kMillisecond);
