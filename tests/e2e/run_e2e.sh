@@ -51,6 +51,18 @@ cp "$app/Tallyfold.exe" "$second/"
 (cd "$second" && timeout 60 wine Tallyfold.exe) || fail "the second copy did not end with 0"
 [ ! -e "$second/CKdata" ] || fail "the second copy created a data folder"
 
+# The About box through the menu's keys, and away with Escape.
+xdotool windowfocus --sync "$window" 2>/dev/null || true
+xdotool key alt+h
+sleep 0.5
+xdotool key a
+about=$(timeout 20 xdotool search --sync --onlyvisible --name '^About$' | head -1) ||
+  fail "Help > About did not open the About box"
+sleep 1
+import -window root "$out/about.png"
+xdotool key Escape
+for _ in $(seq 50); do xdotool search --onlyvisible --name '^About$' >/dev/null 2>&1 || break; sleep 0.1; done
+
 # Quit as a person does, and the options are written with their defaults.
 xdotool windowfocus --sync "$window" 2>/dev/null || true
 xdotool key --window "$window" alt+F4
@@ -63,4 +75,4 @@ head32=$(od -An -tx1 -N32 "$options" | tr -d ' \n')
 # tag -3, date format 0, window states 1 and 1, left 0, top 0, width 800, height 600
 expected=fdffffff''00000000''01000000''01000000''00000000''00000000''20030000''58020000
 [ "$head32" = "$expected" ] || fail "Options.dta does not hold the defaults: $head32"
-echo "e2e passed; screenshot: $out/main-window.png"
+echo "e2e passed; screenshots: $out/main-window.png $out/about.png"
