@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/fake_alerts.h"
-#include "ui/dialog_context.h"
+#include "support/fake_dialogs.h"
 
 namespace tallyfold {
 namespace {
@@ -147,28 +147,11 @@ TEST_F(DatesTest, ShowDateErrorGivesEachKindItsMessage) {
   }
 }
 
-class RecordingDialog final : public DialogContext {
- public:
-  std::string GetItemText(int, int) override { return {}; }
-  void SetItemText(int id, const std::string& text) override {
-    lastId = id;
-    lastText = text;
-  }
-  void EnableItem(int, bool) override {}
-  void CheckItem(int, bool) override {}
-  void CheckRadio(int, int, int) override {}
-  void FocusItem(int) override {}
-  void EndDialog(int) override {}
-  AlertOwner AsOwner() override { return AlertOwner::Window(this); }
-  int lastId = 0;
-  std::string lastText;
-};
-
 TEST_F(DatesTest, StatementDatePromptFillsTheGivenControl) {
-  RecordingDialog dialog;
+  testing::FakeDialogContext dialog;
   dates.StatementDatePrompt(dialog, 2501);
-  EXPECT_EQ(dialog.lastId, 2501);
-  EXPECT_EQ(dialog.lastText, "Enter the date from your last statement for this checking account.");
+  EXPECT_EQ(dialog.texts[2501],
+            "Enter the date from your last statement for this checking account.");
 }
 
 }  // namespace
