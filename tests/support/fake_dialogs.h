@@ -16,12 +16,12 @@ class FakeDialogContext final : public DialogContext {
   std::string GetItemText(int id, int maxChars) override;
   void SetItemText(int id, const std::string& text) override { texts[id] = text; }
   void EnableItem(int id, bool enable) override { enabled[id] = enable; }
-  void CheckItem(int id, bool checked) override { this->checked[id] = checked; }
+  void CheckItem(int id, bool isChecked) override { checked[id] = isChecked; }
   void CheckRadio(int firstId, int lastId, int checkedId) override;
   void FocusItem(int id) override { focus = id; }
-  void EndDialog(int result) override {
+  void EndDialog(int value) override {
     ended = true;
-    this->result = result;
+    result = value;
   }
   AlertOwner AsOwner() override { return AlertOwner::Window(this); }
   void LimitText(int id, int maxChars) override { limits[id] = maxChars; }

@@ -30,8 +30,13 @@ class ProgramEnvironment final : public ::testing::Environment {
     ASSERT_TRUE(app.locations.Initialize(g_folder, app.files));
     app.options.LoadOptions(app.locations.OptionsPath(), app.locations.DataFolder());
     app.fonts.Create();
+    app.startupChoiceAtFirstPaint = false;  // the tests open accounts themselves
     ASSERT_TRUE(win32::RegisterMainWindowClass(app.instance));
     ASSERT_NE(win32::CreateMainWindow(app.instance, SW_SHOWNORMAL), nullptr);
+    // What the first paint does, in case the window is never painted without a display.
+    for (HWND edit : app.gridEdits) {
+      ::SendMessageA(edit, WM_SETFONT, reinterpret_cast<WPARAM>(app.fonts.arial13), TRUE);
+    }
     app.accelerators = ::LoadAcceleratorsA(app.instance, MAKEINTRESOURCEA(1020));
     ASSERT_NE(app.accelerators, nullptr);
     PumpMessages();

@@ -1,7 +1,11 @@
 #include "register/win32/register_window.h"
 
+#include "register/event_msg.h"
+#include "register/multi_records.h"
 #include "register/register_layout.h"
+#include "register/wheel_accumulator.h"
 #include "shell/win32/app.h"
+#include "shell/win32/main_window.h"
 #include "shell/win32/single_instance.h"
 #include "store/diagnostic_log.h"
 
@@ -89,6 +93,15 @@ HWND CreateMainWindow(HINSTANCE instance, int showCode) {
     ::SetWindowLongPtrA(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&GridEditProc));
   }
 
+  // The register's controller; it finds the controls through the grid view.
+  RegisterHooks hooks;
+  hooks.updateTitleWithoutAccount = [window] { UpdateTitle(window, false); };
+  app.grid = std::make_unique<MultiRecords>(app.gridView, app.alerts, app.dates, app.account,
+                                            app.dataFile, std::move(hooks));
+  app.commands = std::make_unique<AccountCommands>(
+      app.account, *app.grid, app.dataFile, app.alerts, app.dates, app.dialogRunner,
+      app.locations, app.options, app.crypto, MakeAccountCommandHooks(window));
+
   ::ShowWindow(window, SW_SHOWNORMAL);
   app.options.SetWindowState(showCode);
   return window;
@@ -138,9 +151,99 @@ void DrawRegisterCaptions(HDC dc) {
   }
 }
 
-// Until the register's editing lands, the grid fields behave as plain edit controls.
-LRESULT CALLBACK GridEditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return ::CallWindowProcA(TheApp().standardEditProc, window, message, wParam, lParam);
+namespace {
+
+// Hands one event to the register, as the key, click or wheel that made it.
+int SendRegisterEvent(std::int32_t type, std::int32_t buttonCode, std::int32_t keyCode, int index,
+                      std::int32_t fromScroll) {
+  eventMsg event;
+  event.type = type;
+  event.buttonCode = buttonCode;
+  event.keyCode = keyCode;
+  event.m_FieldNumber = index;
+  event.fromScroll = fromScroll;
+  return TheApp().grid->RunWindowMR(event);
+}
+
+WheelAccumulator& Wheel() {
+  static WheelAccumulator wheel([] {
+    UINT lines = 0;
+    return ::SystemParametersInfoA(SPI_GETWHEELSCROLLLINES, 0, &lines, 0) ? lines : 3u;
+  }());
+  return wheel;
+}
+
+}  // namespace
+
+// Every grid edit control runs this: keys, clicks, the wheel, cut and paste become register
+// events; everything else goes on to the standard edit procedure.
+LRESULT CALLBACK GridEditProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
+  App& app = TheApp();
+  auto passOn = [&] {
+    return ::CallWindowProcA(app.standardEditProc, control, message, wParam, lParam);
+  };
+  if (app.grid == nullptr) return passOn();
+  const int n = ::GetDlgCtrlID(control) - layout::FirstGridId;
+
+  switch (message) {
+    case WM_KILLFOCUS:
+      ::CallWindowProcA(app.standardEditProc, control, EM_SETSEL, static_cast<WPARAM>(-1), -1);
+      return passOn();
+    case WM_KEYDOWN:
+      switch (wParam) {
+        case VK_TAB:
+          SendRegisterEvent(KEYBD, 0, KeyTab, n, 0);
+          return passOn();
+        case VK_RETURN:
+          SendRegisterEvent(KEYBD, 0, KeyEnter, n, 0);
+          return passOn();
+        case VK_PRIOR:
+          SendRegisterEvent(KEYBD, 0, KeyPageUp, n, 0);
+          return 0;
+        case VK_NEXT:
+          SendRegisterEvent(KEYBD, 0, KeyPageDown, n, 0);
+          return 0;
+        case VK_UP:
+          SendRegisterEvent(KEYBD, 0, KeyLineUp, n, 0);
+          return 0;
+        case VK_DOWN:
+          SendRegisterEvent(KEYBD, 0, KeyLineDown, n, 0);
+          return 0;
+        case VK_DELETE:
+          app.account.g_NeedsSaving = true;
+          return passOn();
+        default:
+          return passOn();
+      }
+    case WM_CHAR:
+      if (wParam == VK_TAB || wParam == VK_RETURN) return 0;
+      if (wParam == VK_BACK || (wParam >= 33 && wParam <= 126)) app.account.g_NeedsSaving = true;
+      return passOn();
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN: {
+      const int row = layout::RowOfIndex(n);
+      const int field = layout::FieldOfIndex(n);
+      // The balance cells and boxes are for reading; with no account open the rows are empty.
+      if (row >= layout::GridRows || field == 6 || !app.account.accountOpen) return 0;
+      if (SendRegisterEvent(MBUTTON, ButtonClick, 0, n, 0) != 0) return passOn();
+      app.grid->SetFocusToRecordAndField(-1, -1, -1, -1);
+      if (message == WM_RBUTTONDOWN && app.grid->RowDateState(row) != 2) return passOn();
+      return 0;
+    }
+    case WM_MOUSEWHEEL: {
+      const int lines = Wheel().Accumulate(GET_WHEEL_DELTA_WPARAM(wParam), 18);
+      if (lines > 0) SendRegisterEvent(KEYBD, 0, KeyLineDown, n, 1);
+      if (lines < 0) SendRegisterEvent(KEYBD, 0, KeyLineUp, n, 1);
+      return 0;
+    }
+    case WM_CUT:
+    case WM_PASTE:
+      app.account.g_NeedsSaving = true;
+      SendRegisterEvent(KEYBD, 0, KeyCutOrPaste, n, 0);
+      return passOn();
+    default:
+      return passOn();
+  }
 }
 
 }  // namespace tallyfold::win32

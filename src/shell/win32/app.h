@@ -4,11 +4,16 @@
 #include <windows.h>
 
 #include <array>
+#include <memory>
 #include <string>
 
 #include "platform/clock.h"
 #include "platform/crypto.h"
 #include "platform/file_system.h"
+#include "register/multi_records.h"
+#include "register/win32/win32_grid_view.h"
+#include "shell/account_commands.h"
+#include "shell/win32/controller_host.h"
 #include "register/register_layout.h"
 #include "shell/win32/win32_alerts.h"
 #include "store/account_file.h"
@@ -39,6 +44,8 @@ struct App {
   RECT frameRect{};            // the main window's rectangle, kept current
   HBRUSH dialogBrush = nullptr;  // the shared white dialog background
   bool firstPaint = true;
+  // The first paint offers the start-up choice (tests of the window turn it off).
+  bool startupChoiceAtFirstPaint = true;
   int viewCheckId = 1012;
 
   // The register's window: controls, layout and fonts.
@@ -60,6 +67,12 @@ struct App {
   OPTIONS_INIT options;
   AccountState account;
   DataFile dataFile;
+
+  // The register's controller, made once the grid controls exist.
+  Win32GridView gridView;
+  std::unique_ptr<MultiRecords> grid;
+  Win32DialogRunner dialogRunner;
+  std::unique_ptr<AccountCommands> commands;
 };
 
 App& TheApp();

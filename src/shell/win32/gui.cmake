@@ -7,9 +7,11 @@ add_library(tallyfold_gui STATIC
   src/shell/win32/dialog_runner.cpp
   src/shell/win32/window_objects.cpp
   src/shell/win32/about_intro.cpp
+  src/shell/win32/controller_host.cpp
   src/shell/win32/main_window.cpp
   src/shell/win32/style_checks.cpp
   src/register/win32/register_window.cpp
+  src/register/win32/win32_grid_view.cpp
 )
 target_link_libraries(tallyfold_gui PUBLIC tallyfold_platform user32 gdi32 comdlg32 shell32 winmm)
 
@@ -38,3 +40,28 @@ if(TALLYFOLD_BUILD_TESTS)
   set_tests_properties(e2e PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
 endif()
 add_dependencies(Tallyfold tallyfold_artwork)
+
+# The sample account: drawn up by tools/make_sample.cpp, compiled with the build machine's own
+# compiler, and put into the portable folder's CKdata unless a sample is there already (the
+# user may have changed it).
+set(_tallyfold_sample_tool "${CMAKE_BINARY_DIR}/sample/make_sample")
+set(_tallyfold_sample "${CMAKE_BINARY_DIR}/sample/SAMPLE.CKB")
+add_custom_command(
+  OUTPUT "${_tallyfold_sample}"
+  BYPRODUCTS "${_tallyfold_sample_tool}"
+  COMMAND "${CMAKE_COMMAND}" -E make_directory "${CMAKE_BINARY_DIR}/sample"
+  COMMAND "${TALLYFOLD_HOST_CXX}" -std=c++20 -O1 -I${PROJECT_SOURCE_DIR}/src -I${PROJECT_SOURCE_DIR}/tools
+          ${PROJECT_SOURCE_DIR}/tools/make_sample.cpp ${PROJECT_SOURCE_DIR}/src/values/dates.cpp
+          ${PROJECT_SOURCE_DIR}/src/store/safe_file_writer.cpp
+          ${PROJECT_SOURCE_DIR}/src/platform/posix/posix_file_system.cpp
+          ${PROJECT_SOURCE_DIR}/src/platform/posix/posix_clock.cpp -o "${_tallyfold_sample_tool}"
+  COMMAND "${_tallyfold_sample_tool}" "${_tallyfold_sample}" --force
+  DEPENDS ${PROJECT_SOURCE_DIR}/tools/make_sample.cpp ${PROJECT_SOURCE_DIR}/tools/make_sample.h
+  COMMENT "Writing the sample account"
+  VERBATIM)
+add_custom_target(tallyfold_sample DEPENDS "${_tallyfold_sample}")
+add_custom_command(TARGET portable POST_BUILD
+  COMMAND "${CMAKE_COMMAND}" -DSAMPLE=${_tallyfold_sample}
+          -DTARGET=${TALLYFOLD_PORTABLE_DIR}/CKdata/SAMPLE.CKB
+          -P ${PROJECT_SOURCE_DIR}/cmake/copy_if_missing.cmake)
+add_dependencies(portable tallyfold_sample)

@@ -2,7 +2,10 @@
 
 #include <string>
 
+#include "register/event_msg.h"
 #include "register/win32/register_window.h"
+#include "shell/account_dialogs.h"
+#include "shell/account_info_dialog.h"
 #include "shell/dialog_templates.h"
 #include "shell/win32/about_intro.h"
 #include "shell/win32/app.h"
@@ -18,7 +21,15 @@ enum Command : int {
   CmdQuit = 1001,
   CmdViewAll = 1011,
   CmdViewCurrent = 1012,
+  CmdCreateAccount = 1002,
+  CmdOpenAccount = 1003,
+  CmdDeleteAccount = 1004,
+  CmdNewTransaction = 1008,
+  CmdDeleteTransaction = 1009,
+  CmdRenameAccount = 1030,
+  CmdAccountInfo = 1038,
   CmdHelp = 1016,
+  CmdInsertDate = 1017,
   CmdCalculator = 1022,
   CmdExit = 1023,
   CmdFirstDateFormat = DateFormatCommandBase,
@@ -50,7 +61,7 @@ void OnPaint(HWND window) {
       ::SendMessageA(edit, WM_SETFONT, reinterpret_cast<WPARAM>(app.fonts.arial13), TRUE);
     }
     DrawRegisterCaptions(dc);
-    // The start-up choice of an account comes here; until then the register opens empty.
+    if (app.startupChoiceAtFirstPaint) app.commands->StartupChoice();
   } else {
     DrawRegisterCaptions(dc);
   }
@@ -75,12 +86,31 @@ void OnMoving(const RECT& proposed) {
                             proposed.bottom - proposed.top);
 }
 
+// The check most commands run first: the row being edited is validated, stored and saved.
+bool Check() { return TheApp().grid->CheckBeforeCommand(); }
+
+void Refresh() { TheApp().grid->RefreshRegister(true); }
+
+// After a change of view or date format the register shows the end of the view again.
+void ShowEndOfView(int focusField) {
+  App& app = TheApp();
+  if (!app.account.accountOpen) return;
+  TransactionList& list = app.account.list;
+  list.RecomputeBalances();
+  list.topIndex = list.PageEndIndex();
+  list.LocateTop(list.topIndex);
+  app.grid->setFields(list.topNode);
+  app.grid->SetFocusToRecordAndField(app.grid->g_count_rec_displayed(), focusField, -1, -1);
+  app.grid->UpdateScrollRange();
+}
+
 void SetViewCheck(int id) {
   App& app = TheApp();
   ::CheckMenuItem(app.menu, app.viewCheckId, MF_BYCOMMAND | MF_UNCHECKED);
   app.viewCheckId = id;
   ::CheckMenuItem(app.menu, id, MF_BYCOMMAND | MF_CHECKED);
   app.account.list.view = id == CmdViewAll ? ViewFilter::All : ViewFilter::Current;
+  ShowEndOfView(1);
 }
 
 void SetDateFormatCheck(int id) {
@@ -89,42 +119,155 @@ void SetDateFormatCheck(int id) {
                   MF_BYCOMMAND | MF_UNCHECKED);
   app.dates.SetDateFormat(id - DateFormatCommandBase);
   ::CheckMenuItem(app.menu, id, MF_BYCOMMAND | MF_CHECKED);
+  ShowEndOfView(-1);
+}
+
+void InsertDate() {
+  eventMsg event;
+  event.type = INSERT_DATE;
+  TheApp().grid->RunWindowMR(event);
 }
 
 // Returns false for ids the main window does not handle.
 bool OnCommand(HWND window, int id) {
   App& app = TheApp();
   if (id >= CmdFirstDateFormat && id <= CmdLastDateFormat) {
-    SetDateFormatCheck(id);
+    if (Check()) SetDateFormatCheck(id);
     return true;
   }
   switch (id) {
     case CmdAbout:
+      if (!Check()) return true;
       RunModalDialog(window, AboutDialog, &AboutDialogProc, 0);
+      Refresh();
       return true;
     case CmdQuit:
       ::PostMessageA(window, WM_CLOSE, 0, 0);
       return true;
     case CmdViewAll:
     case CmdViewCurrent:
-      SetViewCheck(id);
+      if (Check()) SetViewCheck(id);
       return true;
+    case CmdCreateAccount:
+      if (Check()) app.commands->CreateAccount();
+      return true;
+    case CmdOpenAccount:
+      if (!Check()) return true;
+      app.commands->pendingAccountPath.clear();
+      app.commands->OpenAccount();
+      return true;
+    case CmdDeleteAccount:
+      if (app.grid->CheckBlankLastRecord() && Check()) app.commands->DeleteAccount();
+      return true;
+    case CmdRenameAccount:
+      app.commands->RenameAccount();
+      return true;
+    case CmdNewTransaction:
+      if (app.grid->CheckForErrorBeforeFind()) app.commands->NewTransaction();
+      return true;
+    case CmdDeleteTransaction:
+      if (app.alerts.Show({dialogs::DeleteTransactionQuestion, dialogs::DeleteTransactionCaption,
+                           AlertButtons::YesNo, AlertIcon::Question,
+                           AlertOwner::MainWindow()}) == AlertResult::Yes) {
+        app.commands->DeleteTransaction();
+      } else {
+        app.grid->SetFocusToRecordAndField(-1, -1, -1, -1);
+      }
+      return true;
+    case CmdAccountInfo: {
+      if (!Check()) return true;
+      AccountInfoDialog info(app.account.info);
+      app.dialogRunner.RunModal(info);
+      Refresh();
+      if (app.account.accountOpen) {
+        SaveAccount(app.account, app.dataFile, app.alerts, app.grid->m_Focus());
+      }
+      return true;
+    }
     case CmdHelp:
+      if (!Check()) return true;
+      Refresh();
       OpenHelpPage(window);
       return true;
+    case CmdInsertDate:
+      InsertDate();
+      return true;
     case CmdCalculator:
+      if (!Check()) return true;
       LaunchCalculator(window);
+      Refresh();
       return true;
     case CmdExit:
+      if (!Check()) return true;
       ::PostMessageA(window, WM_CLOSE, 0, 0);
+      app.grid->SetFocusToRecordAndField(-1, -1, -1, -1);
       return true;
     default:
-      (void)app;
       return false;
   }
 }
 
+// The register's scroll bar: line and page requests are key events for the focused field;
+// releasing the thumb shows that record.
+void OnVerticalScroll(WPARAM wParam) {
+  App& app = TheApp();
+  MultiRecords& grid = *app.grid;
+  int focused = app.gridView.FocusedIndex();
+  if (focused < 0) focused = grid.m_Focus() * layout::FieldsPerRow + grid.m_EditFocus();
+  eventMsg event;
+  event.fromScroll = 1;
+  event.m_FieldNumber = focused;
+  switch (LOWORD(wParam)) {
+    case SB_LINEUP: event.type = KEYBD; event.keyCode = KeyLineUp; break;
+    case SB_LINEDOWN: event.type = KEYBD; event.keyCode = KeyLineDown; break;
+    case SB_PAGEUP: event.type = KEYBD; event.keyCode = KeyPageUp; break;
+    case SB_PAGEDOWN: event.type = KEYBD; event.keyCode = KeyPageDown; break;
+    case SB_THUMBPOSITION: {
+      const int position = static_cast<short>(HIWORD(wParam));
+      WriteLog("SB_THUMBPOSITION g_nPosition %i  g_iMaxSlideValue %i == ( short )HIWORD( WParam ) ) %i",
+               grid.g_nPosition(), grid.g_iMaxSlideValue(), position);
+      if (position == grid.g_iMaxSlideValue()) return;
+      grid.g_nPosition() = position;
+      event.type = MBUTTON;
+      event.buttonCode = ButtonThumb;
+      event.m_FieldNumber = position;
+      if (grid.RunWindowMR(event) == 0) return;
+      TransactionList& list = app.account.list;
+      if (position < 18 && list.viewCount < 18) {
+        grid.SetFocusToRecordAndField(position, 1, -1, -1);
+      } else {
+        list.topIndex = position;
+        list.LocateTop(position);
+        grid.setFields(list.topNode);
+        grid.SetFocusToRecordAndField(0, 1, -1, -1);
+      }
+      event.buttonCode = 0;
+      grid.RunWindowMR(event);
+      return;
+    }
+    default:
+      return;
+  }
+  grid.RunWindowMR(event);
+}
+
 }  // namespace
+
+AccountCommandHooks MakeAccountCommandHooks(HWND window) {
+  AccountCommandHooks hooks;
+  hooks.runIntroScreen = [window] {
+    return static_cast<int>(RunModalDialog(window, IntroDialog, &IntroDialogProc, 0));
+  };
+  hooks.quitProgram = [window] { ::SendMessageA(window, WM_COMMAND, CmdQuit, 0); };
+  hooks.updateTitle = [window](bool withAccount) { UpdateTitle(window, withAccount); };
+  hooks.checkCurrentView = [] {
+    App& app = TheApp();
+    ::CheckMenuItem(app.menu, CmdViewAll, MF_BYCOMMAND | MF_UNCHECKED);
+    ::CheckMenuItem(app.menu, CmdViewCurrent, MF_BYCOMMAND | MF_CHECKED);
+    app.viewCheckId = CmdViewCurrent;
+  };
+  return hooks;
+}
 
 bool RegisterMainWindowClass(HINSTANCE instance) {
   WNDCLASSA main{};
@@ -174,8 +317,11 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
       return 0;
     }
     case WM_SETFOCUS:
-      // The register takes the focus back once an account is open; before that there is
-      // nothing to focus.
+      // Back to the register's current field (nothing while no row shows a record).
+      if (app.grid != nullptr) app.grid->SetFocusToRecordAndField(-1, -1, -1, -1);
+      return 0;
+    case WM_VSCROLL:
+      if (app.grid != nullptr) OnVerticalScroll(wParam);
       return 0;
     case WM_INITMENUPOPUP:
       // Opening a menu closes the Find dialog once it exists.
@@ -185,6 +331,10 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
       if (OnCommand(window, LOWORD(wParam))) return 0;
       break;
     case WM_CLOSE:
+      // An invalid row being edited keeps the window open; its message has been shown.
+      if (app.account.accountOpen && app.grid != nullptr && !app.grid->CheckBeforeCommand()) {
+        return 0;
+      }
       ::DestroyWindow(window);
       return 0;
     case WM_DESTROY:

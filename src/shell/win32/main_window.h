@@ -4,10 +4,15 @@
 
 #include <windows.h>
 
+#include "shell/account_commands.h"
+
 namespace tallyfold::win32 {
 
 bool RegisterMainWindowClass(HINSTANCE instance);
 LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void UpdateTitle(HWND window, bool withAccount);
+
+// What the account commands need of the main window.
+AccountCommandHooks MakeAccountCommandHooks(HWND window);
 
 }  // namespace tallyfold::win32

@@ -1,0 +1,131 @@
+// One row of the register grid: seven fields over one record. Fills the row from the record,
+// commits the typed row back into it (checking the mark, the date and the amounts), and turns
+// a key in the focused field into a row-level request for the register.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "register/edit_windw.h"
+#include "register/event_msg.h"
+#include "register/transaction_record.h"
+#include "ui/alerts.h"
+#include "ui/grid_view.h"
+
+namespace tallyfold {
+
+class DateConverter;
+struct AccountState;
+struct TransactionNode;
+
+namespace platform {
+class SystemErrors;
+}
+
+inline constexpr const char* MarkErrorMessage = "You can only type the letter \"R\" in this field.";
+inline constexpr const char* MarkErrorCaption = "Entry Error";
+inline constexpr const char* DateLocationMessage = "You must have the cursor in the date field.";
+inline constexpr const char* DateLocationCaption = "Incorrect Location";
+
+// What the register needs from the rest of the program.
+struct RegisterHooks {
+  std::function<void()> closeFindDialog;            // a message must not hide behind Find
+  std::function<void()> updateTitleWithoutAccount;  // the register was closed
+  platform::SystemErrors* systemErrors = nullptr;   // for the log when a field refuses the focus
+};
+
+// What the rows share with the register controller.
+struct RegisterContext {
+  GridView& grid;
+  Alerts& alerts;
+  DateConverter& dates;
+  AccountState& account;
+  RegisterHooks hooks;
+  // The focused row shows the list's last record and the row below shows none.
+  bool onLastRecord = false;
+  // The type of the event being handled; 0 while a command checks the rows.
+  std::int32_t eventType = 0;
+  // A save failed and its changes wait for the next one.
+  bool savePending = false;
+
+  void CloseFindDialog() const {
+    if (hooks.closeFindDialog) hooks.closeFindDialog();
+  }
+};
+
+// Date states of a row.
+enum DateState : std::int32_t { DateInvalid = 0, DateValid = 1, DateEmpty = 2 };
+
+// Row exit codes for the register.
+enum RowExit : std::int32_t {
+  RowExitNone = 0,
+  RowExitDown = 1,
+  RowExitUp = 2,
+  RowExitPageDown = 4,
+  RowExitPageUp = 5,
+  RowExitDateLeft = 8,
+  RowExitNextField = 9,
+  RowExitAmountError = 11,
+};
+
+class EditRecord {
+ public:
+  EditRecord(RegisterContext& context, std::int32_t firstId);
+
+  void ShowRecord(const TransactionRecord& record);
+  void ShowBalance(double balance);
+  void ClearRow();
+  // Commits the row into the record: 0 on success, 1 after the user has been told what is
+  // wrong. A record that ends up different marks the account as needing a save.
+  int GetInput(TransactionRecord& record);
+  // R, Num, Description, Payment and Deposit are all empty (the date is not looked at).
+  bool IsRecordEmpty();
+  void CheckDate();
+  void ValidateDate();
+  // Insert Date: today's date into the date field.
+  void setDateField();
+  void SetRecordFocus(int field);
+  void ResetFocusField() { m_FocusField_ = 1; }
+  std::int32_t RunWindow(const eventMsg& event);
+  bool TakeError();
+
+  std::int32_t dateState() const { return m_dateState; }
+  void SetDateState(std::int32_t state) { m_dateState = state; }
+  std::int32_t exitCode() const { return m_exitCode; }
+  std::int32_t m_FocusField() const { return m_FocusField_; }
+  void SetFocusField(std::int32_t field);
+  std::int32_t fieldAtEvent() const { return m_fieldAtEvent; }
+  int row() const { return m_row; }
+  std::int32_t firstId() const { return m_firstId; }
+  double rowPayment() const { return m_rowPayment; }
+  double rowDeposit() const { return m_rowDeposit; }
+  EditWindw& Field(int field) { return m_Fields[static_cast<std::size_t>(field)]; }
+
+ private:
+  int Commit(TransactionRecord& record);
+  // Reads an amount field; false when its text is not an acceptable amount. An amount the
+  // record already holds is taken as it is while its text is unchanged, even beyond the
+  // limit for typed amounts (an opening balance can be larger).
+  bool ReadAmountField(int field, double held, double& value);
+  void ShowAmountError();
+  TransactionRecord* FocusedRecord() const;
+  std::int32_t AmountFieldExit(int field, std::int32_t e);
+  std::int32_t Navigate(std::int32_t e, std::int32_t forTabOrEnter);
+
+  RegisterContext& m_context;
+  std::int32_t m_firstId;
+  int m_row;
+  std::int32_t m_dateState = DateInvalid;
+  std::int32_t m_exitCode = RowExitNone;
+  double m_rowPayment = 0.0;
+  double m_rowDeposit = 0.0;
+  std::int32_t m_FocusField_ = 1;
+  std::int32_t m_fieldAtEvent = 1;
+  std::vector<EditWindw> m_Fields;
+  std::int32_t m_errorFlag = 0;
+};
+
+}  // namespace tallyfold

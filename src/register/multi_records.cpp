@@ -1,0 +1,910 @@
+#include "register/multi_records.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "register/row_texts.h"
+#include "store/account_file.h"
+#include "store/data_file.h"
+#include "store/diagnostic_log.h"
+#include "values/dates.h"
+#include "values/money.h"
+
+namespace tallyfold {
+namespace {
+
+constexpr int LastRow = GridRows - 1;  // 18, also the rows of one page
+constexpr int PageRows = GridRows - 1;
+constexpr int BalanceBoxRow = GridRows;
+constexpr int GridControlCount = GridRows * MAX_FLD + 2;
+
+// The kind of event being handled, for the one-amount rule of a commit; commands that check
+// the rows run with none.
+class EventTypeScope {
+ public:
+  EventTypeScope(std::int32_t& slot, std::int32_t type) : m_slot(slot) { m_slot = type; }
+  ~EventTypeScope() { m_slot = 0; }
+  EventTypeScope(const EventTypeScope&) = delete;
+  EventTypeScope& operator=(const EventTypeScope&) = delete;
+
+ private:
+  std::int32_t& m_slot;
+};
+
+}  // namespace
+
+MultiRecords::MultiRecords(GridView& grid, Alerts& alerts, DateConverter& dates,
+                           AccountState& account, DataFile& dataFile, RegisterHooks hooks)
+    : m_context{grid, alerts, dates, account, std::move(hooks)},
+      m_dataFile(dataFile),
+      m_endingBox(grid, EndingBalanceBoxId, BalanceKind, m_context.hooks.systemErrors),
+      m_openingBox(grid, OpeningBalanceBoxId, BalanceKind, m_context.hooks.systemErrors) {
+  m_EditR.reserve(GridRows);
+  for (int row = 0; row < GridRows; ++row) m_EditR.emplace_back(m_context, GridBaseId + MAX_FLD * row);
+}
+
+TransactionList& MultiRecords::List() const { return m_context.account.list; }
+
+TransactionNode* MultiRecords::RowNode(int row) const {
+  if (row < 0 || row >= GridRows) return nullptr;
+  return List().rowNodes[static_cast<std::size_t>(row)];
+}
+
+bool MultiRecords::InCurrentView() const { return List().view == ViewFilter::Current; }
+
+bool MultiRecords::ComputeOnLastRecord() const {
+  const TransactionNode* node = RowNode(m_Focus_);
+  if (node == nullptr || node != List().tail) return false;
+  return m_Focus_ == LastRow || RowNode(m_Focus_ + 1) == nullptr;
+}
+
+// ---- Grid display -------------------------------------------------------------------------
+
+void MultiRecords::setFields(TransactionNode* node) {
+  TransactionList& list = List();
+  const bool fromTop = node == list.topNode;
+
+  // 1. The record being edited goes to its place in date order.
+  list.ReorderEditedRecord(m_Focus_);
+  if (fromTop) node = list.topNode;
+
+  // 2.
+  m_countDisplayed = -1;
+  list.rowNodes.fill(nullptr);
+  list.RecomputeBalances();
+  if (list.viewCount < PageRows && list.topIndex > 0) {
+    // Less than a page in view starts at the first record; the focus keeps its record.
+    m_Focus_ = std::min(m_Focus_ + list.topIndex, LastRow);
+    list.topIndex = 0;
+    list.LocateTop(0);
+    node = list.topNode;
+  }
+
+  // 3. Consecutive records of the view from the node, then empty rows.
+  for (int row = 0; row < GridRows; ++row) {
+    while (node != nullptr && !list.IsVisible(*node)) node = node->next;
+    EditRecord& rowEdit = EditR(row);
+    if (node != nullptr) {
+      list.rowNodes[static_cast<std::size_t>(row)] = node;
+      rowEdit.ShowRecord(*node->record);
+      rowEdit.ShowBalance(node->balance);
+      m_countDisplayed = row;
+      node = node->next;
+    } else if (row > 0) {
+      rowEdit.ClearRow();
+      list.rowNodes[static_cast<std::size_t>(row)] = nullptr;
+    } else {
+      // A view with nothing to show gets a blank record to type into.
+      TransactionNode* blank = list.AppendBlank();
+      list.RecomputeBalances();
+      list.rowNodes[0] = blank;
+      rowEdit.ShowRecord(*blank->record);
+      rowEdit.ShowBalance(blank->balance);
+      m_countDisplayed = 0;
+      list.topNode = blank;
+      list.topIndex = list.viewCount - 1;
+      m_EditFocus_ = 1;
+    }
+  }
+
+  // 4.
+  ShowBalanceBoxes();
+}
+
+void MultiRecords::ShowBalances(TransactionNode* node) {
+  TransactionList& list = List();
+  list.RecomputeBalances();
+  for (int row = 0; row < GridRows; ++row) {
+    while (node != nullptr && !list.IsVisible(*node)) node = node->next;
+    if (node == nullptr) break;
+    list.rowNodes[static_cast<std::size_t>(row)] = node;
+    EditR(row).ShowBalance(node->balance);
+    node = node->next;
+  }
+  ShowBalanceBoxes();
+}
+
+void MultiRecords::ShowFooterBalances() {
+  List().RecomputeBalances();
+  ShowBalanceBoxes();
+}
+
+void MultiRecords::ShowBalanceBoxes() {
+  m_endingBox.SetText(money::FormatBalance(List().endingBalance));
+  m_openingBox.SetText(money::FormatBalance(List().openingBalance));
+}
+
+void MultiRecords::ClearAll() {
+  for (auto& row : m_EditR) row.ClearRow();
+  m_endingBox.Clear();
+  m_openingBox.Clear();
+}
+
+// ---- Focus --------------------------------------------------------------------------------
+
+void MultiRecords::SetFocusToRecordAndField(int focusRecord, int focusField, int onRectifiedField,
+                                            int iChangeFocus) {
+  // 1.
+  WriteLog("MultiRecords::SetFocusToRecordAndField focusRecord %i focusField %i "
+           "onRectifiedField %i iChangeFocus %i",
+           focusRecord, focusField, onRectifiedField, iChangeFocus);
+  WriteLog("MultiRecords::SetFocusToRecordAndField m_Focus %i m_EditFocus %i "
+           "g_count_rec_displayed %i",
+           m_Focus_, m_EditFocus_, m_countDisplayed);
+  // No row shows a record yet (or any more): there is nothing to focus.
+  if (m_countDisplayed == -1) return;
+
+  // 2.
+  if (focusRecord != -1) m_Focus_ = std::clamp(focusRecord, 0, LastRow);
+  if (m_Focus_ > m_countDisplayed) {
+    // 3. A row below the last record: the last record's row.
+    m_Focus_ = m_countDisplayed;
+    if (!(onRectifiedField == 'R' && iChangeFocus != 0)) m_EditFocus_ = 1;
+    Focused().SetRecordFocus(m_EditFocus_);
+  } else {
+    // 4.
+    if (focusField != -1) m_EditFocus_ = focusField;
+    Focused().SetRecordFocus(focusField);
+    m_EditFocus_ = Focused().m_FocusField();
+  }
+}
+
+void MultiRecords::PlaceFocus(int row, int field) {
+  if (m_countDisplayed == -1) return;
+  m_Focus_ = std::clamp(row, 0, LastRow);
+  if (m_Focus_ > m_countDisplayed) {
+    m_Focus_ = m_countDisplayed;
+    Focused().SetFocusField(DateField);
+    m_EditFocus_ = DateField;
+  } else {
+    if (field != -1) Focused().SetFocusField(field);
+    m_EditFocus_ = Focused().m_FocusField();
+  }
+}
+
+void MultiRecords::ResetAllFocusFields(int row) {
+  if (row != -1) m_Focus_ = std::clamp(row, 0, LastRow);
+  for (auto& rowEdit : m_EditR) rowEdit.ResetFocusField();
+}
+
+// ---- Row checks ---------------------------------------------------------------------------
+
+int MultiRecords::RowDateState(int row) {
+  if (row < 0 || row >= GridRows) return DateInvalid;
+  EditR(row).CheckDate();
+  return EditR(row).dateState();
+}
+
+int MultiRecords::ValidateRowDate(int row) {
+  if (row < 0 || row >= GridRows) return DateInvalid;
+  EditR(row).ValidateDate();
+  return EditR(row).dateState();
+}
+
+bool MultiRecords::ValidateAllRows() {
+  // 1.
+  if (!m_context.account.accountOpen) return true;
+  // 2.
+  if (ValidateRowDate(m_Focus_) == DateInvalid) {
+    SetFocusToRecordAndField(-1, -1, -1, -1);
+    return false;
+  }
+  // 3.
+  for (int row = 0; row < GridRows; ++row) {
+    TransactionNode* node = RowNode(row);
+    if (node == nullptr) return true;
+    if (EditR(row).GetInput(*node->record) != 0) {
+      SetFocusToRecordAndField(-1, -1, -1, -1);
+      return false;
+    }
+  }
+  // 4.
+  return true;
+}
+
+void MultiRecords::ResetFocusedDateState() { Focused().SetDateState(DateInvalid); }
+
+bool MultiRecords::TakeFocusedError() { return Focused().TakeError(); }
+
+// ---- The blank last record ----------------------------------------------------------------
+
+bool MultiRecords::CheckBlankLastRecord() {
+  // 1.
+  if (!m_context.account.accountOpen) return false;
+  // 2.
+  const TransactionNode* node = RowNode(m_Focus_);
+  if (node == nullptr || node != List().tail || RowDateState(m_Focus_) != DateEmpty ||
+      Focused().IsRecordEmpty()) {
+    return true;
+  }
+  // 3. Something typed but no date.
+  ValidateRowDate(m_Focus_);
+  return false;
+}
+
+bool MultiRecords::RemoveBlankLastRecord() {
+  // 1.
+  if (!m_context.account.accountOpen) return true;
+  TransactionNode* node = RowNode(m_Focus_);
+  if (node == nullptr || node != List().tail || RowDateState(m_Focus_) != DateEmpty) return true;
+  // 2. A partial entry: the commit tells the user its date is missing.
+  if (!Focused().IsRecordEmpty()) {
+    Focused().GetInput(*node->record);
+    return false;
+  }
+  // 3.
+  TransactionList& list = List();
+  const bool onRowZero = m_Focus_ == 0;
+  list.RemoveTail();
+  list.rowNodes[static_cast<std::size_t>(m_Focus_)] = nullptr;
+  Focused().ClearRow();
+  if (m_Focus_ > 0) --m_Focus_;
+  m_countDisplayed = m_Focus_;
+  Focused().SetFocusField(DateField);
+  m_EditFocus_ = DateField;
+  list.RecomputeBalances();
+  Save();
+  if (onRowZero) {
+    // Row 0 keeps showing a record: the one before, or a fresh blank one in an empty view.
+    if (list.topIndex > 0) --list.topIndex;
+    list.LocateTop(list.topIndex);
+    Refill();
+  }
+  return true;
+}
+
+void MultiRecords::RemoveBlankRow() {
+  TransactionList& list = List();
+  list.RemoveTail();
+  list.rowNodes[static_cast<std::size_t>(m_Focus_)] = nullptr;
+  Focused().ClearRow();
+  --m_countDisplayed;
+  list.RecomputeBalances();  // the view count without it, for the scroll bar
+}
+
+// ---- Commit and save ----------------------------------------------------------------------
+
+bool MultiRecords::CommitFocusedRow() {
+  TransactionNode* node = RowNode(m_Focus_);
+  if (node == nullptr) return true;
+  Focused().GetInput(*node->record);
+  if (Focused().TakeError()) {
+    SetFocusToRecordAndField(-1, -1, -1, -1);
+    return false;
+  }
+  return true;
+}
+
+int MultiRecords::Moved() const {
+  const TransactionNode* node = RowNode(m_Focus_);
+  return InCurrentView() && node != nullptr && IsReconciled(*node->record) ? 0 : 1;
+}
+
+void MultiRecords::SaveFocusedRow() {
+  TransactionNode* focused = RowNode(m_Focus_);
+  if (focused != nullptr) Focused().ShowRecord(*focused->record);
+  ShowBalances(List().topNode);
+  // The walk above skips a record its R mark has just hidden, yet that is the record the
+  // save must put in date order.
+  if (focused != nullptr) List().rowNodes[static_cast<std::size_t>(m_Focus_)] = focused;
+  Save();
+}
+
+void MultiRecords::Save() {
+  // A failed save has told the user; g_NeedsSaving stays set so the next save writes it.
+  SaveAccount(m_context.account, m_dataFile, m_context.alerts, m_Focus_);
+  m_context.savePending = m_context.account.g_NeedsSaving;
+}
+
+void MultiRecords::Refill() { setFields(List().topNode); }
+
+// ---- Events -------------------------------------------------------------------------------
+
+int MultiRecords::RunWindowMR(eventMsg& event) {
+  EventTypeScope eventType(m_context.eventType, event.type);
+
+  // 1.
+  if (event.type == INSERT_DATE) {
+    if (m_countDisplayed != -1) Focused().setDateField();
+    return 0;
+  }
+
+  // 2.
+  WriteLog("MultiRecords::RunWindowMR m_Focus %i m_EditFocus %i eventMsg.type == %i  KEYBD %i  "
+           "MBUTTON %i",
+           m_Focus_, m_EditFocus_, event.type, static_cast<int>(KEYBD),
+           static_cast<int>(MBUTTON));
+  m_result = 1;
+  m_context.onLastRecord = ComputeOnLastRecord();
+
+  // 3. Mouse part.
+  if (event.type == MBUTTON &&
+      (event.buttonCode == ButtonClick || event.buttonCode == ButtonThumb)) {
+    // With no account, or no row showing a record, there is nothing to click or scroll.
+    if (!m_context.account.accountOpen || m_countDisplayed == -1) return 0;
+    bool goOnAsKey = false;
+    const int result = ClickPart(event, goOnAsKey);
+    if (!goOnAsKey) return result;
+    m_context.eventType = event.type;
+  }
+
+  // 4. Key part.
+  return KeyPart(event);
+}
+
+bool MultiRecords::IsClickTargetValid(eventMsg& event) {
+  const int row = event.m_FieldNumber / MAX_FLD;
+  const int field = event.m_FieldNumber % MAX_FLD;
+  // 2. (first, so that no balance cell or box ever takes the focus)
+  if (row >= BalanceBoxRow || field == BalanceField) {
+    m_result = 0;
+    return false;
+  }
+  // 1. Two or more rows below the last record.
+  if (row > m_countDisplayed + 1) return m_result != 0;
+  // 3. A row that shows a record.
+  if (row < m_countDisplayed + 1) {
+    RemoveBlankLastRecord();
+    return true;
+  }
+  // 4. The first empty row: as Down in the last record. A focused row elsewhere is saved and
+  // put in date order first, so the Down commits and saves the last record only.
+  if (m_Focus_ != m_countDisplayed) {
+    if (m_context.account.g_NeedsSaving) SaveFocusedRow();
+    Refill();
+  }
+  event.type = KEYBD;
+  event.buttonCode = 0;
+  event.keyCode = KeyLineDown;
+  event.unused1 = -1;
+  event.unused2 = -1;
+  m_Focus_ = m_countDisplayed;
+  m_EditFocus_ = DateField;
+  Focused().SetFocusField(DateField);
+  m_result = 0;
+  m_context.onLastRecord = ComputeOnLastRecord();
+  return false;
+}
+
+int MultiRecords::ClickPart(eventMsg& event, bool& goOnAsKey) {
+  const bool click = event.buttonCode == ButtonClick;
+  if (click && (event.m_FieldNumber < 0 || event.m_FieldNumber >= GridControlCount)) return 0;
+  const int row = event.m_FieldNumber / MAX_FLD;
+  const int field = event.m_FieldNumber % MAX_FLD;
+  AccountState& account = m_context.account;
+
+  // a. The focused field itself: the edit control places the caret.
+  if (click && row == m_Focus_ && field == m_EditFocus_) return 1;
+
+  // b. Another field of the focused row.
+  if (click && row == m_Focus_) {
+    const int v = RowDateState(m_Focus_);
+    if (v == DateInvalid || v == DateEmpty) {
+      ValidateRowDate(m_Focus_);
+      return 0;
+    }
+    if (!CommitFocusedRow()) return 0;
+    Focused().ShowRecord(*RowNode(m_Focus_)->record);
+    if (List().RecomputeBalances() != BalanceStatus::WithinLimits) {
+      SetFocusToRecordAndField(-1, -1, -1, -1);
+      return 0;
+    }
+    if (!IsClickTargetValid(event)) {
+      SetFocusToRecordAndField(-1, -1, -1, -1);
+      return 1;
+    }
+    if (!CommitFocusedRow()) return 0;
+    Focused().ShowRecord(*RowNode(m_Focus_)->record);
+    if (account.g_NeedsSaving) {
+      if (!CommitFocusedRow()) return 0;
+      Focused().ShowRecord(*RowNode(m_Focus_)->record);
+    }
+    m_Focus_ = row;
+    m_EditFocus_ = field;
+    SetFocusToRecordAndField(row, field, -1, -1);
+    return 0;
+  }
+
+  // c. Another row, or the thumb: the focused row is left.
+  const int v = RowDateState(m_Focus_);
+  if (v == DateInvalid) {
+    ValidateRowDate(m_Focus_);
+    return 0;
+  }
+  if (v == DateValid) {
+    if (!CommitFocusedRow()) return 0;
+    Focused().ShowRecord(*RowNode(m_Focus_)->record);
+    if (List().RecomputeBalances() != BalanceStatus::WithinLimits) {
+      SetFocusToRecordAndField(-1, -1, -1, -1);
+      return 0;
+    }
+  }
+  if (v == DateEmpty) {
+    if (!m_context.onLastRecord) {
+      // An existing record may not lose its date.
+      ValidateRowDate(m_Focus_);
+      return 0;
+    }
+    if (m_Focus_ == 0) {
+      if (!CheckBlankLastRecord()) return 0;
+    } else {
+      if (!Focused().IsRecordEmpty()) {
+        ValidateRowDate(m_Focus_);
+        return 0;
+      }
+      RemoveBlankRow();
+      --m_Focus_;
+    }
+  }
+
+  // d. The main window scrolls.
+  if (!click) return 1;
+
+  // e.
+  if (!IsClickTargetValid(event)) {
+    if (event.type == KEYBD) {
+      SetFocusToRecordAndField(-1, -1, -1, -1);
+      goOnAsKey = true;
+    }
+    return 0;
+  }
+
+  // f.
+  if (!CommitFocusedRow()) return 0;
+  TransactionNode* committed = RowNode(m_Focus_);
+  const int mark = committed != nullptr && IsReconciled(*committed->record) ? 'R' : 0;
+  // In the Current view a record marked R vanishes at the next refill.
+  const bool hidden = InCurrentView() && mark == 'R';
+  int c = 0;
+  if (!hidden) {
+    Refill();
+    SetFocusToRecordAndField(row, field, -1, -1);
+  }
+  // The R record above the target is about to vanish, so the target moves up one row.
+  if (hidden && m_Focus_ < row && m_countDisplayed >= row) c = 1;
+  SetFocusToRecordAndField(row, field, mark, c);
+  if (hidden) {
+    m_Focus_ -= c;
+    SetFocusToRecordAndField(m_Focus_, m_EditFocus_, mark, c);
+  }
+
+  // g.
+  if (account.g_NeedsSaving) {
+    TransactionNode* node = RowNode(m_Focus_);
+    if (node != nullptr) {
+      Focused().GetInput(*node->record);
+      Focused().TakeError();  // not tested here
+      Focused().ShowRecord(*node->record);
+    }
+    ShowBalances(List().topNode);
+    // The record the click's commit hid is the one to put in date order.
+    TransactionNode* shown = RowNode(m_Focus_);
+    if (hidden) List().rowNodes[static_cast<std::size_t>(m_Focus_)] = committed;
+    Save();
+    if (hidden) List().rowNodes[static_cast<std::size_t>(m_Focus_)] = shown;
+    if (Focused().m_FocusField() == MarkField) {
+      if (InCurrentView()) {
+        Refill();
+      } else {
+        ShowFooterBalances();
+      }
+    }
+  }
+
+  // h.
+  SetFocusToRecordAndField(-1, -1, -1, -1);
+  if (!hidden) {
+    m_Focus_ = row;
+    m_EditFocus_ = field;
+    SetFocusToRecordAndField(row, field, mark, c);
+  }
+  Refill();
+  UpdateScrollRange();
+  return 0;
+}
+
+int MultiRecords::KeyPart(eventMsg& event) {
+  // a.
+  m_EditFocus_ = Focused().m_FocusField();
+  // b. Nothing while no account is open or the blank last row holds a partial entry.
+  if (event.type == KEYBD && !CheckBlankLastRecord()) return 1;
+  // c.
+  if (event.type == MBUTTON || m_countDisplayed == -1) {
+    UpdateScrollRange();
+    return 0;
+  }
+
+  // d.
+  bool done = true;
+  switch (Focused().RunWindow(event)) {
+    case RowExitDown: done = LineDown(event); break;        // 5.
+    case RowExitUp: done = LineUp(); break;                 // 6.
+    case RowExitPageDown: done = PageDown(); break;         // 7.
+    case RowExitPageUp: done = PageUp(); break;             // 8.
+    case RowExitDateLeft: done = DateLeft(); break;         // 9.
+    case RowExitNextField: done = NextField(); break;       // 10.
+    case RowExitAmountError:                                // 11.
+      SetFocusToRecordAndField(-1, -1, -1, -1);
+      break;
+    default: break;                                         // 12.
+  }
+  if (!done) return 0;
+  UpdateScrollRange();
+  return m_result;
+}
+
+// 5. One row down.
+bool MultiRecords::LineDown(const eventMsg& event) {
+  TransactionList& list = List();
+  AccountState& account = m_context.account;
+  if (!CommitFocusedRow()) return false;
+  const int moved = Moved();
+
+  if (m_Focus_ == LastRow) {
+    Refill();
+    if (EditR(LastRow).dateState() != DateInvalid) {
+      if (account.g_NeedsSaving) {
+        if (TransactionNode* node = RowNode(LastRow)) {
+          EditR(LastRow).ShowRecord(*node->record);
+          EditR(LastRow).ShowBalance(node->balance);
+        }
+        Save();
+      }
+      if (RowNode(LastRow) != nullptr) ++list.topIndex;
+      list.LocateTop(list.topIndex);
+      Refill();
+      if (RowNode(LastRow) == nullptr) {
+        // The view ended: the blank new record below the last one.
+        list.AppendBlank();
+        Refill();
+        m_EditFocus_ = DateField;
+        list.LocateTop(list.topIndex);
+      }
+    }
+  } else if (m_countDisplayed > m_Focus_ || Focused().dateState() != DateInvalid) {
+    if (account.g_NeedsSaving) {
+      SaveFocusedRow();
+      if (InCurrentView() && moved == 0) Refill();
+    }
+    m_Focus_ = std::min(m_Focus_ + moved, LastRow);
+    if (RowNode(m_Focus_) == nullptr) {
+      // Below the last record: the blank new record, with the caret in its date.
+      list.AppendBlank();
+      Refill();
+      m_EditFocus_ = DateField;
+      SetFocusToRecordAndField(m_Focus_, DateField, -1, -1);
+      return true;
+    }
+  }
+  Refill();
+  SetFocusToRecordAndField(m_Focus_, event.keyCode == KeyEnter ? DateField : m_EditFocus_, -1,
+                           -1);
+  return true;
+}
+
+// 6. One row up.
+bool MultiRecords::LineUp() {
+  TransactionList& list = List();
+  if (m_context.onLastRecord && Focused().dateState() == DateEmpty) {
+    // Leaving the blank new record upwards drops it.
+    if (m_Focus_ > 0) {
+      RemoveBlankRow();
+      --m_Focus_;
+      Refill();
+    } else if (list.topIndex > 0) {
+      list.RemoveTail();
+      --list.topIndex;
+      list.LocateTop(list.topIndex);
+      Refill();
+    } else {
+      m_context.grid.Beep();
+    }
+  } else {
+    if (!CommitFocusedRow()) return false;
+    if (Focused().dateState() != DateInvalid &&
+        list.RecomputeBalances() == BalanceStatus::WithinLimits) {
+      if (m_context.account.g_NeedsSaving) SaveFocusedRow();
+      if (m_Focus_ > 0) {
+        --m_Focus_;
+        list.LocateTop(list.topIndex);
+        Refill();
+      } else if (list.topIndex > 0) {
+        --list.topIndex;
+        list.LocateTop(list.topIndex);
+        Refill();
+      } else {
+        m_context.grid.Beep();
+        list.LocateTop(list.topIndex);
+        Refill();
+      }
+      if (RowNode(0) != nullptr && RowNode(0) == list.tail) m_EditFocus_ = DateField;
+    }
+  }
+  SetFocusToRecordAndField(m_Focus_, m_EditFocus_, -1, -1);
+  return true;
+}
+
+// 7. Page down.
+bool MultiRecords::PageDown() {
+  TransactionList& list = List();
+  if (!CommitFocusedRow()) return false;
+  const int moved = Moved();
+  if ((m_Focus_ == LastRow || m_countDisplayed > m_Focus_ ||
+       Focused().dateState() != DateInvalid) &&
+      list.RecomputeBalances() == BalanceStatus::WithinLimits) {
+    if (m_context.account.g_NeedsSaving) {
+      SaveFocusedRow();
+      if (InCurrentView() && moved == 0) Refill();
+    }
+    if (m_countDisplayed < PageRows) {
+      // The page is not full: the last record.
+      list.LocateTop(list.topIndex);
+      Refill();
+      m_Focus_ = m_countDisplayed;
+      if (TransactionNode* node = RowNode(m_Focus_)) Focused().ShowRecord(*node->record);
+    } else {
+      list.topIndex += PageRows;
+      list.LocateTop(list.topIndex);
+      Refill();
+      if (m_Focus_ > m_countDisplayed) m_Focus_ = m_countDisplayed;
+    }
+    SetFocusToRecordAndField(m_Focus_, DateField, -1, -1);
+  }
+  return true;
+}
+
+// 8. Page up.
+bool MultiRecords::PageUp() {
+  TransactionList& list = List();
+  if (m_context.onLastRecord && Focused().dateState() == DateEmpty) {
+    // Leaving the blank new record upwards drops it.
+    if (m_Focus_ == 0 && list.topIndex == 0) {
+      m_context.grid.Beep();
+    } else if (list.topIndex == 0) {
+      RemoveBlankRow();
+      m_Focus_ = 0;
+    } else if (list.topIndex < PageRows) {
+      list.RemoveTail();
+      list.rowNodes[static_cast<std::size_t>(m_Focus_)] = nullptr;
+      list.topIndex = 0;
+      list.LocateTop(list.topIndex);
+      Refill();
+      m_Focus_ = std::min(m_Focus_, m_countDisplayed);
+    } else {
+      list.topIndex -= PageRows;
+      list.RemoveTail();
+      list.LocateTop(list.topIndex);
+      Refill();
+      m_Focus_ = std::min(m_Focus_, m_countDisplayed);
+    }
+    SetFocusToRecordAndField(m_Focus_, DateField, -1, -1);
+    return true;
+  }
+
+  if (!CommitFocusedRow()) return false;
+  if (Focused().dateState() != DateInvalid &&
+      list.RecomputeBalances() == BalanceStatus::WithinLimits) {
+    if (m_context.account.g_NeedsSaving) {
+      SaveFocusedRow();
+      Refill();
+    }
+    if (list.topIndex < PageRows) {
+      if (list.topIndex == 0 && m_Focus_ == 0) {
+        m_context.grid.Beep();
+        list.LocateTop(list.topIndex);
+        Refill();
+      } else if (list.topIndex == 0) {
+        list.LocateTop(list.topIndex);
+        Refill();
+        m_Focus_ = 0;
+      } else {
+        list.topIndex = 0;
+        m_Focus_ = 0;
+        list.LocateTop(list.topIndex);
+        Refill();
+      }
+    } else {
+      list.topIndex -= PageRows;
+      list.LocateTop(list.topIndex);
+      Refill();
+      m_Focus_ = std::min(m_Focus_, m_countDisplayed);
+    }
+    SetFocusToRecordAndField(m_Focus_, DateField, -1, -1);
+  }
+  return true;
+}
+
+// 9. The date field was left with a valid date.
+bool MultiRecords::DateLeft() {
+  if (!CommitFocusedRow()) return false;
+  TransactionNode* node = RowNode(m_Focus_);
+  if (node != nullptr && Focused().dateState() != DateInvalid &&
+      List().RecomputeBalances() == BalanceStatus::WithinLimits &&
+      m_context.account.g_NeedsSaving) {
+    Focused().ShowRecord(*node->record);
+  }
+  if (node != nullptr) Focused().ShowRecord(*node->record);
+  // The row's field was moved on by the row itself.
+  SetFocusToRecordAndField(-1, -1, -1, -1);
+  return true;
+}
+
+// 10. The next field of the row.
+bool MultiRecords::NextField() {
+  if (!CommitFocusedRow()) return false;
+  if (TransactionNode* node = RowNode(m_Focus_)) Focused().ShowRecord(*node->record);
+  if (List().RecomputeBalances() == BalanceStatus::WithinLimits) {
+    SetFocusToRecordAndField(-1, -1, -1, -1);
+  } else {
+    SetFocusToRecordAndField(m_Focus_, m_EditFocus_, -1, -1);
+  }
+  return true;
+}
+
+// ---- Checks before commands ---------------------------------------------------------------
+
+bool MultiRecords::CheckForErrors() {
+  AccountState& account = m_context.account;
+  // 1.
+  if (!account.accountOpen) return true;
+  // 2.
+  TransactionNode* node = RowNode(m_Focus_);
+  if (node != nullptr && !Focused().IsRecordEmpty()) {
+    Focused().GetInput(*node->record);
+    if (Focused().TakeError()) {
+      SetFocusToRecordAndField(-1, -1, -1, -1);
+      return false;
+    }
+  }
+  // 3.
+  if (account.g_NeedsSaving) {
+    if (!ValidateAllRows()) {
+      ResetFocusedDateState();
+      return false;
+    }
+    if (TakeFocusedError()) {
+      SetFocusToRecordAndField(-1, -1, -1, -1);
+      return false;
+    }
+    Save();
+    Refill();
+    // A command must not run over changes the file did not take (it could drop them).
+    if (account.g_NeedsSaving) return false;
+  }
+  // 4.
+  return true;
+}
+
+bool MultiRecords::CheckBeforeCommand() {
+  AccountState& account = m_context.account;
+  // 1.
+  if (!RemoveBlankLastRecord()) return false;
+  // 2.
+  if (!CheckForErrors()) {
+    WriteLog("CheckForErrors( hWnd )");
+    return false;
+  }
+  // 3.
+  if (account.g_NeedsSaving) {
+    if (!ValidateAllRows()) return false;
+    Save();
+    if (account.g_NeedsSaving) return false;
+  }
+  // 4.
+  return true;
+}
+
+bool MultiRecords::CheckForErrorBeforeFind() {
+  AccountState& account = m_context.account;
+  // 1. An untouched blank last row stays.
+  if (account.accountOpen && !CheckBlankLastRecord()) return false;
+  // 2.
+  if (!CheckForErrors()) {
+    WriteLog("CheckForErrorBeforeFind - CheckForErrors( hWnd )");
+    return false;
+  }
+  // 3.
+  if (account.g_NeedsSaving) {
+    if (!ValidateAllRows()) return false;
+    Save();
+    Refill();
+    if (account.g_NeedsSaving) return false;
+  }
+  // 4.
+  return true;
+}
+
+void MultiRecords::RefreshRegister(bool withFocus) {
+  if (!m_context.account.accountOpen) return;
+  List().LocateTop(List().topIndex);
+  Refill();
+  if (withFocus) SetFocusToRecordAndField(-1, -1, -1, -1);
+  UpdateScrollRange();
+}
+
+void MultiRecords::CloseRegister() {
+  ClearAll();
+  List().rowNodes.fill(nullptr);
+  if (m_context.hooks.updateTitleWithoutAccount) m_context.hooks.updateTitleWithoutAccount();
+  List().ClearList();
+  m_context.account.accountOpen = false;
+  List().viewCount = 0;
+  m_countDisplayed = -1;
+  m_context.savePending = false;
+  m_Focus_ = 0;
+  m_EditFocus_ = DateField;
+  UpdateScrollRange();
+}
+
+// ---- Scroll bar ---------------------------------------------------------------------------
+
+void MultiRecords::UpdateScrollRange() {
+  const int viewCount = List().viewCount;
+  m_context.grid.SetScrollRange(0, viewCount - 1, false);
+  m_maxSlideValue = viewCount - 1;
+  UpdateScrollPosition();
+}
+
+void MultiRecords::UpdateScrollPosition() {
+  // The thumb shows where the focused record is in the view.
+  const TransactionList& list = List();
+  const int position = list.viewCount >= PageRows ? list.topIndex + m_Focus_ : m_Focus_;
+  m_context.grid.SetScrollPosition(position, true);
+}
+
+// ---- Selection services -------------------------------------------------------------------
+
+int MultiRecords::FocusedIndex() {
+  return Focused().Field(std::clamp(m_EditFocus_, 0, MAX_FLD - 1)).index();
+}
+
+void MultiRecords::SelectRange(int start, int end) {
+  m_context.grid.SetSelection(FocusedIndex(), start, end);
+}
+
+bool MultiRecords::GetSelection(int& start, int& end) {
+  m_context.grid.GetSelection(FocusedIndex(), start, end);
+  return start < end;
+}
+
+bool MultiRecords::GetSelectedText(int& start, int& end, std::string& text) {
+  text.clear();
+  if (!GetSelection(start, end)) return false;
+  const std::string whole = GetFieldText();
+  if (start < 0 || static_cast<std::size_t>(start) >= whole.size()) return false;
+  text = whole.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
+  return !text.empty();
+}
+
+std::string MultiRecords::GetFieldText() {
+  return m_context.grid.GetText(FocusedIndex(), FieldTextChars);
+}
+
+int MultiRecords::SelectionEnd() {
+  int start = 0;
+  int end = 0;
+  m_context.grid.GetSelection(FocusedIndex(), start, end);
+  return end;
+}
+
+}  // namespace tallyfold

@@ -1,0 +1,137 @@
+// The register grid's controller: which record each of the 19 rows shows, which row and field
+// have the focus, and what every key, click, wheel notch, scroll-bar request and Insert Date
+// does: commit the row being left, save the account when it changed, move the focus, scroll,
+// add the blank new transaction below the last one and drop it again when it is left empty.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "register/edit_record.h"
+#include "register/edit_windw.h"
+#include "register/event_msg.h"
+#include "register/transaction_list.h"
+#include "ui/alerts.h"
+#include "ui/grid_view.h"
+
+namespace tallyfold {
+
+class DataFile;
+class DateConverter;
+struct AccountState;
+
+// Control ids of the balance boxes below the grid.
+inline constexpr std::int32_t OpeningBalanceBoxId = 1263;
+inline constexpr std::int32_t EndingBalanceBoxId = 1264;
+
+class MultiRecords {
+ public:
+  MultiRecords(GridView& grid, Alerts& alerts, DateConverter& dates, AccountState& account,
+               DataFile& dataFile, RegisterHooks hooks);
+  MultiRecords(const MultiRecords&) = delete;
+  MultiRecords& operator=(const MultiRecords&) = delete;
+
+  // One event from the grid, the scroll bar or the menu. For a click, non-zero lets the edit
+  // control handle it; for the thumb, non-zero lets the main window scroll.
+  int RunWindowMR(eventMsg& event);
+
+  // Grid display.
+  void setFields(TransactionNode* node);
+  void ShowBalances(TransactionNode* node);
+  void ShowFooterBalances();
+  void ClearAll();
+
+  // Focus. -1 keeps the current row or the row's own field.
+  void SetFocusToRecordAndField(int focusRecord, int focusField, int onRectifiedField,
+                                int iChangeFocus);
+  // The same without moving the keyboard focus.
+  void PlaceFocus(int row, int field);
+  void ResetAllFocusFields(int row);
+
+  // Row checks.
+  int RowDateState(int row);
+  int ValidateRowDate(int row);
+  bool ValidateAllRows();
+  void ResetFocusedDateState();
+  bool TakeFocusedError();
+
+  // The blank last record.
+  bool CheckBlankLastRecord();
+  bool RemoveBlankLastRecord();
+
+  // Checks before commands; true lets the command run.
+  bool CheckForErrors();
+  bool CheckBeforeCommand();
+  bool CheckForErrorBeforeFind();
+  void RefreshRegister(bool withFocus);
+  void CloseRegister();
+
+  // Scroll bar.
+  void UpdateScrollRange();
+  void UpdateScrollPosition();
+
+  // The focused field's selection and text (Find).
+  void SelectRange(int start, int end);
+  bool GetSelection(int& start, int& end);
+  bool GetSelectedText(int& start, int& end, std::string& text);
+  std::string GetFieldText();
+  int SelectionEnd();
+
+  int m_Focus() const { return m_Focus_; }
+  int m_EditFocus() const { return m_EditFocus_; }
+  int g_count_rec_displayed() const { return m_countDisplayed; }
+  bool onLastRecord() const { return m_context.onLastRecord; }
+  int g_iMaxSlideValue() const { return m_maxSlideValue; }
+  // The last thumb position the main window acted on.
+  int& g_nPosition() { return m_position; }
+  EditRecord& EditR(int row) { return m_EditR[static_cast<std::size_t>(row)]; }
+  EditWindw& OpeningBalanceBox() { return m_openingBox; }
+  EditWindw& EndingBalanceBox() { return m_endingBox; }
+
+ private:
+  TransactionList& List() const;
+  TransactionNode* RowNode(int row) const;
+  EditRecord& Focused() { return EditR(m_Focus_); }
+  bool InCurrentView() const;
+  bool ComputeOnLastRecord() const;
+
+  // Commits the focused row into its record; on an error the focus goes back to the row.
+  bool CommitFocusedRow();
+  // 0 when the focused record has just been hidden by its R mark, so the next record takes
+  // its row; otherwise 1.
+  int Moved() const;
+  void SaveFocusedRow();
+  void Save();
+  void Refill();
+  // Drops the blank new record shown in the focused row.
+  void RemoveBlankRow();
+  bool IsClickTargetValid(eventMsg& event);
+  void ShowBalanceBoxes();
+
+  int FocusedIndex();
+
+  int ClickPart(eventMsg& event, bool& goOnAsKey);
+  int KeyPart(eventMsg& event);
+  // Each is false when the focused row could not be committed (the event then returns 0).
+  bool LineDown(const eventMsg& event);
+  bool LineUp();
+  bool PageDown();
+  bool PageUp();
+  bool DateLeft();
+  bool NextField();
+
+  RegisterContext m_context;
+  DataFile& m_dataFile;
+  std::vector<EditRecord> m_EditR;
+  EditWindw m_endingBox;
+  EditWindw m_openingBox;
+  int m_Focus_ = 0;
+  int m_EditFocus_ = 1;
+  int m_result = 1;
+  int m_countDisplayed = -1;
+  int m_position = 0;
+  int m_maxSlideValue = -1;
+};
+
+}  // namespace tallyfold

@@ -1,0 +1,362 @@
+#include "shell/account_commands.h"
+
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "shell/account_dialogs.h"
+#include "shell/dialog_templates.h"
+#include "shell/password_dialogs.h"
+#include "store/account_info.h"
+#include "values/fixed_text.h"
+
+namespace tallyfold {
+namespace {
+
+using namespace tallyfold::dialogs;
+
+void MakeOpeningBalanceRecord(TransactionRecord& record, const ACCOUNTDATA& header) {
+  std::memset(&record, 0, sizeof record);
+  record.mark[0] = 'R';
+  std::memcpy(record.dateKey, header.statementDateKey, sizeof record.dateKey);
+  record.year = header.year;
+  record.dayOfYear = header.dayOfYear;
+  SetFieldText(record.description, "OPENING BALANCE");
+  const double balance = header.startingBalance;
+  if (balance > 0) record.deposit = balance;
+  if (balance < 0) record.payment = -balance;
+}
+
+}  // namespace
+
+AccountCommands::AccountCommands(AccountState& account, MultiRecords& grid, DataFile& dataFile,
+                                 Alerts& alerts, DateConverter& dates, DialogRunner& dialogs,
+                                 const DataLocations& locations, OPTIONS_INIT& options,
+                                 platform::Crypto& crypto, AccountCommandHooks hooks)
+    : m_account(account), m_grid(grid), m_dataFile(dataFile), m_alerts(alerts), m_dates(dates),
+      m_dialogs(dialogs), m_locations(locations), m_options(options), m_crypto(crypto),
+      m_hooks(std::move(hooks)) {}
+
+int AccountCommands::CountExistingAccounts() {
+  int count = 0;
+  for (int slot = FirstAccountSlot; slot < AccountSlotCount; ++slot) {
+    if (m_dataFile.FileExists(m_locations.AccountSlot(slot))) ++count;
+  }
+  return count;
+}
+
+std::string AccountCommands::FindFreeSlot() {
+  for (int slot = FirstAccountSlot; slot < AccountSlotCount; ++slot) {
+    if (slot == SampleAccountSlot) continue;
+    const std::string& path = m_locations.AccountSlot(slot);
+    if (!m_dataFile.FileExists(path)) return path;
+  }
+  return {};
+}
+
+bool AccountCommands::CheckDiskReady() {
+  std::error_code error;
+  std::filesystem::directory_iterator listing(std::filesystem::current_path(error), error);
+  if (error) {
+    m_alerts.Inform(DiskNotReadyText, DiskErrorCaption);
+    return false;
+  }
+  return true;
+}
+
+int AccountCommands::CheckPassword() {
+  if (!m_options.HasPassword()) return 0;
+  for (;;) {
+    PasswordBuffer typed = {};
+    dialogs::PasswordEntryDialog entry(m_alerts, typed, PasswordDialog);
+    const int answer = m_dialogs.RunModal(entry);
+    const bool right =
+        answer == IdOk && m_options.VerifyPassword(std::string_view(typed, std::strlen(typed)));
+    platform::WipeMemory(typed, sizeof typed);
+    if (answer != IdOk) return 1;
+    if (right) return 0;
+    dialogs::PasswordIncorrectDialog incorrect;
+    if (m_dialogs.RunModal(incorrect) != IdRetry) return 2;
+  }
+}
+
+void AccountCommands::StartupChoice() {
+  if (m_account.accountOpen) return;
+  m_account.currentAccountPath = NewAccountMarker;
+  const int existing = CountExistingAccounts();
+  for (;;) {
+    const int choice = m_hooks.runIntroScreen ? m_hooks.runIntroScreen() : IdCancel;
+    if (choice != IdCancel) {
+      const int password = CheckPassword();
+      if (password == 1) continue;
+      if (password == 2) {
+        if (m_hooks.quitProgram) m_hooks.quitProgram();
+        return;
+      }
+    }
+    switch (choice) {
+      case IdOpenExistingAccount:
+        if (existing == 0) {
+          m_alerts.Inform(NoAccountToOpenText, OpenExistingAccountCaption);
+        } else {
+          pendingAccountPath.clear();
+          OpenAccount();
+        }
+        break;
+      case IdOpenMostRecentAccount:
+        if (existing == 0) {
+          m_alerts.Inform(NoAccountToOpenText, MostRecentAccountCaption);
+          break;
+        }
+        pendingAccountPath = m_options.MostRecentAccount();
+        // No recent account rebases to the data folder itself: nothing to open.
+        if (pendingAccountPath.empty() || pendingAccountPath == m_locations.DataFolder()) {
+          pendingAccountPath.clear();
+          m_alerts.Inform(NoRecentAccountText, MostRecentAccountCaption);
+          continue;
+        }
+        OpenAccount();
+        pendingAccountPath.clear();
+        break;
+      case IdCreateNewAccount:
+        m_account.currentAccountPath = NewAccountMarker;
+        CreateAccount();
+        break;
+      default:
+        if (m_hooks.quitProgram) m_hooks.quitProgram();
+        return;
+    }
+    if (m_account.accountOpen) return;
+  }
+}
+
+void AccountCommands::AccountChoice() {
+  for (;;) {
+    dialogs::AccountChoiceDialog choice;
+    switch (m_dialogs.RunModal(choice)) {
+      case IdCreateNewAccount:
+        m_account.currentAccountPath = NewAccountMarker;
+        CreateAccount();
+        break;
+      case IdOpenExistingAccount:
+        pendingAccountPath.clear();
+        OpenAccount();
+        break;
+      default:
+        if (m_hooks.quitProgram) m_hooks.quitProgram();
+        return;
+    }
+    if (m_account.accountOpen) return;
+  }
+}
+
+void AccountCommands::ShowEndOfCurrentView() {
+  TransactionList& list = m_account.list;
+  list.view = ViewFilter::Current;
+  if (m_hooks.checkCurrentView) m_hooks.checkCurrentView();
+  ReportBalanceStatus(list.RecomputeBalances(), m_alerts);
+  list.topIndex = list.PageEndIndex();
+  list.LocateTop(list.topIndex);
+  list.rowNodes.fill(nullptr);
+  m_grid.setFields(list.topNode);
+  m_grid.SetFocusToRecordAndField(m_grid.g_count_rec_displayed(), -1, -1, -1);
+}
+
+void AccountCommands::LoadInformation() {
+  AcctInfoCreditCard(m_dataFile.files(), m_account.info).LoadSaved(m_account.currentAccountPath);
+  m_account.writtenInfo = m_account.info;
+  m_account.writtenInfoPath = m_account.currentAccountPath;
+}
+
+void AccountCommands::CreateAccount() {
+  const std::string previous = m_account.currentAccountPath;
+  const std::string path = FindFreeSlot();
+  if (path.empty()) {
+    m_alerts.Inform(AccountLimitText, CreateAccountCaption);
+    return;
+  }
+  m_account.currentAccountPath = path;
+  auto restore = [&] { m_account.currentAccountPath = previous; };
+
+  dialogs::AccountNameDialog nameDialog(m_alerts);
+  if (m_dialogs.RunModal(nameDialog) != IdOk) return restore();
+  dialogs::StartingBalanceDialog balanceDialog(m_alerts);
+  if (m_dialogs.RunModal(balanceDialog) != IdOk) return restore();
+  dialogs::StatementDateDialog dateDialog(m_dates);
+  if (m_dialogs.RunModal(dateDialog) != IdOk) return restore();
+
+  m_grid.CloseRegister();
+  ACCOUNTDATA& header = m_account.header;
+  std::memset(&header, 0, sizeof header);
+  header.fileType = AccountFileType;
+  SetFieldText(header.accountName, nameDialog.name());
+  header.startingBalance = balanceDialog.balance();
+  SetFieldText(header.statementDateKey, dateDialog.dateKey());
+  header.year = static_cast<std::uint16_t>(dateDialog.year());
+  header.dayOfYear = static_cast<std::uint16_t>(dateDialog.dayOfYear());
+  if (m_hooks.updateTitle) m_hooks.updateTitle(true);
+
+  // The header alone first, so the new account exists even before its first record.
+  m_dataFile.OpenFileForWriting(path);
+  if (m_dataFile.IsOpen()) {
+    m_dataFile.WriteHeader(header);
+    m_dataFile.CommitFile();
+  }
+  m_account.accountOpen = true;
+  m_alerts.Inform(CreateAccountNotice, CreateAccountCaption);
+
+  TransactionList& list = m_account.list;
+  MakeOpeningBalanceRecord(*list.AppendBlank()->record, header);
+  list.view = ViewFilter::All;
+  list.topIndex = 0;
+  list.LocateTop(0);
+  ReportBalanceStatus(list.RecomputeBalances(), m_alerts);
+  m_grid.setFields(list.topNode);
+  m_grid.SetFocusToRecordAndField(m_grid.g_count_rec_displayed(), -1, -1, -1);
+  LoadInformation();
+  SaveAccount(m_account, m_dataFile, m_alerts, m_grid.m_Focus());
+
+  list.view = ViewFilter::Current;
+  if (m_hooks.checkCurrentView) m_hooks.checkCurrentView();
+  list.LocateTop(list.topIndex);
+  m_grid.setFields(list.topNode);
+  m_grid.SetFocusToRecordAndField(m_grid.g_count_rec_displayed(), -1, -1, -1);
+  m_grid.UpdateScrollRange();
+}
+
+AccountCommands::ChooserChoice AccountCommands::ChooseAccount(bool forDeletion) {
+  std::vector<AccountChooserItem> items;
+  std::vector<std::string> paths;
+  for (int slot = FirstAccountSlot; slot < AccountSlotCount; ++slot) {
+    const std::string& path = m_locations.AccountSlot(slot);
+    if (!m_dataFile.FileExists(path) || !m_dataFile.OpenFileForReading(path)) continue;
+    ACCOUNTDATA header;
+    std::memset(&header, 0, sizeof header);
+    m_dataFile.ReadHeader(header);
+    m_dataFile.CloseFile();
+    items.push_back({std::string(FieldText(header.accountName)), AccountSlotFileNames()[slot]});
+    paths.push_back(path);
+  }
+  if (items.empty()) {
+    m_alerts.Inform(NoAccountsText, NoAccountsCaption);
+    return {};
+  }
+  dialogs::AccountChooserDialog chooser(forDeletion ? ChooserPurpose::Delete : ChooserPurpose::Open, items);
+  if (m_dialogs.RunModal(chooser) != ChooserConfirmed) return {};
+  const int index = chooser.chosenIndex();
+  if (index < 0 || index >= static_cast<int>(items.size())) return {};
+  return {true, paths[index], items[index].name, items[index].fileName};
+}
+
+void AccountCommands::OpenAccount() {
+  if (!pendingAccountPath.empty()) {
+    m_account.currentAccountPath = pendingAccountPath;
+  } else {
+    const std::string previous = m_account.currentAccountPath;
+    m_account.currentAccountPath.clear();
+    if (!CheckDiskReady()) {
+      m_account.currentAccountPath = previous;
+      return;
+    }
+    const ChooserChoice choice = ChooseAccount(false);
+    if (!choice.chosen) {
+      m_account.currentAccountPath = previous;
+      return;
+    }
+    m_account.currentAccountPath = choice.path;
+  }
+
+  m_grid.CloseRegister();
+  if (!LoadAccount(m_account.currentAccountPath, m_account.header, m_account.list, m_dataFile,
+                   m_alerts)) {
+    return;
+  }
+  if (m_hooks.updateTitle) m_hooks.updateTitle(true);
+  ShowEndOfCurrentView();
+  m_account.accountOpen = true;
+  m_account.g_NeedsSaving = false;
+  m_grid.UpdateScrollRange();
+  LoadInformation();
+}
+
+void AccountCommands::DeleteAccount() {
+  const ChooserChoice choice = ChooseAccount(true);
+  if (!choice.chosen) return;
+  dialogs::DeleteVerifyDialog verify(choice.name, choice.fileName);
+  if (m_dialogs.RunModal(verify) != IdOk) return;
+  platform::FileSystem& files = m_dataFile.files();
+  files.RemoveFile(choice.path);
+  files.RemoveFile(InfoFilePath(choice.path));
+  if (choice.path == m_account.currentAccountPath) {
+    m_grid.CloseRegister();
+    m_options.ClearMostRecentAccount();
+    m_account.currentAccountPath = NewAccountMarker;
+    AccountChoice();
+  }
+}
+
+void AccountCommands::RenameAccount() {
+  if (!m_account.accountOpen || !m_grid.CheckBeforeCommand()) return;
+  dialogs::RenameAccountDialog renameDialog(m_alerts, std::string(FieldText(m_account.header.accountName)));
+  if (m_dialogs.RunModal(renameDialog) != IdOk) {
+    m_grid.SetFocusToRecordAndField(-1, -1, -1, -1);
+    return;
+  }
+  // The file keeps its name, so the information file keeps its name too.
+  SetFieldText(m_account.header.accountName, renameDialog.newName());
+  if (m_hooks.updateTitle) m_hooks.updateTitle(true);
+  SaveAccount(m_account, m_dataFile, m_alerts, m_grid.m_Focus());
+  m_grid.RefreshRegister(true);
+}
+
+void AccountCommands::NewTransaction() {
+  if (!m_account.accountOpen) return;
+  TransactionList& list = m_account.list;
+  const int row = m_grid.m_Focus();
+  if (m_grid.RowDateState(row) != 1) {
+    m_grid.setFields(list.topNode);
+    m_grid.SetFocusToRecordAndField(row, -1, -1, -1);
+    return;
+  }
+  m_grid.ValidateAllRows();
+  if (m_account.g_NeedsSaving) SaveAccount(m_account, m_dataFile, m_alerts, row);
+  list.InsertBlankBefore(row);
+  m_account.g_NeedsSaving = true;
+  m_grid.setFields(list.topNode);
+  m_grid.SetFocusToRecordAndField(row, 1, -1, -1);
+  m_grid.UpdateScrollRange();
+}
+
+void AccountCommands::DeleteTransaction() {
+  if (!m_account.accountOpen) return;
+  TransactionList& list = m_account.list;
+  const int row = m_grid.m_Focus();
+  TransactionNode* node = list.rowNodes[static_cast<std::size_t>(row)];
+  if (node == nullptr) return;
+  if (row == 0) {
+    if (list.size() <= 1) {
+      m_alerts.Inform(LastTransactionText, DeleteTransactionCaption);
+      return;
+    }
+    TransactionNode* top = node == list.head   ? node->next
+                           : node == list.tail ? node->prev
+                                               : list.rowNodes[1];
+    list.DeleteRowRecord(0);
+    list.topNode = top;
+  } else {
+    list.DeleteRowRecord(row);
+  }
+  // Fewer records than a page: the register shows them from the top.
+  list.RecomputeBalances();
+  if (list.viewCount < GridRows - 1 && list.topIndex > 0) {
+    list.topIndex = 0;
+    list.LocateTop(0);
+  }
+  list.rowNodes.fill(nullptr);
+  m_grid.setFields(list.topNode);
+  m_grid.SetFocusToRecordAndField(row > 0 ? row - 1 : 0, 1, -1, -1);
+  SaveAccount(m_account, m_dataFile, m_alerts, m_grid.m_Focus());
+  m_grid.UpdateScrollRange();
+}
+
+}  // namespace tallyfold
