@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The shipped program as a person uses it: the portable folder copied to a fresh place,
 # Tallyfold.exe started under Wine's virtual desktop on a private virtual X display, driven
-# with real keystrokes, and checked through the files it writes and a screenshot.
+# with real keystrokes, and checked through the files it writes and screenshots.
 #   tests/e2e/run_e2e.sh <mingw build folder>
 set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
@@ -10,7 +10,11 @@ out="$build/e2e"
 rm -rf "$out"
 mkdir -p "$out"
 
-fail() { echo "e2e: $*" >&2; exit 1; }
+fail() {
+  echo "e2e: $*" >&2
+  import -window root "$out/failure.png" 2>/dev/null || true
+  exit 1
+}
 
 # A display of our own, never one someone else is using.
 display=""
@@ -32,17 +36,45 @@ for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 
 
 app="$out/Tallyfold"
 cp -r "$build/portable" "$app"
-rm -rf "$app/CKdata" "$app/CKoptions"
+rm -rf "$app/CKoptions"
+[ -f "$app/CKdata/SAMPLE.CKB" ] || fail "the portable folder has no sample account"
 
-start=$(date +%s%N)
-(cd "$app" && exec wine Tallyfold.exe) >"$out/tallyfold.log" 2>&1 &
-program=$!
-window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Tallyfold$' | head -1) ||
-  fail "the main window did not appear"
-echo "main window after $(( ($(date +%s%N) - start) / 1000000 )) ms (process start to visible)"
-sleep 2
-import -window root "$out/main-window.png"
+program=""
+start_program() {
+  local began=$(date +%s%N)
+  (cd "$app" && exec wine Tallyfold.exe) >>"$out/tallyfold.log" 2>&1 &
+  program=$!
+  window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Tallyfold' | head -1) ||
+    fail "the main window did not appear"
+  echo "main window after $(( ($(date +%s%N) - began) / 1000000 )) ms (process start to visible)"
+}
+
+# The intro screen sits over the register; its picture is dark where the register is grey.
+wait_for_intro() {
+  for _ in $(seq 120); do
+    import -window root "$out/probe.png"
+    pixel=$(convert "$out/probe.png" -format '%[pixel:p{512,230}]' info:)
+    [ "$pixel" != "srgb(192,192,192)" ] && [ "$pixel" != "srgb(0,0,0)" ] &&
+      [ "$pixel" != "srgb(36,110,148)" ] && return 0
+    sleep 0.25
+  done
+  fail "the intro screen did not appear"
+}
+
+wait_for_exit() {
+  for _ in $(seq 150); do kill -0 "$program" 2>/dev/null || return 0; sleep 0.1; done
+  fail "Tallyfold did not end"
+}
+
+keys() { xdotool key --delay 60 "$@"; sleep 0.4; }
+typed() { xdotool type --delay 40 "$1"; sleep 0.2; }
+
+# 1. First start: the intro screen; Quit. The options are written with their defaults.
+start_program
 [ -d "$app/CKdata" ] && [ -d "$app/CKoptions" ] || fail "CKdata and CKoptions were not created"
+wait_for_intro
+sleep 0.5
+import -window root "$out/intro.png"
 
 # A second copy, started from another folder, ends at once and creates nothing there.
 second="$out/second"
@@ -51,23 +83,8 @@ cp "$app/Tallyfold.exe" "$second/"
 (cd "$second" && timeout 60 wine Tallyfold.exe) || fail "the second copy did not end with 0"
 [ ! -e "$second/CKdata" ] || fail "the second copy created a data folder"
 
-# The About box through the menu's keys, and away with Escape.
-xdotool windowfocus --sync "$window" 2>/dev/null || true
-xdotool key alt+h
-sleep 0.5
-xdotool key a
-about=$(timeout 20 xdotool search --sync --onlyvisible --name '^About$' | head -1) ||
-  fail "Help > About did not open the About box"
-sleep 1
-import -window root "$out/about.png"
-xdotool key Escape
-for _ in $(seq 50); do xdotool search --onlyvisible --name '^About$' >/dev/null 2>&1 || break; sleep 0.1; done
-
-# Quit as a person does, and the options are written with their defaults.
-xdotool windowfocus --sync "$window" 2>/dev/null || true
-xdotool key --window "$window" alt+F4
-for _ in $(seq 100); do kill -0 "$program" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$program" 2>/dev/null && fail "Tallyfold did not end after Alt+F4"
+keys Escape
+wait_for_exit
 options="$app/CKoptions/Options.dta"
 [ -f "$options" ] || fail "no Options.dta"
 [ "$(stat -c %s "$options")" = 813 ] || fail "Options.dta is $(stat -c %s "$options") bytes, not 813"
@@ -75,4 +92,60 @@ head32=$(od -An -tx1 -N32 "$options" | tr -d ' \n')
 # tag -3, date format 0, window states 1 and 1, left 0, top 0, width 800, height 600
 expected=fdffffff''00000000''01000000''01000000''00000000''00000000''20030000''58020000
 [ "$head32" = "$expected" ] || fail "Options.dta does not hold the defaults: $head32"
-echo "e2e passed; screenshots: $out/main-window.png $out/about.png"
+
+# 2. Second start: create an account through its three dialogs and type two transactions.
+start_program
+wait_for_intro
+keys n
+typed "Household Checking"
+keys Return
+keys ctrl+a
+typed "1,250.00"
+keys Return
+keys ctrl+a
+typed "12/1/26"
+keys Return
+keys Return   # "You will now need to enter any outstanding transactions ..."
+typed "12/5/26"
+keys Tab
+typed "101"
+keys Tab
+typed "Electric company"
+keys Tab
+typed "84.37"
+keys Return
+typed "12/3/26"
+keys Tab Tab
+typed "Paycheck"
+keys Tab Tab
+typed "2,100"
+keys Return
+sleep 1
+import -window root "$out/register.png"
+
+# The About box through the menu's keys, and away with Escape.
+keys alt+h
+keys a
+about=$(timeout 20 xdotool search --sync --onlyvisible --name '^About$' | head -1) ||
+  fail "Help > About did not open the About box"
+sleep 1
+import -window root "$out/about.png"
+keys Escape
+for _ in $(seq 50); do xdotool search --onlyvisible --name '^About$' >/dev/null 2>&1 || break; sleep 0.1; done
+
+keys alt+F4
+wait_for_exit
+
+# What was typed is in the account file, in date order, with its running balances.
+account="$app/CKdata/CHECK1.CKB"
+[ -f "$account" ] || fail "no account file"
+(cd "$app" && wine tallyfold-cli.exe export CKdata/CHECK1.CKB --view all) >"$out/export.txt" ||
+  fail "tallyfold-cli could not read the account"
+printf 'R\t12/01/26\t\tOPENING BALANCE\t\t1250.00\t1250.00\r\n\t12/03/26\t\tPaycheck\t\t2100.00\t3350.00\r\n\t12/05/26\t101\tElectric company\t84.37\t\t3265.63\r\n' >"$out/expected.txt"
+cmp -s "$out/export.txt" "$out/expected.txt" || {
+  diff <(cat -A "$out/expected.txt") <(cat -A "$out/export.txt") >&2 || true
+  fail "the account file does not hold what was typed"
+}
+[ -f "$app/CKdata/CHECK1I.CKB" ] || fail "no information file beside the account"
+rm -f "$out/probe.png"
+echo "e2e passed; screenshots in $out: intro.png register.png about.png"

@@ -122,6 +122,8 @@ INT_PTR CALLBACK IntroDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARA
   switch (message) {
     case WM_INITDIALOG:
       PlaceDialog(dialog, IntroDialog, 0, 0);
+      // Shown at once: the dialog manager would wait for a quiet moment of the message queue.
+      ::ShowWindow(dialog, SW_SHOW);
       ::SetFocus(::GetDlgItem(dialog, IdOpenMostRecentAccount));
       return 0;
     case WM_PAINT: {
