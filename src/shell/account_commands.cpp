@@ -109,8 +109,10 @@ void AccountCommands::StartupChoice() {
           break;
         }
         pendingAccountPath = m_options.MostRecentAccount();
-        // No recent account rebases to the data folder itself: nothing to open.
-        if (pendingAccountPath.empty() || pendingAccountPath == m_locations.DataFolder()) {
+        // No recent account rebases to the data folder itself: a path without a file name is
+        // no stored account.
+        if (pendingAccountPath.empty() || platform::IsPathSeparator(pendingAccountPath.back()) ||
+            pendingAccountPath.back() == '\\' || pendingAccountPath.back() == '/') {
           pendingAccountPath.clear();
           m_alerts.Inform(NoRecentAccountText, MostRecentAccountCaption);
           continue;
@@ -286,6 +288,10 @@ void AccountCommands::DeleteAccount() {
   if (m_dialogs.RunModal(verify) != IdOk) return;
   platform::FileSystem& files = m_dataFile.files();
   files.RemoveFile(choice.path);
+  if (files.Exists(choice.path)) {
+    m_alerts.Inform(AccountNotDeletedText, DeleteAccountCaption);
+    return;
+  }
   files.RemoveFile(InfoFilePath(choice.path));
   if (choice.path == m_account.currentAccountPath) {
     m_grid.CloseRegister();
@@ -338,19 +344,32 @@ void AccountCommands::DeleteTransaction() {
       m_alerts.Inform(LastTransactionText, DeleteTransactionCaption);
       return;
     }
-    TransactionNode* top = node == list.head   ? node->next
-                           : node == list.tail ? node->prev
-                                               : list.rowNodes[1];
+    TransactionNode* top = nullptr;
+    if (node == list.head) {
+      top = node->next;
+    } else if (node == list.tail) {
+      // The record before it that the view shows; the register then starts one earlier.
+      top = node->prev;
+      while (top != nullptr && !list.IsVisible(*top)) top = top->prev;
+      if (top == nullptr) top = node->prev;
+      if (list.topIndex > 0) --list.topIndex;
+    } else {
+      top = list.rowNodes[1] != nullptr ? list.rowNodes[1] : node->next;
+    }
     list.DeleteRowRecord(0);
     list.topNode = top;
   } else {
     list.DeleteRowRecord(row);
   }
-  // Fewer records than a page: the register shows them from the top.
+  // Fewer records than a page: the register shows them from the top; and the top is always
+  // a record of the view.
   list.RecomputeBalances();
   if (list.viewCount < GridRows - 1 && list.topIndex > 0) {
     list.topIndex = 0;
     list.LocateTop(0);
+  } else if (list.viewCount > 0 && list.topIndex >= list.viewCount) {
+    list.topIndex = list.viewCount - 1;
+    list.LocateTop(list.topIndex);
   }
   list.rowNodes.fill(nullptr);
   m_grid.setFields(list.topNode);

@@ -53,6 +53,8 @@ bool AccountNameDialog::OnDialogCommand(DialogContext& dialog, int id, int notif
 int StartingBalanceDialog::TemplateIndex() const { return CreateBalanceDialog; }
 
 bool StartingBalanceDialog::OnInitDialog(DialogContext& dialog) {
+  // The box takes what is read of it, so nothing typed is silently cut off.
+  dialog.LimitText(IdEntryEdit, static_cast<int>(money::StartingBalanceChars));
   dialog.SetItemText(IdEntryEdit, "0.00");
   return true;
 }

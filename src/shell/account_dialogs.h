@@ -57,6 +57,11 @@ inline constexpr const char* OpenChooserTitle = "OPEN EXISTING ACCOUNT";
 inline constexpr const char* DeleteChooserTitle = "DELETE EXISTING ACCOUNT";
 
 inline constexpr const char* DeleteTransactionCaption = "Delete Transaction";
+inline constexpr const char* AccountNotDeletedText = "The account could not be deleted.";
+inline constexpr const char* DeleteAccountCaption = "Delete Existing Account";
+inline constexpr const char* CloseAnywayText =
+    "Tallyfold could not save your latest changes. Close anyway and lose them?";
+inline constexpr const char* CloseAnywayCaption = "Tallyfold";
 inline constexpr const char* DeleteTransactionQuestion = "Are you sure?";
 inline constexpr const char* LastTransactionText =
     "An account needs at least one transaction.\n"

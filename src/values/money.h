@@ -14,7 +14,8 @@ inline constexpr double ZeroSnap = 0.001;
 
 // Longest text each place reads from its edit field.
 inline constexpr std::size_t RegisterAmountChars = 88;
-inline constexpr std::size_t StartingBalanceChars = 11;
+// The starting balance is read whole, up to the 13 characters of "-9,999,999.99".
+inline constexpr std::size_t StartingBalanceChars = 13;
 inline constexpr std::size_t StatementBalanceChars = 14;
 
 inline constexpr const char* AmountErrorCaption = "Amount Error";

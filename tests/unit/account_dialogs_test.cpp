@@ -134,7 +134,8 @@ TEST_F(AccountDialogsTest, BalanceDialogAppliesTheStartingBalanceRules) {
   const Case cases[] = {
       {"1,234.56", true, 1234.56},     {"-250", true, -250.0},
       {"-9999999.99", true, -9999999.99}, {"999,999.99", true, 999999.99},
-      {"0", true, 0.0},                {"-9999999.991", true, -9999999.99},  // 11 read
+      {"0", true, 0.0},                {"-9999999.991", false, 0.0},  // read whole: too low
+      {"-1,234,567.89", true, -1234567.89},  // the whole text of the box, commas too
       {"1,000,000.00", false, 0.0},    {"12-3", false, 0.0},
       {"$5", false, 0.0},              {"-10000000", false, 0.0},
       {"1 000", false, 0.0},           {"abc", false, 0.0},

@@ -110,7 +110,7 @@ TEST(RegisterAmount, NormalizeLeavesOnlyDigitsAndPoints) {
 
 TEST(StartingBalance, AllowsALeadingMinusWithinItsLimits) {
   const EntryCase cases[] = {
-      {"-9999999.99", true, -9999999.99},   {"999,999.99", true, 999999.99},
+      {"-9,999,999.99", true, -9999999.99}, {"999,999.99", true, 999999.99},
       {"-250", true, -250.0},                {"", true, 0.0},
       {"1,000,000.00", false, 0},            {"-10,000,000", false, 0},
       {"12-3", false, 0},                    {"1 000", false, 0},
@@ -125,8 +125,6 @@ TEST(StartingBalance, AllowsALeadingMinusWithinItsLimits) {
   }
 }
 
-// The field holds 11 characters, so the lowest balance fits only without its commas; the
-// rule itself takes the commas.
 TEST(StartingBalance, NormalizeTakesTheLowestBalanceWithCommas) {
   std::string buffer = "-9,999,999.99";
   EXPECT_FALSE(HasBadDialogChars(buffer));
@@ -155,7 +153,10 @@ TEST(StatementBalance, ReadsAtMostFourteenCharacters) {
   double value = 0;
   EXPECT_TRUE(ReadStatementBalance("1234567.891234x", value));
   EXPECT_DOUBLE_EQ(value, 1234567.891234);
-  EXPECT_TRUE(ReadStartingBalance("123456.7891xyz", value));
+  EXPECT_TRUE(ReadStartingBalance("123456.789123x", value));  // the 14th character is not read
+  // The starting balance takes the 13 characters of its lowest value with commas.
+  EXPECT_TRUE(ReadStartingBalance("-1,234,567.89", value));
+  EXPECT_DOUBLE_EQ(value, -1234567.89);
 }
 
 TEST(ReadAmount, ReadsTheLongestNumericPrefixLikeAtof) {

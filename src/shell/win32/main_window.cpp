@@ -332,8 +332,15 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
       break;
     case WM_CLOSE:
       // An invalid row being edited keeps the window open; its message has been shown.
-      if (app.account.accountOpen && app.grid != nullptr && !app.grid->CheckBeforeCommand()) {
-        return 0;
+      if (app.account.accountOpen && app.grid != nullptr) {
+        if (!app.grid->CheckBeforeCommand()) return 0;
+        // The save failed (its message has been shown): the changes are not lost silently.
+        if (app.account.g_NeedsSaving &&
+            app.alerts.Show({dialogs::CloseAnywayText, dialogs::CloseAnywayCaption,
+                             AlertButtons::YesNo, AlertIcon::Warning,
+                             AlertOwner::MainWindow()}) != AlertResult::Yes) {
+          return 0;
+        }
       }
       ::DestroyWindow(window);
       return 0;

@@ -1,0 +1,272 @@
+// The account commands as a person uses them, through fake dialogs and a fake grid: the
+// start-up choice, creating and reopening an account, deleting accounts, new and deleted
+// transactions.
+#include "shell/account_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "shell/account_dialogs.h"
+#include "register/register_layout.h"
+#include "shell/dialog_templates.h"
+#include "support/fake_alerts.h"
+#include "support/fake_crypto.h"
+#include "support/fake_dialogs.h"
+#include "support/fake_grid.h"
+#include "support/test_files.h"
+#include "values/fixed_text.h"
+
+namespace tallyfold {
+namespace {
+
+using testing::FakeAlerts;
+using testing::FakeCrypto;
+using testing::FakeGrid;
+using testing::FixedClock;
+using testing::MakeRecord;
+using testing::PressButton;
+using testing::ScriptedDialogRunner;
+using testing::SelectItem;
+using testing::TempFolder;
+using testing::TypeInto;
+
+class AccountCommandsTest : public ::testing::Test {
+ protected:
+  TempFolder folder;
+  FakeAlerts alerts;
+  FakeCrypto crypto;
+  FixedClock clock{2026, 12, 20};
+  DateConverter dates{clock, alerts};
+  platform::FileSystem& files = platform::SystemFileSystem();
+  DataLocations locations;
+  OPTIONS_INIT options{files, alerts, crypto, dates};
+  AccountState account;
+  DataFile dataFile{files, alerts};
+  FakeGrid grid;
+  MultiRecords register_{grid, alerts, dates, account, dataFile, {}};
+  ScriptedDialogRunner dialogs;
+  std::vector<int> introAnswers;
+  int quits = 0;
+  std::string title;
+  AccountCommands commands{account, register_, dataFile, alerts, dates, dialogs, locations,
+                           options, crypto, Hooks()};
+
+  AccountCommandHooks Hooks() {
+    AccountCommandHooks hooks;
+    hooks.runIntroScreen = [this] {
+      if (introAnswers.empty()) return static_cast<int>(IdCancel);
+      const int answer = introAnswers.front();
+      introAnswers.erase(introAnswers.begin());
+      return answer;
+    };
+    hooks.quitProgram = [this] { ++quits; };
+    hooks.updateTitle = [this](bool withAccount) {
+      title = withAccount ? "Tallyfold - [" + std::string(FieldText(account.header.accountName)) + "]"
+                          : "Tallyfold";
+    };
+    return hooks;
+  }
+
+  void SetUp() override {
+    ASSERT_TRUE(locations.Initialize(folder.root().string(), files));
+    options.LoadOptions(locations.OptionsPath(), locations.DataFolder());
+  }
+
+  void ScriptCreate(const std::string& name, const std::string& balance, const std::string& date) {
+    dialogs.Next({TypeInto(IdEntryEdit, name), PressButton(IdOk)});
+    dialogs.Next({TypeInto(IdEntryEdit, balance), PressButton(IdOk)});
+    dialogs.Next({TypeInto(IdEntryEdit, date), PressButton(IdOk)});
+  }
+
+  std::string WriteAccount(int slot, const std::string& name,
+                           const std::vector<TransactionRecord>& records) {
+    const std::string path = locations.AccountSlot(slot);
+    testing::WriteBytes(path, testing::AccountBytes(testing::MakeHeader(name), records));
+    return path;
+  }
+
+  std::vector<std::string> Texts() const {
+    std::vector<std::string> texts;
+    for (const Alert& box : alerts.shown) texts.push_back(box.text);
+    return texts;
+  }
+};
+
+TEST_F(AccountCommandsTest, FirstStartCreatesAnAccountWithItsOpeningBalance) {
+  introAnswers = {IdOpenExistingAccount, IdOpenMostRecentAccount, IdCreateNewAccount};
+  ScriptCreate("Household", "1,000.00", "12/1/26");
+  commands.StartupChoice();
+
+  ASSERT_TRUE(account.accountOpen);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{dialogs::NoAccountToOpenText,
+                                               dialogs::NoAccountToOpenText,
+                                               dialogs::CreateAccountNotice}));
+  EXPECT_EQ(alerts.shown[1].caption, "Most Recently Used Account");
+  EXPECT_EQ(account.currentAccountPath, locations.AccountSlot(1));
+  EXPECT_EQ(title, "Tallyfold - [Household]");
+
+  // The file: the header and the opening-balance record; the register: one blank row.
+  const auto bytes = testing::ReadBytes(locations.AccountSlot(1));
+  ASSERT_EQ(bytes.size(), 256u);
+  TransactionRecord opening;
+  std::memcpy(&opening, bytes.data() + 128, sizeof opening);
+  EXPECT_EQ(opening.mark[0], 'R');
+  EXPECT_EQ(FieldText(opening.description), "OPENING BALANCE");
+  EXPECT_EQ(FieldText(opening.dateKey), "20261201");
+  EXPECT_EQ(opening.deposit, 1000.0);
+  EXPECT_EQ(account.list.view, ViewFilter::Current);
+  EXPECT_EQ(register_.g_count_rec_displayed(), 0);
+  EXPECT_EQ(grid.Text(layout::OpeningBalanceId - layout::FirstGridId), "1,000.00");
+  EXPECT_TRUE(testing::FileExists(InfoFilePath(locations.AccountSlot(1))));
+}
+
+TEST_F(AccountCommandsTest, CancelInAnyCreateDialogGoesBackToTheIntroScreen) {
+  for (int cancelled = 0; cancelled < 3; ++cancelled) {
+    SCOPED_TRACE(cancelled);
+    introAnswers = {IdCreateNewAccount, IdCancel};
+    if (cancelled >= 1) dialogs.Next({TypeInto(IdEntryEdit, "A"), PressButton(IdOk)});
+    if (cancelled >= 2) dialogs.Next({PressButton(IdOk)});
+    dialogs.Next({PressButton(IdCancel)});
+    commands.StartupChoice();
+    EXPECT_FALSE(account.accountOpen);
+    EXPECT_EQ(quits, cancelled + 1);  // the intro screen came back, and Quit ended it
+    EXPECT_FALSE(testing::FileExists(locations.AccountSlot(1)));
+    EXPECT_EQ(account.currentAccountPath, NewAccountMarker);
+  }
+}
+
+TEST_F(AccountCommandsTest, TheMostRecentAccountOpensAtTheNextStart) {
+  WriteAccount(1, "Everyday", {MakeRecord(2026, 11, 1, "", "OPENING BALANCE", 0, 500, true),
+                               MakeRecord(2026, 11, 3, "", "Paycheck", 0, 1500)});
+  // No stored account yet: the folder itself is no account.
+  introAnswers = {IdOpenMostRecentAccount, IdCancel};
+  commands.StartupChoice();
+  EXPECT_EQ(Texts(), std::vector<std::string>{dialogs::NoRecentAccountText});
+  EXPECT_FALSE(account.accountOpen);
+
+  ASSERT_TRUE(options.SaveOptions(locations.AccountSlot(1)));
+  OPTIONS_INIT next(files, alerts, crypto, dates);
+  next.LoadOptions(locations.OptionsPath(), locations.DataFolder());
+  AccountCommands again(account, register_, dataFile, alerts, dates, dialogs, locations, next,
+                        crypto, Hooks());
+  introAnswers = {IdOpenMostRecentAccount};
+  again.StartupChoice();
+  ASSERT_TRUE(account.accountOpen);
+  EXPECT_EQ(title, "Tallyfold - [Everyday]");
+  EXPECT_EQ(grid.Text(3), "Paycheck");
+  EXPECT_EQ(grid.Text(layout::EndingBalanceId - layout::FirstGridId), "2,000.00");
+}
+
+TEST_F(AccountCommandsTest, TheStartUpPasswordGuardsEveryChoice) {
+  WriteAccount(1, "Everyday", {MakeRecord(2026, 11, 1, "", "OPENING BALANCE", 0, 500, true)});
+  ASSERT_TRUE(options.SetPassword("Sesame1"));
+  introAnswers = {IdOpenExistingAccount, IdOpenExistingAccount};
+  dialogs.Next({TypeInto(IdPasswordEdit, "wrong"), PressButton(IdOk)});
+  dialogs.Next({PressButton(IdRetry)});
+  dialogs.Next({PressButton(IdCancel)});  // back to the intro screen
+  dialogs.Next({TypeInto(IdPasswordEdit, "Sesame1"), PressButton(IdOk)});
+  dialogs.Next({PressButton(IdOk)});  // the chooser: the first account
+  commands.StartupChoice();
+  EXPECT_TRUE(account.accountOpen);
+  ASSERT_GE(dialogs.runs.size(), 5u);
+  EXPECT_EQ(dialogs.runs[1].templateIndex, PasswordIncorrectDialog);
+
+  // Quit in "Password Incorrect" ends the program and opens nothing.
+  register_.CloseRegister();
+  introAnswers = {IdOpenExistingAccount};
+  dialogs.Next({TypeInto(IdPasswordEdit, "wrong"), PressButton(IdOk)});
+  dialogs.Next({PressButton(IdCancel)});
+  commands.StartupChoice();
+  EXPECT_FALSE(account.accountOpen);
+  EXPECT_EQ(quits, 1);
+}
+
+TEST_F(AccountCommandsTest, DeletingTheOpenAccountOffersTheShorterChoice) {
+  WriteAccount(1, "Everyday", {MakeRecord(2026, 11, 1, "", "OPENING BALANCE", 0, 500, true)});
+  WriteAccount(2, "Sample", {MakeRecord(2026, 11, 1, "", "OPENING BALANCE", 0, 10, true)});
+  commands.pendingAccountPath = locations.AccountSlot(1);
+  commands.OpenAccount();
+  ASSERT_TRUE(account.accountOpen);
+
+  // The sample first: the open account stays open.
+  dialogs.Next({SelectItem(IdAccountList, 1), PressButton(IdOk)});
+  dialogs.Next({PressButton(IdOk)});
+  commands.DeleteAccount();
+  EXPECT_FALSE(testing::FileExists(locations.AccountSlot(2)));
+  EXPECT_TRUE(account.accountOpen);
+
+  dialogs.Next({PressButton(IdOk)});
+  dialogs.Next({PressButton(IdOk)});
+  dialogs.Next({PressButton(IdCancel)});  // the account choice: Quit
+  commands.DeleteAccount();
+  EXPECT_FALSE(testing::FileExists(locations.AccountSlot(1)));
+  EXPECT_FALSE(testing::FileExists(InfoFilePath(locations.AccountSlot(1))));
+  EXPECT_FALSE(account.accountOpen);
+  EXPECT_EQ(dialogs.runs.back().templateIndex, AccountChoiceDialog);
+  EXPECT_EQ(options.MostRecentAccount(), "");
+  EXPECT_EQ(quits, 1);
+}
+
+TEST_F(AccountCommandsTest, NewAndDeletedTransactions) {
+  WriteAccount(1, "Everyday", {MakeRecord(2026, 11, 1, "", "OPENING BALANCE", 0, 500, true),
+                               MakeRecord(2026, 11, 3, "", "Paycheck", 0, 1500),
+                               MakeRecord(2026, 11, 5, "1", "Rent", 700, 0)});
+  commands.pendingAccountPath = locations.AccountSlot(1);
+  commands.OpenAccount();
+  ASSERT_EQ(register_.g_count_rec_displayed(), 1);
+
+  // New Transaction on row 0 inserts above it, with the focus in the new row's date.
+  register_.SetFocusToRecordAndField(0, 3, -1, -1);
+  commands.NewTransaction();
+  EXPECT_EQ(grid.Text(3), "");
+  EXPECT_EQ(grid.Text(7 + 3), "Paycheck");
+  EXPECT_EQ(grid.focused, 1);
+  EXPECT_TRUE(account.g_NeedsSaving);
+
+  // On a row with an empty date nothing is inserted.
+  const std::size_t records = account.list.size();
+  commands.NewTransaction();
+  EXPECT_EQ(account.list.size(), records);
+}
+
+TEST_F(AccountCommandsTest, DeletingTheOnlyRecordIsRefused) {
+  WriteAccount(1, "Everyday", {MakeRecord(2026, 11, 1, "", "Only", 0, 5)});
+  commands.pendingAccountPath = locations.AccountSlot(1);
+  commands.OpenAccount();
+  alerts.shown.clear();
+  commands.DeleteTransaction();
+  EXPECT_EQ(alerts.OnlyText(), dialogs::LastTransactionText);
+  EXPECT_EQ(account.list.size(), 1u);
+}
+
+TEST_F(AccountCommandsTest, RenameChangesTheNameNotTheFile) {
+  WriteAccount(1, "Everyday", {MakeRecord(2026, 11, 1, "", "OPENING BALANCE", 0, 500, true)});
+  commands.pendingAccountPath = locations.AccountSlot(1);
+  commands.OpenAccount();
+  dialogs.Next({TypeInto(IdRenameNewName, ""), PressButton(IdOk), TypeInto(IdRenameNewName, "Joint"),
+                PressButton(IdOk)});
+  commands.RenameAccount();
+  EXPECT_EQ(title, "Tallyfold - [Joint]");
+  EXPECT_EQ(dialogs.runs.back().textsWhenOpened[IdRenameOldName], "Everyday");
+  ACCOUNTDATA header{};
+  TransactionList list;
+  ASSERT_TRUE(LoadAccount(locations.AccountSlot(1), header, list, dataFile, alerts));
+  EXPECT_EQ(FieldText(header.accountName), "Joint");
+}
+
+TEST_F(AccountCommandsTest, TheNinetyNinthAccountIsTheLast) {
+  for (int slot = 1; slot < AccountSlotCount; ++slot) {
+    if (slot != SampleAccountSlot) WriteAccount(slot, "A" + std::to_string(slot), {});
+  }
+  EXPECT_EQ(commands.FindFreeSlot(), "");
+  commands.CreateAccount();
+  EXPECT_EQ(alerts.OnlyText(),
+            "You have reached the limit of 99 accounts. Delete an account before creating a new "
+            "one.");
+  EXPECT_EQ(alerts.OnlyCaption(), "Create New Account");
+  EXPECT_TRUE(dialogs.runs.empty());
+}
+
+}  // namespace
+}  // namespace tallyfold
