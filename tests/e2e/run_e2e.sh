@@ -93,14 +93,14 @@ head32=$(od -An -tx1 -N32 "$options" | tr -d ' \n')
 expected=fdffffff''00000000''01000000''01000000''00000000''00000000''20030000''58020000
 [ "$head32" = "$expected" ] || fail "Options.dta does not hold the defaults: $head32"
 
-# 2. Second start: create an account through its three dialogs and type two transactions.
+# 2. Second start: create an account through its three dialogs and type three transactions.
 start_program
 wait_for_intro
 keys n
 typed "Household Checking"
 keys Return
 keys ctrl+a
-typed "1,250.00"
+typed "1,000.00"
 keys Return
 keys ctrl+a
 typed "12/1/26"
@@ -120,32 +120,72 @@ typed "Paycheck"
 keys Tab Tab
 typed "2,100"
 keys Return
+typed "12/8/26"
+keys Tab
+typed "102"
+keys Tab
+typed "Groceries"
+keys Tab
+typed "56.20"
+keys Return
 sleep 1
 import -window root "$out/register.png"
 
 # The About box through the menu's keys, and away with Escape.
 keys alt+h
 keys a
-about=$(timeout 20 xdotool search --sync --onlyvisible --name '^About$' | head -1) ||
+timeout 20 xdotool search --sync --onlyvisible --name '^About$' >/dev/null ||
   fail "Help > About did not open the About box"
 sleep 1
 import -window root "$out/about.png"
 keys Escape
 for _ in $(seq 50); do xdotool search --onlyvisible --name '^About$' >/dev/null 2>&1 || break; sleep 0.1; done
-
 keys alt+F4
 wait_for_exit
 
 # What was typed is in the account file, in date order, with its running balances.
 account="$app/CKdata/CHECK1.CKB"
 [ -f "$account" ] || fail "no account file"
-(cd "$app" && wine tallyfold-cli.exe export CKdata/CHECK1.CKB --view all) >"$out/export.txt" ||
-  fail "tallyfold-cli could not read the account"
-printf 'R\t12/01/26\t\tOPENING BALANCE\t\t1250.00\t1250.00\r\n\t12/03/26\t\tPaycheck\t\t2100.00\t3350.00\r\n\t12/05/26\t101\tElectric company\t84.37\t\t3265.63\r\n' >"$out/expected.txt"
-cmp -s "$out/export.txt" "$out/expected.txt" || {
-  diff <(cat -A "$out/expected.txt") <(cat -A "$out/export.txt") >&2 || true
-  fail "the account file does not hold what was typed"
+[ "$(stat -c %s "$account")" = $((128 * 5)) ] || fail "the account file is not a header and 4 records"
+check_export() {
+  (cd "$app" && wine tallyfold-cli.exe export CKdata/CHECK1.CKB --view all) >"$out/export.txt" ||
+    fail "tallyfold-cli could not read the account"
+  printf 'R\t12/01/26\t\tOPENING BALANCE\t\t1000.00\t1000.00\r\n\t12/03/26\t\tPaycheck\t\t2100.00\t3100.00\r\n\t12/05/26\t101\tElectric company\t84.37\t\t3015.63\r\n\t12/08/26\t102\tGroceries\t56.20\t\t2959.43\r\n' >"$out/expected.txt"
+  cmp -s "$out/export.txt" "$out/expected.txt" || {
+    diff <(cat -A "$out/expected.txt") <(cat -A "$out/export.txt") >&2 || true
+    fail "the account file does not hold what was typed"
+  }
 }
+check_export
 [ -f "$app/CKdata/CHECK1I.CKB" ] || fail "no information file beside the account"
+
+# 3. Third start: the most recent account, renamed, shown in another date format.
+start_program
+wait_for_intro
+keys r
+sleep 1
+import -window root "$out/reopened.png"
+title=$(xdotool getwindowname "$window")
+[ "$title" = "Tallyfold - [Household Checking]" ] || fail "the reopened account's title is \"$title\""
+keys alt+f
+keys r
+typed "Joint Checking"
+keys Return
+sleep 0.5
+title=$(xdotool getwindowname "$window")
+[ "$title" = "Tallyfold - [Joint Checking]" ] || fail "the renamed account's title is \"$title\""
+keys alt+o
+keys d
+keys Down Return
+sleep 1
+import -window root "$out/date-format.png"
+keys alt+F4
+wait_for_exit
+
+check_export  # the export always writes MM/DD/YY, whatever the user's format
+(cd "$app" && wine tallyfold-cli.exe check CKdata/CHECK1.CKB) >"$out/check.txt"
+grep -q '^Account: Joint Checking' "$out/check.txt" || fail "the new name is not in the file"
+format=$(od -An -tx1 -j4 -N1 "$app/CKoptions/Options.dta" | tr -d ' ')
+[ "$format" = 01 ] || fail "the date format DD/MM/YY was not kept in the options ($format)"
 rm -f "$out/probe.png"
-echo "e2e passed; screenshots in $out: intro.png register.png about.png"
+echo "e2e passed; screenshots in $out: intro.png register.png about.png reopened.png date-format.png"
