@@ -24,7 +24,9 @@ int ReadLeadingInteger(std::string_view text) {
     ++i;
   }
   int value = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) value = value * 10 + (text[i] - '0');
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    value = value * 10 + (text[i] - '0');
+  }
   return negative ? -value : value;
 }
 
@@ -82,7 +84,10 @@ int EditRecord::GetInput(TransactionRecord& record) {
   const int result = Commit(record);
   // Whatever the commit wrote must reach the file, also an edit that typing did not flag
   // (a blank, a pasted or undone text).
-  if (!SameRecord(before, record)) m_context.account.g_NeedsSaving = true;
+  if (!SameRecord(before, record)) {
+    m_context.account.g_NeedsSaving = true;
+    m_context.savePending = true;
+  }
   return result;
 }
 
@@ -234,7 +239,7 @@ void EditRecord::CheckDate() {
     m_dateState = DateValid;
   } else if (text.empty()) {
     m_dateState = DateEmpty;
-    // A row without a date has nothing to save; changes a failed save left are another matter.
+    // A row without a date has nothing to save; changes already in the records do.
     if (!m_context.savePending) m_context.account.g_NeedsSaving = false;
   }
 }
@@ -321,7 +326,10 @@ std::int32_t EditRecord::AmountFieldExit(int field, std::int32_t e) {
     m_rowDeposit = value;
   }
   if (record != nullptr) {
-    if (!SameAmount(held, value)) m_context.account.g_NeedsSaving = true;
+    if (!SameAmount(held, value)) {
+      m_context.account.g_NeedsSaving = true;
+      m_context.savePending = true;
+    }
     if (isPayment) {
       record->payment = value;
     } else {

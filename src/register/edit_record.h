@@ -48,7 +48,8 @@ struct RegisterContext {
   bool onLastRecord = false;
   // The type of the event being handled; 0 while a command checks the rows.
   std::int32_t eventType = 0;
-  // A save failed and its changes wait for the next one.
+  // Records hold changes the file has not taken yet (a commit wrote them, or a save failed):
+  // finding an empty date must not make the register forget them.
   bool savePending = false;
 
   void CloseFindDialog() const {

@@ -16,7 +16,12 @@ class SystemErrors;
 }
 
 // What a field holds: plain text (R, Date, Num), the description, an amount, a balance.
-enum FieldKind : std::int32_t { TextKind = 0, DescriptionKind = 1, AmountKind = 2, BalanceKind = 3 };
+enum FieldKind : std::int32_t {
+  TextKind = 0,
+  DescriptionKind = 1,
+  AmountKind = 2,
+  BalanceKind = 3,
+};
 
 inline constexpr int MAX_FLD = 7;
 inline constexpr int PAYMENT_FLD = 4;

@@ -1,6 +1,7 @@
 #include "register/multi_records.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "register/row_texts.h"
@@ -40,7 +41,9 @@ MultiRecords::MultiRecords(GridView& grid, Alerts& alerts, DateConverter& dates,
       m_endingBox(grid, EndingBalanceBoxId, BalanceKind, m_context.hooks.systemErrors),
       m_openingBox(grid, OpeningBalanceBoxId, BalanceKind, m_context.hooks.systemErrors) {
   m_EditR.reserve(GridRows);
-  for (int row = 0; row < GridRows; ++row) m_EditR.emplace_back(m_context, GridBaseId + MAX_FLD * row);
+  for (int row = 0; row < GridRows; ++row) {
+    m_EditR.emplace_back(m_context, GridBaseId + MAX_FLD * row);
+  }
 }
 
 TransactionList& MultiRecords::List() const { return m_context.account.list; }
@@ -255,7 +258,7 @@ bool MultiRecords::RemoveBlankLastRecord() {
   // 3.
   TransactionList& list = List();
   const bool onRowZero = m_Focus_ == 0;
-  list.RemoveTail();
+  DropTail();
   list.rowNodes[static_cast<std::size_t>(m_Focus_)] = nullptr;
   Focused().ClearRow();
   if (m_Focus_ > 0) --m_Focus_;
@@ -273,9 +276,23 @@ bool MultiRecords::RemoveBlankLastRecord() {
   return true;
 }
 
+void MultiRecords::DropTail() {
+  TransactionList& list = List();
+  if (list.tail == nullptr) return;
+  // The row looked blank, but the record may hold what an earlier commit saved (a date, or
+  // a mark): its removal has to reach the file as well.
+  TransactionRecord blank;
+  std::memset(&blank, 0, sizeof blank);
+  if (std::memcmp(list.tail->record, &blank, sizeof blank) != 0) {
+    m_context.account.g_NeedsSaving = true;
+    m_context.savePending = true;
+  }
+  list.RemoveTail();
+}
+
 void MultiRecords::RemoveBlankRow() {
   TransactionList& list = List();
-  list.RemoveTail();
+  DropTail();
   list.rowNodes[static_cast<std::size_t>(m_Focus_)] = nullptr;
   Focused().ClearRow();
   --m_countDisplayed;
@@ -295,6 +312,10 @@ bool MultiRecords::CommitFocusedRow() {
   return true;
 }
 
+void MultiRecords::ShowFocusedRecord() {
+  if (TransactionNode* node = RowNode(m_Focus_)) Focused().ShowRecord(*node->record);
+}
+
 int MultiRecords::Moved() const {
   const TransactionNode* node = RowNode(m_Focus_);
   return InCurrentView() && node != nullptr && IsReconciled(*node->record) ? 0 : 1;
@@ -302,7 +323,7 @@ int MultiRecords::Moved() const {
 
 void MultiRecords::SaveFocusedRow() {
   TransactionNode* focused = RowNode(m_Focus_);
-  if (focused != nullptr) Focused().ShowRecord(*focused->record);
+  ShowFocusedRecord();
   ShowBalances(List().topNode);
   // The walk above skips a record its R mark has just hidden, yet that is the record the
   // save must put in date order.
@@ -404,7 +425,7 @@ int MultiRecords::ClickPart(eventMsg& event, bool& goOnAsKey) {
       return 0;
     }
     if (!CommitFocusedRow()) return 0;
-    Focused().ShowRecord(*RowNode(m_Focus_)->record);
+    ShowFocusedRecord();
     if (List().RecomputeBalances() != BalanceStatus::WithinLimits) {
       SetFocusToRecordAndField(-1, -1, -1, -1);
       return 0;
@@ -414,10 +435,10 @@ int MultiRecords::ClickPart(eventMsg& event, bool& goOnAsKey) {
       return 1;
     }
     if (!CommitFocusedRow()) return 0;
-    Focused().ShowRecord(*RowNode(m_Focus_)->record);
+    ShowFocusedRecord();
     if (account.g_NeedsSaving) {
       if (!CommitFocusedRow()) return 0;
-      Focused().ShowRecord(*RowNode(m_Focus_)->record);
+      ShowFocusedRecord();
     }
     m_Focus_ = row;
     m_EditFocus_ = field;
@@ -433,7 +454,7 @@ int MultiRecords::ClickPart(eventMsg& event, bool& goOnAsKey) {
   }
   if (v == DateValid) {
     if (!CommitFocusedRow()) return 0;
-    Focused().ShowRecord(*RowNode(m_Focus_)->record);
+    ShowFocusedRecord();
     if (List().RecomputeBalances() != BalanceStatus::WithinLimits) {
       SetFocusToRecordAndField(-1, -1, -1, -1);
       return 0;
@@ -457,8 +478,13 @@ int MultiRecords::ClickPart(eventMsg& event, bool& goOnAsKey) {
     }
   }
 
-  // d. The main window scrolls.
-  if (!click) return 1;
+  // d. The main window scrolls. The row left is saved and put in date order first, as any
+  // move to another row does; the main window shows a short view without a refill.
+  if (!click) {
+    if (account.g_NeedsSaving) SaveFocusedRow();
+    Refill();
+    return 1;
+  }
 
   // e.
   if (!IsClickTargetValid(event)) {
@@ -519,6 +545,8 @@ int MultiRecords::ClickPart(eventMsg& event, bool& goOnAsKey) {
     SetFocusToRecordAndField(row, field, mark, c);
   }
   Refill();
+  // The record left was the last one shown and has just vanished: the row above has it now.
+  if (m_Focus_ > m_countDisplayed) SetFocusToRecordAndField(-1, -1, -1, -1);
   UpdateScrollRange();
   return 0;
 }
@@ -612,7 +640,7 @@ bool MultiRecords::LineUp() {
       --m_Focus_;
       Refill();
     } else if (list.topIndex > 0) {
-      list.RemoveTail();
+      DropTail();
       --list.topIndex;
       list.LocateTop(list.topIndex);
       Refill();
@@ -661,7 +689,7 @@ bool MultiRecords::PageDown() {
       list.LocateTop(list.topIndex);
       Refill();
       m_Focus_ = m_countDisplayed;
-      if (TransactionNode* node = RowNode(m_Focus_)) Focused().ShowRecord(*node->record);
+      ShowFocusedRecord();
     } else {
       list.topIndex += PageRows;
       list.LocateTop(list.topIndex);
@@ -684,7 +712,7 @@ bool MultiRecords::PageUp() {
       RemoveBlankRow();
       m_Focus_ = 0;
     } else if (list.topIndex < PageRows) {
-      list.RemoveTail();
+      DropTail();
       list.rowNodes[static_cast<std::size_t>(m_Focus_)] = nullptr;
       list.topIndex = 0;
       list.LocateTop(list.topIndex);
@@ -692,7 +720,7 @@ bool MultiRecords::PageUp() {
       m_Focus_ = std::min(m_Focus_, m_countDisplayed);
     } else {
       list.topIndex -= PageRows;
-      list.RemoveTail();
+      DropTail();
       list.LocateTop(list.topIndex);
       Refill();
       m_Focus_ = std::min(m_Focus_, m_countDisplayed);
@@ -741,9 +769,9 @@ bool MultiRecords::DateLeft() {
   if (node != nullptr && Focused().dateState() != DateInvalid &&
       List().RecomputeBalances() == BalanceStatus::WithinLimits &&
       m_context.account.g_NeedsSaving) {
-    Focused().ShowRecord(*node->record);
+    ShowFocusedRecord();
   }
-  if (node != nullptr) Focused().ShowRecord(*node->record);
+  ShowFocusedRecord();
   // The row's field was moved on by the row itself.
   SetFocusToRecordAndField(-1, -1, -1, -1);
   return true;
@@ -752,7 +780,7 @@ bool MultiRecords::DateLeft() {
 // 10. The next field of the row.
 bool MultiRecords::NextField() {
   if (!CommitFocusedRow()) return false;
-  if (TransactionNode* node = RowNode(m_Focus_)) Focused().ShowRecord(*node->record);
+  ShowFocusedRecord();
   if (List().RecomputeBalances() == BalanceStatus::WithinLimits) {
     SetFocusToRecordAndField(-1, -1, -1, -1);
   } else {

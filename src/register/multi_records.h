@@ -98,6 +98,7 @@ class MultiRecords {
 
   // Commits the focused row into its record; on an error the focus goes back to the row.
   bool CommitFocusedRow();
+  void ShowFocusedRecord();
   // 0 when the focused record has just been hidden by its R mark, so the next record takes
   // its row; otherwise 1.
   int Moved() const;
@@ -106,6 +107,8 @@ class MultiRecords {
   void Refill();
   // Drops the blank new record shown in the focused row.
   void RemoveBlankRow();
+  // Removes the list's last record, the one a row showed as the blank new record.
+  void DropTail();
   bool IsClickTargetValid(eventMsg& event);
   void ShowBalanceBoxes();
 

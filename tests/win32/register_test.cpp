@@ -119,12 +119,16 @@ TEST_F(RegisterTest, ATransactionTypedIntoTheGridIsSavedInDateOrder) {
 
 TEST_F(RegisterTest, AClickOnTheFirstEmptyRowAddsTheBlankRecord) {
   MessageBoxHook hook;
+
   Click(2, 3);
   EXPECT_TRUE(hook.seen.empty());
   EXPECT_EQ(::GetFocus(), Field(2, 1));  // the new row's date
   EXPECT_EQ(TheApp().account.list.size(), 4u);
-  Click(5, 3);  // clicks further down do nothing
-  EXPECT_EQ(TheApp().account.list.size(), 4u);
+  // A click further down leaves the untouched blank record: it goes, and the focus lands in
+  // the last record's date.
+  Click(5, 3);
+  EXPECT_EQ(TheApp().account.list.size(), 3u);
+  EXPECT_EQ(::GetFocus(), Field(1, 1));
 }
 
 TEST_F(RegisterTest, TheRFieldShowsOneCapital) {
