@@ -333,7 +333,7 @@ void MultiRecords::SaveFocusedRow() {
 
 void MultiRecords::Save() {
   // A failed save has told the user; g_NeedsSaving stays set so the next save writes it.
-  SaveAccount(m_context.account, m_dataFile, m_context.alerts, m_Focus_);
+  m_lastSaveFailed = !SaveAccount(m_context.account, m_dataFile, m_context.alerts, m_Focus_);
   m_context.savePending = m_context.account.g_NeedsSaving;
 }
 
@@ -825,6 +825,7 @@ bool MultiRecords::CheckForErrors() {
 
 bool MultiRecords::CheckBeforeCommand() {
   AccountState& account = m_context.account;
+  m_lastSaveFailed = false;
   // 1.
   if (!RemoveBlankLastRecord()) return false;
   // 2.

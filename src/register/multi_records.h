@@ -83,6 +83,8 @@ class MultiRecords {
   int g_count_rec_displayed() const { return m_countDisplayed; }
   bool onLastRecord() const { return m_context.onLastRecord; }
   int g_iMaxSlideValue() const { return m_maxSlideValue; }
+  // The last save the register tried did not reach the file (its message has been shown).
+  bool LastSaveFailed() const { return m_lastSaveFailed; }
   // The last thumb position the main window acted on.
   int& g_nPosition() { return m_position; }
   EditRecord& EditR(int row) { return m_EditR[static_cast<std::size_t>(row)]; }
@@ -135,6 +137,7 @@ class MultiRecords {
   int m_countDisplayed = -1;
   int m_position = 0;
   int m_maxSlideValue = -1;
+  bool m_lastSaveFailed = false;
 };
 
 }  // namespace tallyfold

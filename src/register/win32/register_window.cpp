@@ -3,6 +3,7 @@
 #include "register/event_msg.h"
 #include "register/multi_records.h"
 #include "register/register_layout.h"
+#include "platform/system_errors.h"
 #include "register/wheel_accumulator.h"
 #include "shell/win32/app.h"
 #include "shell/win32/main_window.h"
@@ -96,6 +97,7 @@ HWND CreateMainWindow(HINSTANCE instance, int showCode) {
   // The register's controller; it finds the controls through the grid view.
   RegisterHooks hooks;
   hooks.updateTitleWithoutAccount = [window] { UpdateTitle(window, false); };
+  hooks.systemErrors = &platform::SystemErrorSource();
   app.grid = std::make_unique<MultiRecords>(app.gridView, app.alerts, app.dates, app.account,
                                             app.dataFile, std::move(hooks));
   app.commands = std::make_unique<AccountCommands>(

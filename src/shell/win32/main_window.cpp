@@ -332,10 +332,10 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
       break;
     case WM_CLOSE:
       // An invalid row being edited keeps the window open; its message has been shown.
-      if (app.account.accountOpen && app.grid != nullptr) {
-        if (!app.grid->CheckBeforeCommand()) return 0;
-        // The save failed (its message has been shown): the changes are not lost silently.
-        if (app.account.g_NeedsSaving &&
+      if (app.account.accountOpen && app.grid != nullptr && !app.grid->CheckBeforeCommand()) {
+        // An invalid row keeps the window open. A save that failed (its message has been
+        // shown) is the user's choice: the changes are not lost without a word.
+        if (!app.grid->LastSaveFailed() ||
             app.alerts.Show({dialogs::CloseAnywayText, dialogs::CloseAnywayCaption,
                              AlertButtons::YesNo, AlertIcon::Warning,
                              AlertOwner::MainWindow()}) != AlertResult::Yes) {

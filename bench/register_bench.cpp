@@ -1,0 +1,187 @@
+// The register controller on a 100,000-record account: what one key costs a person at the
+// grid. Each case runs MultiRecords::RunWindowMR exactly as the grid's edit procedure calls
+// it, over a GridView that only keeps the controls' texts (nothing is drawn).
+//
+// - Down in the middle of the register: commit the row (unchanged, so no save), refill the
+//   19 rows, move the focus.
+// - Page Down at the end: the page is not full, so the register shows the end again.
+// - A commit that moves a record across the whole list: the first record gets a date after
+//   every other and Down commits, reorders and saves it; the next iteration gives it a date
+//   before every other and Up moves it back to the head, saved again.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench_data.h"
+#include "platform/clock.h"
+#include "platform/file_system.h"
+#include "register/event_msg.h"
+#include "register/multi_records.h"
+#include "store/account_file.h"
+#include "store/data_file.h"
+#include "ui/grid_view.h"
+#include "values/dates.h"
+
+namespace tallyfold::bench {
+namespace {
+
+// A GridView without a screen: it keeps each control's text and ignores the rest.
+class NullGridView final : public GridView {
+ public:
+  std::string GetText(int index, int maxChars) override {
+    return Text(index).substr(0, static_cast<std::size_t>(maxChars));
+  }
+  void SetText(int index, const std::string& text) override { Text(index) = text; }
+  bool SetFocus(int index) override {
+    m_focused = index;
+    return true;
+  }
+  int FocusedIndex() override { return m_focused; }
+  void SetSelection(int, int, int) override {}
+  void GetSelection(int, int& start, int& end) override { start = end = 0; }
+  bool IsControl(int index) override { return index >= 0 && index < 135; }
+  void SetScrollRange(int, int, bool) override {}
+  void SetScrollPosition(int, bool) override {}
+  void Beep() override {}
+
+ private:
+  std::string& Text(int index) {
+    static std::string nowhere;
+    return IsControl(index) ? m_texts[static_cast<std::size_t>(index)] : nowhere;
+  }
+  std::array<std::string, 135> m_texts;
+  int m_focused = -1;
+};
+
+// An open account of generated records, shown in the register as opening it does.
+class OpenRegister {
+ public:
+  OpenRegister(std::size_t count, ViewFilter view) {
+    const std::vector<TransactionRecord> records = MakeRecords(count);
+    TransactionNode* node = account.list.AppendBlankRun(count);
+    for (const TransactionRecord& record : records) {
+      *node->record = record;
+      node = node->next;
+    }
+    account.header = MakeHeader();
+    account.currentAccountPath = BenchPath("register-" + std::to_string(count) + ".chk");
+    account.accountOpen = true;
+    saved = SaveAccount(account, file, alerts);
+    account.list.view = view;
+    account.list.RecomputeBalances();
+    ShowPage(account.list.PageEndIndex());
+    reg.SetFocusToRecordAndField(reg.g_count_rec_displayed(), 1, -1, -1);
+    reg.UpdateScrollRange();
+  }
+
+  void ShowPage(int topIndex) {
+    account.list.topIndex = topIndex;
+    account.list.LocateTop(topIndex);
+    reg.setFields(account.list.topNode);
+  }
+
+  int Key(std::int32_t keyCode) {
+    eventMsg event;
+    event.type = KEYBD;
+    event.keyCode = keyCode;
+    event.m_FieldNumber = grid.FocusedIndex();
+    return reg.RunWindowMR(event);
+  }
+
+  // What typing into the focused field does.
+  void Type(const std::string& text) {
+    grid.SetText(grid.FocusedIndex(), text);
+    account.g_NeedsSaving = true;
+  }
+
+  NullGridView grid;
+  SilentAlerts alerts;
+  DateConverter dates{platform::SystemClock(), alerts};
+  AccountState account;
+  DataFile file{platform::SystemFileSystem(), alerts};
+  MultiRecords reg{grid, alerts, dates, account, file, RegisterHooks{}};
+  bool saved = false;
+};
+
+std::size_t SizeOf(const benchmark::State& state) {
+  return static_cast<std::size_t>(state.range(0));
+}
+
+void BM_RegisterDownInTheMiddle(benchmark::State& state, ViewFilter view) {
+  auto r = std::make_unique<OpenRegister>(SizeOf(state), view);
+  if (!r->saved) return state.SkipWithError("the account file could not be written");
+  r->ShowPage(r->account.list.viewCount / 2);
+  bool ok = true;
+  for (auto _ : state) {
+    r->reg.SetFocusToRecordAndField(5, 3, -1, -1);
+    r->Key(KeyLineDown);
+    ok &= r->reg.m_Focus() == 6;
+  }
+  if (!ok || r->alerts.shown != 0) return state.SkipWithError("Down did not move one row");
+  state.counters["view_records"] = static_cast<double>(r->account.list.viewCount);
+}
+
+void BM_RegisterPageDownAtTheEnd(benchmark::State& state, ViewFilter view) {
+  auto r = std::make_unique<OpenRegister>(SizeOf(state), view);
+  if (!r->saved) return state.SkipWithError("the account file could not be written");
+  const int top = r->account.list.topIndex;
+  bool ok = true;
+  for (auto _ : state) {
+    r->Key(KeyPageDown);
+    ok &= r->account.list.topIndex == top && r->reg.m_Focus() == r->reg.g_count_rec_displayed();
+  }
+  if (!ok || r->alerts.shown != 0) return state.SkipWithError("Page Down left the end");
+  state.counters["view_records"] = static_cast<double>(r->account.list.viewCount);
+}
+
+void BM_RegisterCommitAcrossTheList(benchmark::State& state) {
+  auto r = std::make_unique<OpenRegister>(SizeOf(state), ViewFilter::All);
+  if (!r->saved) return state.SkipWithError("the account file could not be written");
+  TransactionList& list = r->account.list;
+  bool toTheEnd = true;
+  bool ok = true;
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (toTheEnd) {
+      // The first record, in row 0, gets a date after every other.
+      r->ShowPage(0);
+      r->reg.SetFocusToRecordAndField(0, 1, -1, -1);
+      r->Type("12/31/79");
+    } else {
+      // It is the last record now, in the last row of the end page; back before every other.
+      r->ShowPage(list.PageEndIndex());
+      r->reg.SetFocusToRecordAndField(r->reg.g_count_rec_displayed(), 1, -1, -1);
+      r->Type("01/01/80");
+    }
+    state.ResumeTiming();
+    r->Key(toTheEnd ? KeyLineDown : KeyLineUp);
+    state.PauseTiming();
+    ok &= !r->account.g_NeedsSaving;
+    ok &= toTheEnd ? list.tail->record->year == 2079 : list.head->record->year == 1980;
+    toTheEnd = !toTheEnd;
+    state.ResumeTiming();
+  }
+  if (!ok || r->alerts.shown != 0) {
+    return state.SkipWithError("the record did not reach its place, or was not saved");
+  }
+}
+
+void HundredThousand(benchmark::internal::Benchmark* b) {
+  b->Arg(100000)->UseRealTime()->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK_CAPTURE(BM_RegisterDownInTheMiddle, Current, ViewFilter::Current)->Apply(HundredThousand);
+BENCHMARK_CAPTURE(BM_RegisterDownInTheMiddle, All, ViewFilter::All)->Apply(HundredThousand);
+BENCHMARK_CAPTURE(BM_RegisterPageDownAtTheEnd, Current, ViewFilter::Current)
+    ->Apply(HundredThousand);
+BENCHMARK_CAPTURE(BM_RegisterPageDownAtTheEnd, All, ViewFilter::All)->Apply(HundredThousand);
+BENCHMARK(BM_RegisterCommitAcrossTheList)->Apply(HundredThousand);
+
+}  // namespace
+}  // namespace tallyfold::bench
