@@ -270,3 +270,42 @@ TEST_F(AccountCommandsTest, TheNinetyNinthAccountIsTheLast) {
 
 }  // namespace
 }  // namespace tallyfold
+
+namespace tallyfold {
+namespace {
+
+// The tail record alone in row 0 (after paging to the end): deleting it shows the record the
+// view had before it, one place earlier, never a hidden reconciled one.
+TEST_F(AccountCommandsTest, DeletingTheTailShownInRowZeroStepsBackToAVisibleRecord) {
+  std::vector<TransactionRecord> records = {
+      MakeRecord(2026, 1, 1, "", "OPENING BALANCE", 0, 500, true)};
+  for (int day = 1; day <= 19; ++day) {
+    records.push_back(MakeRecord(2026, 2, day, "", "Item " + std::to_string(day), 1, 0));
+  }
+  records.push_back(MakeRecord(2026, 3, 1, "", "Cleared", 1, 0, true));  // hidden in Current
+  records.push_back(MakeRecord(2026, 3, 2, "", "Last", 1, 0));
+  WriteAccount(1, "Everyday", records);
+  commands.pendingAccountPath = locations.AccountSlot(1);
+  commands.OpenAccount();
+  TransactionList& list = account.list;
+  ASSERT_EQ(list.viewCount, 20);
+  // Page to the end: the last record alone in row 0.
+  list.topIndex = 19;
+  list.LocateTop(19);
+  register_.setFields(list.topNode);
+  register_.SetFocusToRecordAndField(0, 1, -1, -1);
+  ASSERT_EQ(FieldText(list.rowNodes[0]->record->description), "Last");
+
+  commands.DeleteTransaction();
+  EXPECT_EQ(FieldText(list.topNode->record->description), "Item 19");
+  EXPECT_EQ(list.topIndex, 18);
+  EXPECT_LT(list.topIndex, list.viewCount);
+  EXPECT_EQ(grid.Text(3), "Item 19");
+  ACCOUNTDATA header{};
+  TransactionList saved;
+  ASSERT_TRUE(LoadAccount(locations.AccountSlot(1), header, saved, dataFile, alerts));
+  EXPECT_EQ(saved.size(), records.size() - 1);
+}
+
+}  // namespace
+}  // namespace tallyfold

@@ -142,3 +142,49 @@ TEST_F(RegisterTest, TheRFieldShowsOneCapital) {
 
 }  // namespace
 }  // namespace tallyfold::win32test
+
+namespace tallyfold::win32test {
+namespace {
+
+UINT MenuState(int id) {
+  return ::GetMenuState(::GetMenu(MainWindow()), id, MF_BYCOMMAND) & MF_CHECKED;
+}
+
+TEST_F(RegisterTest, ViewAndDateFormatShowTheRegisterAgain) {
+  ::SendMessageA(MainWindow(), WM_COMMAND, 1011, 0);  // View > All
+  PumpMessages();
+  EXPECT_EQ(MenuState(1011), static_cast<UINT>(MF_CHECKED));
+  EXPECT_EQ(MenuState(1012), 0u);
+  EXPECT_EQ(Text(0, 3), "OPENING BALANCE");
+  EXPECT_EQ(Text(0, 0), "R");
+
+  ::SendMessageA(MainWindow(), WM_COMMAND, 1027, 0);  // DD/MM/YY
+  PumpMessages();
+  EXPECT_EQ(MenuState(1027), static_cast<UINT>(MF_CHECKED));
+  EXPECT_EQ(MenuState(1026), 0u);
+  EXPECT_EQ(Text(1, 1), "03/01/14");
+
+  ::SendMessageA(MainWindow(), WM_COMMAND, 1026, 0);
+  ::SendMessageA(MainWindow(), WM_COMMAND, 1012, 0);
+  PumpMessages();
+  EXPECT_EQ(Text(0, 3), "Paycheck");
+  EXPECT_EQ(Text(0, 1), "01/03/14");
+}
+
+TEST(MainWindowWithoutAccount, ViewAndDateFormatOnlyMoveTheirCheckMarks) {
+  ASSERT_FALSE(TheApp().account.accountOpen);
+  ::SendMessageA(MainWindow(), WM_COMMAND, 1028, 0);
+  ::SendMessageA(MainWindow(), WM_COMMAND, 1011, 0);
+  EXPECT_EQ(MenuState(1028), static_cast<UINT>(MF_CHECKED));
+  EXPECT_EQ(MenuState(1011), static_cast<UINT>(MF_CHECKED));
+  EXPECT_EQ(TheApp().dates.GetDateFormat(), 2);
+  char text[32] = {};
+  ::GetWindowTextA(TheApp().gridEdits[3], text, sizeof text);
+  EXPECT_STREQ(text, "");
+  ::SendMessageA(MainWindow(), WM_COMMAND, 1026, 0);
+  ::SendMessageA(MainWindow(), WM_COMMAND, 1012, 0);
+  EXPECT_EQ(MenuState(1026), static_cast<UINT>(MF_CHECKED));
+}
+
+}  // namespace
+}  // namespace tallyfold::win32test
