@@ -4,6 +4,7 @@
 
 #include "register/event_msg.h"
 #include "register/win32/register_window.h"
+#include "features/balance_dialog.h"
 #include "shell/account_dialogs.h"
 #include "shell/account_info_dialog.h"
 #include "shell/dialog_templates.h"
@@ -28,6 +29,7 @@ enum Command : int {
   CmdDeleteTransaction = 1009,
   CmdRenameAccount = 1030,
   CmdAccountInfo = 1038,
+  CmdBalance = 1010,
   CmdHelp = 1016,
   CmdInsertDate = 1017,
   CmdCalculator = 1022,
@@ -184,6 +186,11 @@ bool OnCommand(HWND window, int id) {
       }
       return true;
     }
+    case CmdBalance:
+      if (!Check()) return true;
+      BalanceCheckbook(app.alerts, app.dialogRunner, app.account.list.openingBalance);
+      Refresh();
+      return true;
     case CmdHelp:
       if (!Check()) return true;
       Refresh();
