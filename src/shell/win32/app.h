@@ -13,6 +13,8 @@
 #include "register/multi_records.h"
 #include "register/win32/win32_grid_view.h"
 #include "shell/account_commands.h"
+#include "features/export_range.h"
+#include "features/win32/win32_save_as.h"
 #include "shell/win32/controller_host.h"
 #include "register/register_layout.h"
 #include "shell/win32/win32_alerts.h"
@@ -72,6 +74,8 @@ struct App {
   Win32GridView gridView;
   std::unique_ptr<MultiRecords> grid;
   Win32DialogRunner dialogRunner;
+  Win32SaveAs saveAs{&mainWindow};
+  ExportRange range;  // shared by Print and Export
   std::unique_ptr<AccountCommands> commands;
 };
 

@@ -5,6 +5,7 @@
 #include "register/event_msg.h"
 #include "register/win32/register_window.h"
 #include "features/balance_dialog.h"
+#include "features/export_command.h"
 #include "shell/account_dialogs.h"
 #include "shell/account_info_dialog.h"
 #include "shell/dialog_templates.h"
@@ -30,6 +31,7 @@ enum Command : int {
   CmdRenameAccount = 1030,
   CmdAccountInfo = 1038,
   CmdBalance = 1010,
+  CmdExport = 1031,
   CmdHelp = 1016,
   CmdInsertDate = 1017,
   CmdCalculator = 1022,
@@ -186,6 +188,14 @@ bool OnCommand(HWND window, int id) {
       }
       return true;
     }
+    case CmdExport:
+      if (!Check()) return true;
+      if (app.account.accountOpen) {
+        RunExport(app.range, app.account.list, app.dates, app.alerts, app.dialogRunner,
+                  app.saveAs, app.files, app.locations.DataFolder());
+      }
+      Refresh();
+      return true;
     case CmdBalance:
       if (!Check()) return true;
       BalanceCheckbook(app.alerts, app.dialogRunner, app.account.list.openingBalance);
