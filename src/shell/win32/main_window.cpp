@@ -6,6 +6,7 @@
 #include "register/win32/register_window.h"
 #include "features/balance_dialog.h"
 #include "features/export_command.h"
+#include "features/password_commands.h"
 #include "shell/account_dialogs.h"
 #include "shell/account_info_dialog.h"
 #include "shell/dialog_templates.h"
@@ -196,6 +197,16 @@ bool OnCommand(HWND window, int id) {
       }
       Refresh();
       return true;
+    case 1035:
+    case 1036:
+    case 1037: {
+      if (!Check()) return true;
+      PasswordCommands passwords(app.options, app.alerts, app.dialogRunner,
+                                 [] { return TheApp().account.currentAccountPath; });
+      passwords.PasswordCommand(id);
+      Refresh();
+      return true;
+    }
     case CmdBalance:
       if (!Check()) return true;
       BalanceCheckbook(app.alerts, app.dialogRunner, app.account.list.openingBalance);
