@@ -97,11 +97,10 @@ bool ChangePasswordDialog::OnDialogCommand(DialogContext& dialog, int id, int no
 
 namespace {
 
-// A wrong password asks Retry or Cancel. The Alerts port has no Retry/Cancel buttons, so the
-// OK/Cancel box stands for that box here: OK means Retry.
+// A wrong password asks Retry or Cancel.
 bool AskRetry(Alerts& alerts, const char* text) {
-  return alerts.Show({text, PasswordIncorrectCaption, AlertButtons::OkCancel, AlertIcon::Warning,
-                      AlertOwner::MainWindow()}) == AlertResult::Ok;
+  return alerts.Show({text, PasswordIncorrectCaption, AlertButtons::RetryCancel,
+                      AlertIcon::Information, AlertOwner::MainWindow()}) == AlertResult::Retry;
 }
 
 }  // namespace

@@ -18,11 +18,11 @@ struct AlertOwner {
   static AlertOwner Window(void* handle) { return {Kind::Window, handle}; }
 };
 
-enum class AlertButtons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class AlertButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
 enum class AlertIcon { None, Information, Warning, Error, Question };
 
 // The pressed button, with the values the system message box returns.
-enum class AlertResult { Ok = 1, Cancel = 2, Yes = 6, No = 7 };
+enum class AlertResult { Ok = 1, Cancel = 2, Retry = 4, Yes = 6, No = 7 };
 
 struct Alert {
   std::string text;

@@ -11,9 +11,10 @@ AlertResult FakeAlerts::Show(const Alert& alert) {
     m_answers.pop_front();
     return answer;
   }
-  return alert.buttons == AlertButtons::YesNo || alert.buttons == AlertButtons::YesNoCancel
-             ? AlertResult::Yes
-             : AlertResult::Ok;
+  if (alert.buttons == AlertButtons::YesNo || alert.buttons == AlertButtons::YesNoCancel) {
+    return AlertResult::Yes;
+  }
+  return alert.buttons == AlertButtons::RetryCancel ? AlertResult::Retry : AlertResult::Ok;
 }
 
 std::string FakeAlerts::OnlyText() const {

@@ -299,7 +299,7 @@ TEST_F(PasswordCommandTest, ChangeReplacesThePasswordOnDisk) {
 TEST_F(PasswordCommandTest, AWrongOldPasswordAsksRetryAndTheBoxesKeepWhatWasTyped) {
   StorePassword("OldOne");
   Change("oldone", "NewTwo");  // case matters
-  alerts.Answer(AlertResult::Ok);  // Retry
+  alerts.Answer(AlertResult::Retry);
   Change("OldOne", "NewTwo");
   Entry("NewTwo");
   commands.PasswordCommand(1036);
@@ -311,7 +311,7 @@ TEST_F(PasswordCommandTest, AWrongOldPasswordAsksRetryAndTheBoxesKeepWhatWasType
   ASSERT_EQ(alerts.shown.size(), 2u);
   EXPECT_EQ(alerts.shown[0].text, "The old password you entered is not correct.");
   EXPECT_EQ(alerts.shown[0].caption, "Password Incorrect");
-  EXPECT_EQ(alerts.shown[0].buttons, AlertButtons::OkCancel);  // Retry and Cancel
+  EXPECT_EQ(alerts.shown[0].buttons, AlertButtons::RetryCancel);
   EXPECT_EQ(alerts.shown[1].caption, "New Password Set");
   EXPECT_TRUE(Restart()->VerifyPassword("NewTwo"));
 }
@@ -466,7 +466,7 @@ TEST_F(PasswordCommandTest, AWrongPasswordOffersRetryOrCancel) {
     bool removed;
   };
   const Case cases[] = {
-      {"retry then the right one", AlertResult::Ok, true},
+      {"retry then the right one", AlertResult::Retry, true},
       {"cancel", AlertResult::Cancel, false},
   };
   for (const Case& c : cases) {
@@ -482,7 +482,7 @@ TEST_F(PasswordCommandTest, AWrongPasswordOffersRetryOrCancel) {
     ASSERT_FALSE(alerts.shown.empty());
     EXPECT_EQ(alerts.shown[0].text, "The password you entered is not correct.");
     EXPECT_EQ(alerts.shown[0].caption, "Password Incorrect");
-    EXPECT_EQ(alerts.shown[0].buttons, AlertButtons::OkCancel);  // Retry and Cancel
+    EXPECT_EQ(alerts.shown[0].buttons, AlertButtons::RetryCancel);
     if (c.removed) {
       EXPECT_EQ(Templates(), (std::vector<int>{RemovePasswordDialog, RemovePasswordDialog}));
       EXPECT_EQ(ShownOnOpening(1, IdPasswordEdit), "");  // asked afresh

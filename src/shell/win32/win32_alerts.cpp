@@ -8,6 +8,7 @@ UINT ButtonFlags(AlertButtons buttons) {
     case AlertButtons::OkCancel: return MB_OKCANCEL;
     case AlertButtons::YesNo: return MB_YESNO;
     case AlertButtons::YesNoCancel: return MB_YESNOCANCEL;
+    case AlertButtons::RetryCancel: return MB_RETRYCANCEL;
     default: return MB_OK;
   }
 }
@@ -32,6 +33,7 @@ AlertResult Win32Alerts::Show(const Alert& alert) {
                                     ButtonFlags(alert.buttons) | IconFlags(alert.icon));
   switch (pressed) {
     case IDCANCEL: return AlertResult::Cancel;
+    case IDRETRY: return AlertResult::Retry;
     case IDYES: return AlertResult::Yes;
     case IDNO: return AlertResult::No;
     default: return AlertResult::Ok;
