@@ -67,6 +67,27 @@ wait_for_exit() {
 }
 
 keys() { xdotool key --delay 60 "$@"; sleep 0.4; }
+
+# Waits for a visible window of that exact title other than the one given, and prints its id:
+# the next dialog of a sequence, however slow the machine.
+wait_for_window() {
+  local name=$1 previous=${2:-none} id
+  for _ in $(seq 150); do
+    id=$(xdotool search --onlyvisible --name "^$name\$" 2>/dev/null | grep -vx "$previous" | head -1 || true)
+    if [ -n "$id" ]; then echo "$id"; return 0; fi
+    sleep 0.2
+  done
+  fail "no \"$name\" window appeared"
+}
+
+# Waits until the main window's title is the given one.
+wait_for_title() {
+  for _ in $(seq 150); do
+    [ "$(xdotool getwindowname "$window" 2>/dev/null)" = "$1" ] && return 0
+    sleep 0.2
+  done
+  fail "the title is \"$(xdotool getwindowname "$window" 2>/dev/null)\", not \"$1\""
+}
 typed() { xdotool type --delay 40 "$1"; sleep 0.2; }
 
 # 1. First start: the intro screen; Quit. The options are written with their defaults.
@@ -97,15 +118,21 @@ expected=fdffffff''00000000''01000000''01000000''00000000''00000000''20030000''5
 start_program
 wait_for_intro
 keys n
+step=$(wait_for_window "Create New Account")
 typed "Household Checking"
 keys Return
+step=$(wait_for_window "Create New Account" "$step")
 keys ctrl+a
 typed "1,000.00"
 keys Return
+step=$(wait_for_window "Create New Account" "$step")
 keys ctrl+a
 typed "12/1/26"
 keys Return
+step=$(wait_for_window "Create New Account" "$step")
 keys Return   # "You will now need to enter any outstanding transactions ..."
+wait_for_title "Tallyfold - [Household Checking]"
+sleep 0.5
 typed "12/5/26"
 keys Tab
 typed "101"
@@ -163,17 +190,15 @@ check_export
 start_program
 wait_for_intro
 keys r
+wait_for_title "Tallyfold - [Household Checking]"
 sleep 1
 import -window root "$out/reopened.png"
-title=$(xdotool getwindowname "$window")
-[ "$title" = "Tallyfold - [Household Checking]" ] || fail "the reopened account's title is \"$title\""
 keys alt+f
 keys r
+wait_for_window "Rename Account" >/dev/null
 typed "Joint Checking"
 keys Return
-sleep 0.5
-title=$(xdotool getwindowname "$window")
-[ "$title" = "Tallyfold - [Joint Checking]" ] || fail "the renamed account's title is \"$title\""
+wait_for_title "Tallyfold - [Joint Checking]"
 keys alt+o
 keys d
 keys Down Return
