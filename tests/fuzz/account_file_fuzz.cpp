@@ -22,13 +22,19 @@ class FixedDay final : public platform::Clock {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  testing::MemoryFileSystem files;
+  // One file system and one DataFile for the whole run, as the program keeps one DataFile: it
+  // keeps its read buffer and its save buffer from input to input, where a new one would
+  // allocate (and the sanitizer poison) over a megabyte for every input. Each input starts
+  // from an empty file system, and a load never reads what an earlier input left in a buffer.
+  static testing::MemoryFileSystem files;
+  static fuzzing::SilentAlerts alerts;
+  static DataFile file(files, alerts);
+  files.files.clear();
+  files.folders.clear();
   const std::string path = "CKdata/CHECK1.CKB";
   files.files[path].assign(data, data + size);
-  fuzzing::SilentAlerts alerts;
   FixedDay clock;
   DateConverter dates(clock, alerts);
-  DataFile file(files, alerts);
 
   AccountState account;
   if (!LoadAccount(path, account.header, account.list, file, alerts)) return 0;
@@ -40,11 +46,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ReportBalanceStatus(account.list.RecomputeBalances(), alerts);
     account.list.topIndex = account.list.PageEndIndex();
     account.list.LocateTop(account.list.topIndex);
+    // Export lines always write the date one way: once per view is every line there is.
+    for (const TransactionNode* n = account.list.head; n != nullptr; n = n->next) {
+      (void)FormatExportLine(*n);
+    }
     for (int format = 0; format < 4; ++format) {
       dates.SetDateFormat(format);
       for (const TransactionNode* n = account.list.head; n != nullptr; n = n->next) {
         (void)RowDisplayTexts(*n->record, n->balance, dates);
-        (void)FormatExportLine(*n);
       }
     }
     std::string first, last;
