@@ -10,6 +10,7 @@
 #include "store/account_file.h"
 #include "support/memory_file_system.h"
 #include "values/dates.h"
+#include "values/fixed_text.h"
 
 using namespace tallyfold;
 
@@ -46,14 +47,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ReportBalanceStatus(account.list.RecomputeBalances(), alerts);
     account.list.topIndex = account.list.PageEndIndex();
     account.list.LocateTop(account.list.topIndex);
-    // Export lines always write the date one way: once per view is every line there is.
+    // Every row's texts and export line under this view's balances. Of a row's texts only the
+    // date depends on the date format, and export lines always write the date one way: the
+    // other three formats need only the date text.
+    dates.SetDateFormat(0);
     for (const TransactionNode* n = account.list.head; n != nullptr; n = n->next) {
+      (void)RowDisplayTexts(*n->record, n->balance, dates);
       (void)FormatExportLine(*n);
     }
-    for (int format = 0; format < 4; ++format) {
+    for (int format = 1; format < 4; ++format) {
       dates.SetDateFormat(format);
       for (const TransactionNode* n = account.list.head; n != nullptr; n = n->next) {
-        (void)RowDisplayTexts(*n->record, n->balance, dates);
+        (void)dates.FormatDateKey(FieldText(n->record->dateKey));
       }
     }
     std::string first, last;
