@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <deque>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@ class MessageBoxHook {
   // The buttons to press, in order; once used up every box gets IDOK (or IDCANCEL when it has
   // no OK button).
   void Press(int buttonId) { m_presses.push_back(buttonId); }
+  // A dialog the test drives itself (a modeless one) is neither answered nor recorded.
+  void Ignore(HWND dialog) { m_ignored.insert(dialog); }
 
   std::vector<SeenBox> seen;
 
@@ -34,6 +37,7 @@ class MessageBoxHook {
 
   HHOOK m_hook = nullptr;
   std::deque<int> m_presses;
+  std::set<HWND> m_ignored;
 };
 
 }  // namespace tallyfold::win32test

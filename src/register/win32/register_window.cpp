@@ -97,6 +97,7 @@ HWND CreateMainWindow(HINSTANCE instance, int showCode) {
   // The register's controller; it finds the controls through the grid view.
   RegisterHooks hooks;
   hooks.updateTitleWithoutAccount = [window] { UpdateTitle(window, false); };
+  hooks.closeFindDialog = [] { TheApp().findDialog.Close(); };
   hooks.systemErrors = &platform::SystemErrorSource();
   app.grid = std::make_unique<MultiRecords>(app.gridView, app.alerts, app.dates, app.account,
                                             app.dataFile, std::move(hooks));

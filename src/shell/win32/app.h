@@ -14,6 +14,8 @@
 #include "register/win32/win32_grid_view.h"
 #include "shell/account_commands.h"
 #include "features/export_range.h"
+#include "features/find_command.h"
+#include "features/win32/find_dialog.h"
 #include "features/win32/win32_save_as.h"
 #include "shell/win32/controller_host.h"
 #include "register/register_layout.h"
@@ -76,6 +78,8 @@ struct App {
   Win32DialogRunner dialogRunner;
   Win32SaveAs saveAs{&mainWindow};
   ExportRange range;  // shared by Print and Export
+  FindCommand find;
+  FindDialog findDialog{find.dialog};
   std::unique_ptr<AccountCommands> commands;
 };
 

@@ -9,6 +9,7 @@ add_library(tallyfold_gui STATIC
   src/shell/win32/about_intro.cpp
   src/shell/win32/controller_host.cpp
   src/features/win32/win32_save_as.cpp
+  src/features/win32/find_dialog.cpp
   src/shell/win32/main_window.cpp
   src/shell/win32/style_checks.cpp
   src/register/win32/register_window.cpp

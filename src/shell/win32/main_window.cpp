@@ -33,6 +33,7 @@ enum Command : int {
   CmdAccountInfo = 1038,
   CmdBalance = 1010,
   CmdExport = 1031,
+  CmdFind = 1040,
   CmdHelp = 1016,
   CmdInsertDate = 1017,
   CmdCalculator = 1022,
@@ -127,6 +128,24 @@ void SetDateFormatCheck(int id) {
   ShowEndOfView(-1);
 }
 
+// Edit > Find: the dialog opens over the register with the selected text, or the last one.
+void OpenFind(HWND window) {
+  App& app = TheApp();
+  if (!app.find.PrepareOpen(*app.grid)) return;
+  app.findDialog.Open(window);
+  app.find.RestoreSelection(*app.grid);
+}
+
+// Find Next, sent by the dialog.
+void FindNext() {
+  App& app = TheApp();
+  if (app.find.FindNext(*app.grid, app.account, app.dates, app.alerts) ==
+      FindNextResult::NotFound) {
+    if (const HWND dialog = app.findDialog.window()) ::SetFocus(dialog);
+    app.find.RestoreSelection(*app.grid);
+  }
+}
+
 void InsertDate() {
   eventMsg event;
   event.type = INSERT_DATE;
@@ -207,6 +226,9 @@ bool OnCommand(HWND window, int id) {
       Refresh();
       return true;
     }
+    case CmdFind:
+      OpenFind(window);
+      return true;
     case CmdBalance:
       if (!Check()) return true;
       BalanceCheckbook(app.alerts, app.dialogRunner, app.account.list.openingBalance);
@@ -322,6 +344,10 @@ void UpdateTitle(HWND window, bool withAccount) {
 
 LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   App& app = TheApp();
+  if (message != 0 && message == app.findDialog.message()) {
+    if (app.grid != nullptr) FindNext();
+    return 0;
+  }
   switch (message) {
     case WM_CREATE:
       OnCreate(window);
@@ -352,7 +378,8 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
       if (app.grid != nullptr) OnVerticalScroll(wParam);
       return 0;
     case WM_INITMENUPOPUP:
-      // Opening a menu closes the Find dialog once it exists.
+      // Opening any menu closes the Find dialog.
+      app.findDialog.Close();
       return 0;
     case WM_COMMAND:
       app.menu = ::GetMenu(window);

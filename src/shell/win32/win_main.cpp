@@ -51,6 +51,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCode) {
 
   MSG message{};
   while (::GetMessageA(&message, nullptr, 0, 0) > 0) {
+    const HWND find = app.findDialog.window();
+    if (find != nullptr && ::IsDialogMessageA(find, &message)) continue;
     if (::TranslateAcceleratorA(app.mainWindow, app.accelerators, &message)) continue;
     ::TranslateMessage(&message);
     ::DispatchMessageA(&message);

@@ -1,0 +1,113 @@
+#include "features/win32/find_dialog.h"
+
+#include "shell/dialog_templates.h"
+#include "shell/win32/dialog_runner.h"
+#include "store/diagnostic_log.h"
+
+namespace tallyfold::win32 {
+
+FindDialog::~FindDialog() {
+  Close();
+  m_hWnd = nullptr;
+}
+
+int FindDialog::GetTemplateIndex() { return FindDialogIndex; }
+
+void FindDialog::Open(HWND owner) {
+  if (m_message == 0) {
+    m_message = ::RegisterWindowMessageA(FindMessageName);
+    if (m_message == 0) WriteLog("error RegisterWindowMessage(FINDMESSGSTRING)");
+  }
+  m_owner = owner;
+  if (m_window != nullptr && ::IsWindow(m_window)) {
+    // One Find dialog: a second Find command brings it forward with the offered text.
+    SetItemText(IdFindWhat, m_state.findWhat);
+    EnableFindNext(!m_state.findWhat.empty());
+    ::SetActiveWindow(m_window);
+    ::SendMessageA(m_window, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetItem(IdFindWhat)), TRUE);
+    return;
+  }
+  m_window = DoModeless(owner, -1);
+}
+
+void FindDialog::Close() {
+  if (m_window == nullptr) return;
+  const HWND window = m_window;
+  m_window = nullptr;
+  if (::IsWindow(window)) ::DestroyWindow(window);
+}
+
+INT_PTR FindDialog::OnInitDialog(HWND, LPARAM) {
+  // 1.
+  PlaceDialog(m_hWnd, FindDialogIndex, 2, 0);
+  // 2.
+  ::CheckDlgButton(m_hWnd, IdFindWholeWord, m_state.wholeWord ? BST_CHECKED : BST_UNCHECKED);
+  ::CheckDlgButton(m_hWnd, IdFindMatchCase, m_state.matchCase ? BST_CHECKED : BST_UNCHECKED);
+  SetItemText(IdFindWhat, m_state.findWhat);
+  // 3. The template makes Find Next the default and enabled.
+  m_findNextEnabled = true;
+  if (m_state.findWhat.empty()) EnableFindNext(false);
+  // 4.
+  const HANDLE icon = ::LoadImageA(::GetModuleHandleA(nullptr), "CheckIcon", IMAGE_ICON,
+                                   ::GetSystemMetrics(SM_CXSMICON),
+                                   ::GetSystemMetrics(SM_CYSMICON), 0);
+  if (icon != nullptr) {
+    ::SendMessageA(m_hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+  }
+  // 5.
+  return 1;
+}
+
+INT_PTR FindDialog::OnDialogCommand(int id, HWND, UINT notification) {
+  switch (id) {
+    case IdFindWhat:
+      if (notification == EN_CHANGE) EnableFindNext(!GetItemText(IdFindWhat).empty());
+      return 0;
+    case IDOK:
+      if (!m_findNextEnabled) return 1;
+      m_state.wholeWord = ::IsDlgButtonChecked(m_hWnd, IdFindWholeWord) == BST_CHECKED;
+      m_state.matchCase = ::IsDlgButtonChecked(m_hWnd, IdFindMatchCase) == BST_CHECKED;
+      m_state.findWhat = GetItemText(IdFindWhat);
+      if (m_message != 0 && m_owner != nullptr) ::SendMessageA(m_owner, m_message, 0, 0);
+      return 1;
+    case IDCANCEL:
+      Close();
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+INT_PTR FindDialog::OnDialogDefault(UINT message, WPARAM, LPARAM) {
+  switch (message) {
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSTATIC:
+      return DialogBackground();
+    case WM_DESTROY:
+      // Destroyed with its owner at the end of the run, or by Close.
+      m_window = nullptr;
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+void FindDialog::EnableFindNext(bool enable) {
+  if (enable == m_findNextEnabled) return;
+  m_findNextEnabled = enable;
+  const HWND findNext = GetItem(IDOK);
+  const HWND cancel = GetItem(IDCANCEL);
+  if (enable) {
+    ::EnableWindow(findNext, TRUE);
+    ::SendMessageA(m_hWnd, DM_SETDEFID, IDOK, 0);
+    ::SendMessageA(findNext, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+    ::SendMessageA(cancel, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+  } else {
+    ::EnableWindow(findNext, FALSE);
+    ::SendMessageA(findNext, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+    ::SendMessageA(m_hWnd, DM_SETDEFID, IDCANCEL, 0);
+    ::SendMessageA(cancel, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+  }
+}
+
+}  // namespace tallyfold::win32

@@ -1,0 +1,48 @@
+// The modeless Find dialog: the find-what box, the two flags, Find Next and Cancel. Find Next
+// sends the registered "finddlg_Find" message to the main window, which runs the search; the
+// message loop routes keys through IsDialogMessageA while the dialog exists.
+#pragma once
+
+#include <windows.h>
+
+#include "features/find_command.h"
+#include "shell/win32/window_objects.h"
+
+namespace tallyfold::win32 {
+
+inline constexpr const char* FindMessageName = "finddlg_Find";
+
+class FindDialog final : public DialogBaseClass {
+ public:
+  explicit FindDialog(FindDialogState& state) : m_state(state) {}
+  ~FindDialog() override;
+  FindDialog(const FindDialog&) = delete;
+  FindDialog& operator=(const FindDialog&) = delete;
+
+  int GetTemplateIndex() override;
+  INT_PTR OnInitDialog(HWND focus, LPARAM lParam) override;
+  INT_PTR OnDialogCommand(int id, HWND control, UINT notification) override;
+  INT_PTR OnDialogDefault(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+  // Opens the dialog over the owner; an open dialog is brought forward instead.
+  void Open(HWND owner);
+  void Close();
+
+  // The open dialog, or null.
+  HWND window() const { return m_window; }
+  HWND owner() const { return m_owner; }
+  // The registered message, or 0 before the dialog was first opened.
+  UINT message() const { return m_message; }
+  bool findNextEnabled() const { return m_findNextEnabled; }
+
+ private:
+  void EnableFindNext(bool enable);
+
+  FindDialogState& m_state;
+  HWND m_window = nullptr;
+  HWND m_owner = nullptr;
+  UINT m_message = 0;
+  bool m_findNextEnabled = true;
+};
+
+}  // namespace tallyfold::win32

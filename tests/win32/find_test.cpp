@@ -1,0 +1,232 @@
+// The Find dialog in the real window: opened from the menu command, typed into, pressed, and
+// closed by opening a menu; the search itself moves the real register's focus and selection.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "message_box_hook.h"
+#include "program_fixture.h"
+#include "shell/dialog_templates.h"
+#include "shell/win32/app.h"
+#include "support/test_files.h"
+
+namespace tallyfold::win32test {
+namespace {
+
+using tallyfold::testing::MakeRecord;
+using win32::TheApp;
+
+class FindDialogTest : public ::testing::Test {
+ protected:
+  std::string path;
+
+  void SetUp() override {
+    win32::App& app = TheApp();
+    path = app.locations.AccountSlot(1);
+    std::vector<TransactionRecord> records;
+    for (int i = 0; i < 40; ++i) {
+      const bool rent = i == 5 || i == 30;
+      records.push_back(MakeRecord(2014, 1 + i / 28, 1 + i % 28, std::to_string(1001 + i),
+                                   rent ? "Monthly rent" : "Groceries " + std::to_string(i),
+                                   rent ? 700.0 : 20.0 + i, 0));
+    }
+    tallyfold::testing::WriteBytes(
+        path, tallyfold::testing::AccountBytes(tallyfold::testing::MakeHeader("Everyday"),
+                                               records));
+    ASSERT_TRUE(LoadAccount(path, app.account.header, app.account.list, app.dataFile, app.alerts));
+    app.account.currentAccountPath = path;
+    app.account.list.view = ViewFilter::Current;
+    app.account.list.RecomputeBalances();
+    app.account.list.topIndex = app.account.list.PageEndIndex();
+    app.account.list.LocateTop(app.account.list.topIndex);
+    app.account.accountOpen = true;
+    app.grid->setFields(app.account.list.topNode);
+    app.grid->SetFocusToRecordAndField(app.grid->g_count_rec_displayed(), 1, -1, -1);
+    app.grid->UpdateScrollRange();
+    // Each test starts as a fresh run: nothing searched yet, nothing selected.
+    app.find = FindCommand{};
+    app.grid->SelectRange(0, 0);
+    PumpMessages();
+  }
+
+  void TearDown() override {
+    TheApp().findDialog.Close();
+    TheApp().grid->CloseRegister();
+    std::filesystem::remove(path);
+    PumpMessages();
+  }
+
+  static HWND Dialog() { return TheApp().findDialog.window(); }
+  static HWND Item(int id) { return ::GetDlgItem(Dialog(), id); }
+
+  static HWND OpenFind() {
+    ::SendMessageA(MainWindow(), WM_COMMAND, MAKEWPARAM(1040, 0), 0);
+    PumpMessages();
+    return Dialog();
+  }
+
+  // Typing replaces the box's text; the box tells the dialog with EN_CHANGE.
+  static void TypeFindWhat(const std::string& text) {
+    ::SetWindowTextA(Item(IdFindWhat), text.c_str());
+    PumpMessages();
+  }
+
+  static void PressFindNext() {
+    ::SendMessageA(Item(IDOK), BM_CLICK, 0, 0);
+    PumpMessages();
+  }
+
+  static int DefaultButton() {
+    return LOWORD(::SendMessageA(Dialog(), DM_GETDEFID, 0, 0));
+  }
+
+  // The register's focused field and its selection.
+  struct Selection {
+    int control;
+    DWORD start;
+    DWORD end;
+  };
+  static Selection FocusedSelection() {
+    const HWND focused = ::GetFocus();
+    int control = -1;
+    for (int i = 0; i < static_cast<int>(TheApp().gridEdits.size()); ++i) {
+      if (TheApp().gridEdits[static_cast<std::size_t>(i)] == focused) control = i;
+    }
+    DWORD start = 0;
+    DWORD end = 0;
+    ::SendMessageA(focused, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                   reinterpret_cast<LPARAM>(&end));
+    return {control, start, end};
+  }
+
+  static std::string RowText(int row, int field) {
+    char text[128] = {};
+    ::GetWindowTextA(TheApp().gridEdits[static_cast<std::size_t>(row * 7 + field)], text,
+                     sizeof text);
+    return text;
+  }
+};
+
+TEST_F(FindDialogTest, FindNextIsEnabledAndDefaultOnlyWithTextToFind) {
+  const HWND dialog = OpenFind();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(::IsWindowVisible(dialog));
+  char caption[32] = {};
+  ::GetWindowTextA(dialog, caption, sizeof caption);
+  EXPECT_STREQ(caption, "Find");
+
+  // Nothing was selected and nothing searched yet: an empty box, Cancel is the default.
+  EXPECT_FALSE(::IsWindowEnabled(Item(IDOK)));
+  EXPECT_EQ(DefaultButton(), IDCANCEL);
+
+  TypeFindWhat("rent");
+  EXPECT_TRUE(::IsWindowEnabled(Item(IDOK)));
+  EXPECT_EQ(DefaultButton(), IDOK);
+  EXPECT_NE(::GetWindowLongA(Item(IDOK), GWL_STYLE) & BS_DEFPUSHBUTTON, 0);
+
+  TypeFindWhat("");
+  EXPECT_FALSE(::IsWindowEnabled(Item(IDOK)));
+  EXPECT_EQ(DefaultButton(), IDCANCEL);
+  EXPECT_NE(::GetWindowLongA(Item(IDCANCEL), GWL_STYLE) & BS_DEFPUSHBUTTON, 0);
+}
+
+TEST_F(FindDialogTest, EachPressSelectsTheNextMatchInTheRegisterAndWraps) {
+  OpenFind();
+  TypeFindWhat("rent");
+  ::CheckDlgButton(Dialog(), IdFindWholeWord, BST_CHECKED);
+
+  PressFindNext();
+  EXPECT_EQ(TheApp().account.list.topIndex, 5);
+  EXPECT_EQ(RowText(0, 3), "Monthly rent");
+  Selection seen = FocusedSelection();
+  EXPECT_EQ(seen.control, 3);
+  EXPECT_EQ(seen.start, 8u);
+  EXPECT_EQ(seen.end, 12u);
+
+  PressFindNext();
+  EXPECT_EQ(TheApp().account.list.topIndex, 30);
+  EXPECT_EQ(FocusedSelection().control, 3);
+
+  PressFindNext();
+  EXPECT_EQ(TheApp().account.list.topIndex, 5);
+  seen = FocusedSelection();
+  EXPECT_EQ(seen.start, 8u);
+  EXPECT_EQ(seen.end, 12u);
+  // The flags the dialog gave the search stay for the next opening.
+  EXPECT_TRUE(TheApp().find.dialog.wholeWord);
+}
+
+TEST_F(FindDialogTest, NothingFoundSaysSoAndGivesTheDialogTheFocus) {
+  OpenFind();
+  MessageBoxHook hook;
+  hook.Ignore(Dialog());
+  TypeFindWhat("Plumber");
+  PressFindNext();
+  ASSERT_EQ(hook.seen.size(), 1u);
+  EXPECT_EQ(hook.seen[0].caption, "Tallyfold");
+  EXPECT_EQ(hook.seen[0].text, "Cannot find \"Plumber\"");
+  EXPECT_TRUE(::IsChild(Dialog(), ::GetFocus()) || ::GetFocus() == Dialog());
+}
+
+TEST_F(FindDialogTest, ASelectionInTheRegisterBecomesTheTextToFind) {
+  // The last record's description, "Groceries 39": select "Groceries".
+  const HWND description = TheApp().gridEdits[static_cast<std::size_t>(
+      TheApp().grid->m_Focus() * 7 + 3)];
+  TheApp().grid->SetFocusToRecordAndField(-1, 3, -1, -1);
+  ::SendMessageA(description, EM_SETSEL, 0, 9);
+  OpenFind();
+  char text[64] = {};
+  ::GetWindowTextA(Item(IdFindWhat), text, sizeof text);
+  EXPECT_STREQ(text, "Groceries");
+  EXPECT_TRUE(::IsWindowEnabled(Item(IDOK)));
+}
+
+TEST_F(FindDialogTest, ASecondFindCommandBringsTheOpenDialogForward) {
+  const HWND first = OpenFind();
+  TypeFindWhat("rent");
+  const HWND second = OpenFind();
+  EXPECT_EQ(first, second);
+  int dialogs = 0;
+  ::EnumThreadWindows(
+      ::GetCurrentThreadId(),
+      [](HWND window, LPARAM count) {
+        char caption[16] = {};
+        ::GetWindowTextA(window, caption, sizeof caption);
+        if (std::string(caption) == "Find" && ::IsWindowVisible(window)) {
+          ++*reinterpret_cast<int*>(count);
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&dialogs));
+  EXPECT_EQ(dialogs, 1);
+}
+
+TEST_F(FindDialogTest, OpeningAMenuAndCancelBothCloseTheDialog) {
+  HWND dialog = OpenFind();
+  ::SendMessageA(MainWindow(), WM_INITMENUPOPUP,
+                 reinterpret_cast<WPARAM>(::GetSubMenu(::GetMenu(MainWindow()), 0)), 0);
+  PumpMessages();
+  EXPECT_FALSE(::IsWindow(dialog));
+  EXPECT_EQ(Dialog(), nullptr);
+
+  dialog = OpenFind();
+  TypeFindWhat("rent");
+  ::CheckDlgButton(dialog, IdFindMatchCase, BST_CHECKED);
+  PressFindNext();
+  ::SendMessageA(::GetDlgItem(dialog, IDCANCEL), BM_CLICK, 0, 0);
+  PumpMessages();
+  EXPECT_FALSE(::IsWindow(dialog));
+  EXPECT_EQ(Dialog(), nullptr);
+  // Reopened, it offers the text searched last and the flags it had.
+  TheApp().grid->SelectRange(0, 0);
+  OpenFind();
+  char text[64] = {};
+  ::GetWindowTextA(Item(IdFindWhat), text, sizeof text);
+  EXPECT_STREQ(text, "rent");
+  EXPECT_EQ(::IsDlgButtonChecked(Dialog(), IdFindMatchCase), BST_CHECKED);
+}
+
+}  // namespace
+}  // namespace tallyfold::win32test
