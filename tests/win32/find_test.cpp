@@ -78,6 +78,13 @@ class FindDialogTest : public ::testing::Test {
     PumpMessages();
   }
 
+  static bool IsAbove(HWND upper, HWND lower) {
+    for (HWND w = ::GetWindow(lower, GW_HWNDPREV); w != nullptr; w = ::GetWindow(w, GW_HWNDPREV)) {
+      if (w == upper) return true;
+    }
+    return false;
+  }
+
   static int DefaultButton() {
     return LOWORD(::SendMessageA(Dialog(), DM_GETDEFID, 0, 0));
   }
@@ -138,6 +145,8 @@ TEST_F(FindDialogTest, EachPressSelectsTheNextMatchInTheRegisterAndWraps) {
   ::CheckDlgButton(Dialog(), IdFindWholeWord, BST_CHECKED);
 
   PressFindNext();
+  // The register has the keyboard focus now; the dialog stays above it, ready for the next press.
+  EXPECT_TRUE(IsAbove(Dialog(), MainWindow()));
   EXPECT_EQ(TheApp().account.list.topIndex, 5);
   EXPECT_EQ(RowText(0, 3), "Monthly rent");
   Selection seen = FocusedSelection();
@@ -150,6 +159,14 @@ TEST_F(FindDialogTest, EachPressSelectsTheNextMatchInTheRegisterAndWraps) {
   EXPECT_EQ(FocusedSelection().control, 3);
 
   PressFindNext();
+  {
+    int order = 0, dialogAt = -1, mainAt = -1;
+    for (HWND w = ::GetTopWindow(nullptr); w != nullptr; w = ::GetWindow(w, GW_HWNDNEXT), ++order) {
+      if (w == Dialog()) dialogAt = order;
+      if (w == MainWindow()) mainAt = order;
+    }
+    printf("z: dialog %d main %d visible %d\n", dialogAt, mainAt, ::IsWindowVisible(Dialog()));
+  }
   EXPECT_EQ(TheApp().account.list.topIndex, 5);
   seen = FocusedSelection();
   EXPECT_EQ(seen.start, 8u);
