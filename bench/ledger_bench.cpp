@@ -24,6 +24,7 @@
 #include "bench_data.h"
 #include "features/export_lines.h"
 #include "features/export_range.h"
+#include "features/find_engine.h"
 #include "platform/file_system.h"
 #include "register/transaction_list.h"
 #include "store/account_file.h"
@@ -339,6 +340,55 @@ void BM_ExportToString(benchmark::State& state) {
   SetRecordRate(state, count);
 }
 
+// Find Next at its slowest: a text that is nowhere, so both passes read every field of every
+// record (the second from the first row) before the "Cannot find" message.
+// Words are not looked for in dates and amounts; a number is looked for in every field.
+void BM_FindNotFound(benchmark::State& state, const char* pattern) {
+  const std::size_t count = SizeOf(state);
+  AccountState* account = LoadedAccount(count);
+  if (account == nullptr) return state.SkipWithError("cannot load the account");
+  TransactionList& list = account->list;
+  list.view = ViewFilter::All;
+  list.RecomputeBalances();
+  SilentAlerts alerts;
+  tallyfold::DateConverter dates(tallyfold::platform::SystemClock(), alerts);
+  FindEngine engine;
+  engine.pattern = pattern;
+  bool ok = true;
+  for (auto _ : state) {
+    engine.SetStart(0, DateField, 0);
+    ok &= engine.FindNext(list, dates, "CHECK1.CKB").outcome == FindOutcome::NotFound;
+  }
+  if (!ok) return state.SkipWithError("the text was found");
+  SetRecordRate(state, 2 * count);
+}
+
+// Find Next from the first row to a match in the last record: one pass over the whole list.
+void BM_FindInTheLastRecord(benchmark::State& state) {
+  const std::size_t count = SizeOf(state);
+  AccountState* account = LoadedAccount(count);
+  if (account == nullptr) return state.SkipWithError("cannot load the account");
+  TransactionList& list = account->list;
+  list.view = ViewFilter::All;
+  list.RecomputeBalances();
+  SilentAlerts alerts;
+  tallyfold::DateConverter dates(tallyfold::platform::SystemClock(), alerts);
+  const TransactionNode* last = list.head;
+  while (last->next != nullptr) last = last->next;
+  FindEngine engine;
+  engine.pattern = FindSearchText(*last->record, DescriptionField, dates);
+  engine.matchCase = true;
+  engine.wholeWord = true;
+  bool ok = true;
+  for (auto _ : state) {
+    engine.SetStart(0, DateField, 0);
+    const FindResult result = engine.FindNext(list, dates, "CHECK1.CKB");
+    ok &= result.outcome == FindOutcome::Found;
+  }
+  if (!ok) return state.SkipWithError("the last record was not found");
+  SetRecordRate(state, count);
+}
+
 void BM_ExportToFile(benchmark::State& state) {
   const std::size_t count = SizeOf(state);
   AccountState* account = LoadedAccount(count);
@@ -452,6 +502,9 @@ BENCHMARK(BM_ReorderEditedRecord)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LocateTopToEnd)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ExportToString)->Apply(Sizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportToFile)->Apply(Sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FindNotFound, Words, "no such payee")->Apply(Sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FindNotFound, Number, "98,765.43")->Apply(Sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindInTheLastRecord)->Apply(Sizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadedListMemory)->Apply(Sizes)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

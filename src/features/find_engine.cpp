@@ -11,12 +11,6 @@ namespace {
 
 char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
-std::string UpperCopy(std::string_view text) {
-  std::string copy(text);
-  for (char& c : copy) c = UpperAscii(c);
-  return copy;
-}
-
 std::string SearchAmount(double value) {
   std::string text = money::FormatAmount(value);
   return money::AddThousandsSeparators(text);
@@ -52,20 +46,15 @@ bool IsWholeWordMatch(std::string_view text, std::size_t start, std::string_view
 std::size_t FindInFieldText(std::string_view text, std::string_view pattern, std::size_t from,
                             bool matchCase, bool wholeWord) {
   if (pattern.empty()) return std::string_view::npos;
-  std::string foldedText;
-  std::string foldedPattern;
-  std::string_view haystack = text;
-  std::string_view needle = pattern;
-  if (!matchCase) {
-    foldedText = UpperCopy(text);
-    foldedPattern = UpperCopy(pattern);
-    haystack = foldedText;
-    needle = foldedPattern;
-  }
+  const auto same = [matchCase](char a, char b) {
+    return matchCase ? a == b : UpperAscii(a) == UpperAscii(b);
+  };
   std::size_t position = from;
-  while (position <= haystack.size()) {
-    const std::size_t at = haystack.find(needle, position);
-    if (at == std::string_view::npos) return at;
+  while (position <= text.size()) {
+    const auto found = std::search(text.begin() + static_cast<std::ptrdiff_t>(position),
+                                   text.end(), pattern.begin(), pattern.end(), same);
+    if (found == text.end()) return std::string_view::npos;
+    const auto at = static_cast<std::size_t>(found - text.begin());
     if (!wholeWord || IsWholeWordMatch(text, at, pattern)) return at;
     position = at + 1;
   }
@@ -123,6 +112,8 @@ void FindEngine::SetStartFromFocus(int row, int field, int selectionEnd) {
 FindResult FindEngine::FindNext(const TransactionList& list, const DateConverter& dates,
                                 std::string_view accountFile) {
   if (list.head == nullptr || pattern.empty()) return {};
+  m_dateCanMatch = pattern.find_first_not_of("0123456789/") == std::string::npos;
+  m_amountCanMatch = pattern.find_first_not_of("0123456789,.-") == std::string::npos;
   if (m_lastAccount.empty() || m_lastView != list.view) {
     m_lastAccount = std::string(accountFile);
   } else if (m_lastAccount != accountFile) {
@@ -179,6 +170,15 @@ std::optional<FindMatch> FindEngine::Scan(const TransactionList& list, const Dat
 bool FindEngine::SearchRecord(const TransactionRecord& record, const DateConverter& dates) {
   for (int field = m_fieldState == FindNoField ? DateField : m_fieldState; field <= DepositField;
        ++field) {
+    // A date is digits and slashes, an amount digits, commas, a point and a sign: a pattern
+    // with any other character is not looked for there, which saves building their texts.
+    const bool possible = field == DateField                           ? m_dateCanMatch
+                          : field == PaymentField || field == DepositField ? m_amountCanMatch
+                                                                           : true;
+    if (!possible) {
+      m_matchStart = -1;
+      continue;
+    }
     const std::string text = FindSearchText(record, field, dates);
     const std::size_t from = m_matchStart < 0 ? 0 : static_cast<std::size_t>(m_matchStart);
     const std::size_t at = FindInFieldText(text, pattern, from, matchCase, wholeWord);

@@ -129,6 +129,9 @@ class FindEngine {
   int m_matchEnd = -1;
   std::pair<int, int> m_savedSelection{0, 0};
   std::optional<FindMatch> m_lastMatch;
+  // Whether the pattern could occur in a date or an amount at all.
+  bool m_dateCanMatch = true;
+  bool m_amountCanMatch = true;
 };
 
 }  // namespace tallyfold
