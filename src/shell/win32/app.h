@@ -48,6 +48,7 @@ struct App {
   RECT frameRect{};            // the main window's rectangle, kept current
   HBRUSH dialogBrush = nullptr;  // the shared white dialog background
   bool firstPaint = true;
+  bool acceleratorRunning = false;  // inside TranslateAcceleratorA in the message loop
   // The first paint offers the start-up choice (tests of the window turn it off).
   bool startupChoiceAtFirstPaint = true;
   int viewCheckId = 1012;

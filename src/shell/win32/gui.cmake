@@ -40,6 +40,14 @@ add_custom_target(portable ALL
 if(TALLYFOLD_BUILD_TESTS)
   add_test(NAME e2e COMMAND ${PROJECT_SOURCE_DIR}/tests/e2e/run_e2e.sh ${CMAKE_BINARY_DIR})
   set_tests_properties(e2e PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
+  # Password protection, Balance Checkbook and Export driven by keystrokes; it reads the texts
+  # inside the program's windows with e2e-window-text.
+  add_executable(e2e-window-text tests/e2e/window_text.cpp)
+  target_link_libraries(e2e-window-text PRIVATE user32)
+  set_target_properties(e2e-window-text PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+  add_test(NAME e2e-features
+           COMMAND ${PROJECT_SOURCE_DIR}/tests/e2e/features_e2e.sh ${CMAKE_BINARY_DIR})
+  set_tests_properties(e2e-features PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
 endif()
 add_dependencies(Tallyfold tallyfold_artwork)
 

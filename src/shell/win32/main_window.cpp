@@ -379,7 +379,7 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
       return 0;
     case WM_INITMENUPOPUP:
       // Opening any menu closes the Find dialog.
-      app.findDialog.Close();
+      if (!app.acceleratorRunning) app.findDialog.Close();
       return 0;
     case WM_COMMAND:
       app.menu = ::GetMenu(window);

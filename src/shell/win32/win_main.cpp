@@ -53,7 +53,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCode) {
   while (::GetMessageA(&message, nullptr, 0, 0) > 0) {
     const HWND find = app.findDialog.window();
     if (find != nullptr && ::IsDialogMessageA(find, &message)) continue;
-    if (::TranslateAcceleratorA(app.mainWindow, app.accelerators, &message)) continue;
+    // An accelerator of a menu item sends WM_INITMENUPOPUP as if its menu opened; no menu
+    // shows, so the Find dialog stays (Ctrl+F on an open dialog brings it forward).
+    app.acceleratorRunning = true;
+    const int translated = ::TranslateAcceleratorA(app.mainWindow, app.accelerators, &message);
+    app.acceleratorRunning = false;
+    if (translated != 0) continue;
     ::TranslateMessage(&message);
     ::DispatchMessageA(&message);
   }

@@ -1,0 +1,107 @@
+# The machinery the end-to-end scripts share: a private virtual X display, the Wine prefix in
+# desktop mode, a fresh copy of the portable folder, starting Tallyfold.exe, waiting for its
+# windows, typing, screenshots and the clean-up.
+#   source tests/e2e/lib.sh <mingw build folder> <output folder name> <script name>
+# Sets here (the repository), build, out (<build>/<output folder name>, emptied), app (the copy
+# of the portable folder, without CKoptions) and DISPLAY; the caller sets -euo pipefail.
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+build=$(cd "$1" && pwd)
+out="$build/$2"
+e2e_name=$3
+rm -rf "$out"
+mkdir -p "$out"
+
+fail() {
+  echo "$e2e_name: $*" >&2
+  import -window root "$out/failure.png" 2>/dev/null || true
+  exit 1
+}
+
+# A display of our own, never one someone else is using.
+display=""
+for n in $(seq 91 140); do
+  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=$n; break; fi
+done
+[ -n "$display" ] || fail "no free X display number"
+Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
+xvfb_pid=$!
+export DISPLAY=":$display"
+
+source "$here/scripts/wine-env.sh" "$build" desktop
+cleanup() {
+  wine_cleanup
+  kill "$xvfb_pid" 2>/dev/null || true
+}
+trap cleanup EXIT
+for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+
+app="$out/Tallyfold"
+cp -r "$build/portable" "$app"
+rm -rf "$app/CKoptions"
+
+program=""
+window=""
+start_program() {
+  local began=$(date +%s%N)
+  (cd "$app" && exec wine Tallyfold.exe) >>"$out/tallyfold.log" 2>&1 &
+  program=$!
+  window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Tallyfold' | head -1) ||
+    fail "the main window did not appear"
+  echo "main window after $(( ($(date +%s%N) - began) / 1000000 )) ms (process start to visible)"
+}
+
+# The intro screen sits over the register; its picture is dark where the register is grey.
+wait_for_intro() {
+  for _ in $(seq 120); do
+    import -window root "$out/probe.png"
+    pixel=$(convert "$out/probe.png" -format '%[pixel:p{512,230}]' info:)
+    [ "$pixel" != "srgb(192,192,192)" ] && [ "$pixel" != "srgb(0,0,0)" ] &&
+      [ "$pixel" != "srgb(36,110,148)" ] && { rm -f "$out/probe.png"; return 0; }
+    sleep 0.25
+  done
+  fail "the intro screen did not appear"
+}
+
+wait_for_exit() {
+  for _ in $(seq 150); do kill -0 "$program" 2>/dev/null || return 0; sleep 0.1; done
+  fail "Tallyfold did not end"
+}
+
+keys() { xdotool key --delay 60 "$@"; sleep 0.4; }
+typed() { xdotool type --delay 40 "$1"; sleep 0.2; }
+
+# Waits for a visible window of that exact title other than the one given, and prints its id:
+# the next dialog of a sequence, however slow the machine.
+wait_for_window() {
+  local name=$1 previous=${2:-none} id
+  for _ in $(seq 150); do
+    id=$(xdotool search --onlyvisible --name "^$name\$" 2>/dev/null | grep -vx "$previous" | head -1 || true)
+    if [ -n "$id" ]; then echo "$id"; return 0; fi
+    sleep 0.2
+  done
+  fail "no \"$name\" window appeared"
+}
+
+# Waits until no visible window has that exact title.
+wait_for_window_gone() {
+  for _ in $(seq 150); do
+    xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
+    sleep 0.2
+  done
+  fail "the \"$1\" window did not go away"
+}
+
+# Waits until the main window's title is the given one.
+wait_for_title() {
+  for _ in $(seq 150); do
+    [ "$(xdotool getwindowname "$window" 2>/dev/null)" = "$1" ] && return 0
+    sleep 0.2
+  done
+  fail "the title is \"$(xdotool getwindowname "$window" 2>/dev/null)\", not \"$1\""
+}
+
+# A screenshot of the whole display, once what was typed has been drawn.
+shot() {
+  sleep "${2:-0.5}"
+  import -window root "$out/$1.png"
+}
