@@ -9,13 +9,16 @@ add_library(tallyfold_gui STATIC
   src/shell/win32/about_intro.cpp
   src/shell/win32/controller_host.cpp
   src/features/win32/win32_save_as.cpp
+  src/features/win32/win32_page_canvas.cpp
+  src/features/win32/print_account.cpp
   src/features/win32/find_dialog.cpp
   src/shell/win32/main_window.cpp
   src/shell/win32/style_checks.cpp
   src/register/win32/register_window.cpp
   src/register/win32/win32_grid_view.cpp
 )
-target_link_libraries(tallyfold_gui PUBLIC tallyfold_platform user32 gdi32 comdlg32 shell32 winmm)
+target_link_libraries(tallyfold_gui PUBLIC tallyfold_platform user32 gdi32 comdlg32 shell32 winmm
+                      winspool)
 
 option(TALLYFOLD_START_LOG "Developers: write Log.txt from the start of every run" OFF)
 if(TALLYFOLD_START_LOG)

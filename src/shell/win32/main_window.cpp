@@ -6,6 +6,7 @@
 #include "register/win32/register_window.h"
 #include "features/balance_dialog.h"
 #include "features/export_command.h"
+#include "features/win32/print_account.h"
 #include "features/password_commands.h"
 #include "shell/account_dialogs.h"
 #include "shell/account_info_dialog.h"
@@ -33,6 +34,7 @@ enum Command : int {
   CmdAccountInfo = 1038,
   CmdBalance = 1010,
   CmdExport = 1031,
+  CmdPrint = 1007,
   CmdFind = 1040,
   CmdHelp = 1016,
   CmdInsertDate = 1017,
@@ -214,6 +216,11 @@ bool OnCommand(HWND window, int id) {
         RunExport(app.range, app.account.list, app.dates, app.alerts, app.dialogRunner,
                   app.saveAs, app.files, app.locations.DataFolder());
       }
+      Refresh();
+      return true;
+    case CmdPrint:
+      if (!Check()) return true;
+      if (app.account.accountOpen) PrintAccount(window, app.account.list);
       Refresh();
       return true;
     case 1035:
