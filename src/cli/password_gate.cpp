@@ -32,13 +32,29 @@ bool ReadLine(std::istream& in, char* buffer, std::size_t capacity, std::size_t&
   return any || length > 0 || in.good();
 }
 
+// The folder's name as the system matches it: Windows ignores trailing dots and blanks, so
+// "CKdata." names the data folder there.
+std::string_view MatchedName(std::string_view name) {
+  while (!name.empty() && (name.back() == '.' || name.back() == ' ')) name.remove_suffix(1);
+  return name;
+}
+
+// The account file's own path: "." and ".." steps and links resolved, so any path that
+// reaches the file in a data folder is seen as being there.
+std::filesystem::path ResolvedPath(const std::string& accountPath) {
+  std::error_code error;
+  std::filesystem::path path = std::filesystem::weakly_canonical(accountPath, error);
+  if (error) path = std::filesystem::absolute(accountPath, error).lexically_normal();
+  return path;
+}
+
 }  // namespace
 
 std::string GuardingOptionsPath(const std::string& accountPath) {
   try {
-    const std::filesystem::path account = std::filesystem::absolute(accountPath);
-    const std::filesystem::path folder = account.parent_path();
-    if (!SameNameIgnoringCase(folder.filename().string(), DataFolderName)) return {};
+    const std::filesystem::path folder = ResolvedPath(accountPath).parent_path();
+    const std::string name = folder.filename().string();
+    if (!SameNameIgnoringCase(MatchedName(name), DataFolderName)) return {};
     return (folder.parent_path() / OptionsFolderName / OptionsFileName).string();
   } catch (const std::exception&) {
     return {};

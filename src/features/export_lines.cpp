@@ -5,18 +5,28 @@
 #include "values/money.h"
 
 namespace tallyfold {
+namespace {
+
+// A text column as the file holds it. A tab pasted into the register, or a line break in a
+// file from elsewhere, would split the column or the line: each is written as a blank, so
+// every line keeps its seven columns. Every other byte is written as it is.
+void AppendColumnText(std::string& line, std::string_view text) {
+  for (const char c : text) line += (c == '\t' || c == '\r' || c == '\n') ? ' ' : c;
+}
+
+}  // namespace
 
 std::string FormatExportLine(const TransactionNode& node) {
   const TransactionRecord& record = *node.record;
   std::string line;
   line.reserve(160);
-  line += FieldText(record.mark);
+  AppendColumnText(line, FieldText(record.mark));
   line += '\t';
   line += DateConverter::FormatDateKeyIn(0, FieldText(record.dateKey));
   line += '\t';
-  line += FieldText(record.numText);
+  AppendColumnText(line, FieldText(record.numText));
   line += '\t';
-  line += FieldText(record.description);
+  AppendColumnText(line, FieldText(record.description));
   line += '\t';
   const double payment = record.payment;
   const double deposit = record.deposit;

@@ -11,7 +11,8 @@
 
 namespace tallyfold {
 
-// The line of one transaction, its CR LF included. The date is always written MM/DD/YY.
+// The line of one transaction, its CR LF included. The date is always written MM/DD/YY; a
+// tab, CR or LF inside the mark, number or description is written as a blank.
 std::string FormatExportLine(const TransactionNode& node);
 
 // Hands every node of the range (and of the view) to writeLine, in register order; the walk

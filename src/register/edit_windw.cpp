@@ -27,12 +27,15 @@ void EditWindw::ShowText(std::string_view text) {
 void EditWindw::Clear() { SetText({}); }
 
 void EditWindw::GetInput(std::string& text) {
-  m_read = m_grid->GetText(m_index, FieldTextChars);
-  if (m_read.size() > static_cast<std::size_t>(FieldTextChars)) m_read.resize(FieldTextChars);
+  // One character more than is read tells a text that does not fit from one that does.
+  m_read = m_grid->GetText(m_index, FieldTextChars + 1);
+  const bool tooLong = m_read.size() > static_cast<std::size_t>(FieldTextChars);
+  if (tooLong) m_read.resize(FieldTextChars);
   m_buffer = m_read;
   m_amountError = 0;
-  if (m_kind == AmountKind &&
-      (money::HasBadRegisterChars(m_buffer) || money::NormalizeRegisterAmount(m_buffer))) {
+  // An amount is never cut before it is checked: what was left off could change its value.
+  if (m_kind == AmountKind && (tooLong || money::HasBadRegisterChars(m_buffer) ||
+                               money::NormalizeRegisterAmount(m_buffer))) {
     m_amountError = 1;
   }
   text = m_buffer;

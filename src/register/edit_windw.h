@@ -54,7 +54,8 @@ class EditWindw {
   void ShowText(std::string_view text);
   void Clear();
   // Reads the control (at most 88 characters). An amount field is checked and cleaned down
-  // to digits and '.'; a text it cannot take sets the amount-error flag.
+  // to digits and '.'; a text it cannot take, or one longer than 88 characters, sets the
+  // amount-error flag.
   void GetInput(std::string& text);
   bool TakeAmountError();
   // The control's text exactly as the last GetInput read it, before any cleaning.

@@ -85,6 +85,9 @@ bool StartingBalanceDialog::OnDialogCommand(DialogContext& dialog, int id, int n
 int StatementDateDialog::TemplateIndex() const { return CreateDateDialog; }
 
 bool StatementDateDialog::OnInitDialog(DialogContext& dialog) {
+  // The box takes what is read of it: a longer date (a year typed with four digits) would
+  // otherwise be cut unseen into another valid date.
+  dialog.LimitText(IdEntryEdit, StatementDateChars);
   dialog.SetItemText(IdEntryEdit, m_dates.FormatDateKey(m_dates.TodayKey()));
   m_dates.StatementDatePrompt(dialog, IdStaticText1);
   return true;

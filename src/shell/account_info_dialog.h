@@ -2,6 +2,8 @@
 // changes the fields in memory only; they reach the information file with the next save.
 #pragma once
 
+#include <array>
+
 #include "store/account_info.h"
 #include "ui/dialog_context.h"
 
@@ -19,6 +21,8 @@ class AccountInfoDialog final : public DialogController {
 
  private:
   AccountInfoFields& m_fields;
+  // How much of each box OK reads: at least what the box showed when the dialog opened.
+  std::array<int, AccountInfoFieldCount> m_readChars{};
 };
 
 }  // namespace tallyfold

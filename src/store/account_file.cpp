@@ -87,11 +87,20 @@ bool SaveAccount(AccountState& account, DataFile& file, Alerts& alerts, int focu
   const bool infoCurrent = account.writtenInfoPath == account.currentAccountPath &&
                            account.writtenInfo == account.info &&
                            file.files().Exists(InfoFilePath(account.currentAccountPath));
-  if (!infoCurrent &&
-      AcctInfoCreditCard(file.files(), account.info).Save(account.currentAccountPath)) {
-    account.writtenInfo = account.info;
-    account.writtenInfoPath = account.currentAccountPath;
+  if (infoCurrent) return true;
+  if (!AcctInfoCreditCard(file.files(), account.info).Save(account.currentAccountPath)) {
+    // The information sheet is part of the account: edits made in its dialog exist nowhere
+    // else, so a sheet that was not written is a failed save like any other. The old file
+    // stays as it was and the next save writes the sheet again.
+    WriteLog("SaveAccount: the information file was not saved; the file on disk is "
+             "unchanged\n%s",
+             InfoFilePath(account.currentAccountPath).c_str());
+    alerts.Inform(ErrorSavingFileMessage, ErrorSavingFileCaption);
+    account.g_NeedsSaving = true;
+    return false;
   }
+  account.writtenInfo = account.info;
+  account.writtenInfoPath = account.currentAccountPath;
   return true;
 }
 

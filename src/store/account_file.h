@@ -46,8 +46,9 @@ bool LoadAccount(const std::string& path, ACCOUNTDATA& header, TransactionList& 
 
 // Rewrites the open account's file whole. focusedRow is the register row being edited (-1 for
 // none); its record is first moved to its place in date order. The information file is
-// written after the account file. When the save fails the old file stays as it was and
-// g_NeedsSaving stays set, so the next save writes the changes.
+// written after the account file, when it changed. When either file cannot be written the
+// user is told, the old file stays as it was and g_NeedsSaving stays set, so the next save
+// writes the changes.
 bool SaveAccount(AccountState& account, DataFile& file, Alerts& alerts, int focusedRow = -1);
 
 }  // namespace tallyfold

@@ -1,6 +1,8 @@
 // tallyfold-cli info, and the start-up password that guards every command.
 #include <cstring>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "cli_runner.h"
 #include "store/account_info.h"
@@ -154,6 +156,32 @@ TEST_F(PasswordTest, ThePasswordIsAskedAtTheTerminalWhenThereIsOne) {
   const CliResult result = Run({"check", account});
   EXPECT_EQ(result.status, 2);
   EXPECT_NE(result.err.find("--password-stdin"), std::string::npos);
+}
+
+// The account file in the data folder, named by a path that goes round about to it, is the
+// same file and is guarded the same.
+TEST_F(PasswordTest, AnotherPathToTheSameAccountFileIsGuardedToo) {
+  SetProgramPassword("Sesame1");
+  const fs::path data = fs::path(account).parent_path();
+  const std::string name = fs::path(account).filename().string();
+  std::vector<std::string> paths = {
+      (data / "." / name).string(),
+      (data / ".." / "CKdata" / name).string(),
+      (data / ".." / "ckdata" / name).string(),
+      (data / ".." / "CKdata." / name).string(),  // the same folder where trailing dots go
+  };
+  std::error_code linkError;
+  const fs::path link = folder.root() / "elsewhere";
+  fs::create_directory_symlink(data, link, linkError);
+  if (!linkError) paths.push_back((link / name).string());  // a link to the data folder
+  for (const std::string& path : paths) {
+    SCOPED_TRACE(path);
+    if (!fs::exists(path)) continue;  // a system whose names are case-sensitive
+    standardInput = "wrong\n";
+    EXPECT_EQ(Run({"check", path, "--password-stdin"}).status, 2);
+    standardInput = "Sesame1\n";
+    EXPECT_EQ(Run({"check", path, "--password-stdin"}).status, 0);
+  }
 }
 
 TEST_F(PasswordTest, AnAccountOutsideTheDataFolderIsNotGuarded) {

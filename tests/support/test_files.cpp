@@ -12,34 +12,51 @@
 namespace tallyfold::testing {
 namespace {
 
-constexpr std::uint32_t DiskFullError = 112;
-
 class FaultyHandle final : public platform::FileHandle {
  public:
-  FaultyHandle(std::unique_ptr<platform::FileHandle> real, FaultyFileSystem& owner)
-      : m_real(std::move(real)), m_owner(owner) {}
+  FaultyHandle(std::unique_ptr<platform::FileHandle> real, FaultyFileSystem& owner, bool targeted)
+      : m_real(std::move(real)), m_owner(owner), m_targeted(targeted) {}
   bool Read(void* buffer, std::size_t size, std::size_t& bytesRead) override {
+    bytesRead = 0;
+    if (m_owner.driveGone) return m_owner.Fail(FaultyFileSystem::NotReadyError);
     return m_real->Read(buffer, size, bytesRead);
   }
   bool Write(const void* buffer, std::size_t size) override {
+    if (m_owner.driveGone) return m_owner.Fail(FaultyFileSystem::NotReadyError);
+    if (!m_targeted) return m_real->Write(buffer, size);
     if (!m_owner.CountWrite()) return false;
+    if (size > m_owner.freeBytes) {
+      // What fits lands in the file, as on a disk that fills up during the write.
+      const auto fits = static_cast<std::size_t>(m_owner.freeBytes);
+      if (fits > 0) m_real->Write(buffer, fits);
+      m_owner.freeBytes = 0;
+      return m_owner.Fail(FaultyFileSystem::DiskFullError);
+    }
+    if (m_owner.freeBytes != FaultyFileSystem::NoLimit) m_owner.freeBytes -= size;
     return m_real->Write(buffer, size);
   }
   bool Seek(std::int64_t offset, platform::SeekOrigin origin, std::int64_t& position) override {
+    if (m_owner.driveGone) return m_owner.Fail(FaultyFileSystem::NotReadyError);
     return m_real->Seek(offset, origin, position);
   }
   bool Size(std::uint64_t& size) override {
+    if (m_owner.driveGone) return m_owner.Fail(FaultyFileSystem::NotReadyError);
     if (!m_real->Size(size)) return false;
     size += m_owner.extraSize;
     return true;
   }
-  bool FlushToDisk() override { return m_owner.FlushAllowed() && m_real->FlushToDisk(); }
+  bool FlushToDisk() override {
+    if (m_owner.driveGone) return m_owner.Fail(FaultyFileSystem::NotReadyError);
+    return (!m_targeted || m_owner.FlushAllowed()) && m_real->FlushToDisk();
+  }
+  // Closing a handle works even on a drive that is gone: the handle is given back.
   bool Close() override { return m_real->Close(); }
   std::intptr_t NativeHandleValue() const override { return m_real->NativeHandleValue(); }
 
  private:
   std::unique_ptr<platform::FileHandle> m_real;
   FaultyFileSystem& m_owner;
+  bool m_targeted;
 };
 
 }  // namespace
@@ -113,39 +130,88 @@ std::vector<unsigned char> AccountBytes(const ACCOUNTDATA& header,
   return bytes;
 }
 
+void FaultyFileSystem::Heal() {
+  failWriteNumber = 0;
+  failCreate = failReplace = failFlush = false;
+  freeBytes = NoLimit;
+  driveGoesAfterCreate = driveGone = writeProtected = false;
+  onlyPath.clear();
+  m_error = 0;
+}
+
+bool FaultyFileSystem::Targets(const std::string& path) const {
+  return onlyPath.empty() || path.compare(0, onlyPath.size(), onlyPath) == 0;
+}
+
 std::unique_ptr<platform::FileHandle> FaultyFileSystem::Open(const std::string& path,
                                                              platform::FileAccess access,
                                                              platform::FileShare share,
                                                              platform::FileDisposition disposition) {
-  if (failCreate && disposition == platform::FileDisposition::CreateAlways) {
-    m_error = 5;  // access denied
+  if (driveGone) {
+    Fail(PathNotFoundError);
+    return nullptr;
+  }
+  const bool creating = disposition != platform::FileDisposition::OpenExisting;
+  if (writeProtected && (creating || access == platform::FileAccess::ReadWrite)) {
+    Fail(WriteProtectError);
+    return nullptr;
+  }
+  const bool targeted = Targets(path);
+  if (failCreate && targeted && disposition == platform::FileDisposition::CreateAlways) {
+    Fail(AccessDeniedError);
     return nullptr;
   }
   auto real = m_real.Open(path, access, share, disposition);
   if (real == nullptr) return nullptr;
-  return std::make_unique<FaultyHandle>(std::move(real), *this);
+  if (creating) ++creates;
+  if (driveGoesAfterCreate && targeted && disposition == platform::FileDisposition::CreateAlways) {
+    driveGoesAfterCreate = false;
+    driveGone = true;
+  }
+  return std::make_unique<FaultyHandle>(std::move(real), *this, targeted);
+}
+
+bool FaultyFileSystem::SetNormalAttributes(const std::string& path) {
+  if (driveGone) return Fail(PathNotFoundError);
+  if (writeProtected) return Fail(WriteProtectError);
+  return m_real.SetNormalAttributes(path);
+}
+
+bool FaultyFileSystem::Exists(const std::string& path) {
+  if (driveGone) return Fail(PathNotFoundError);
+  return m_real.Exists(path);
+}
+
+bool FaultyFileSystem::IsFolder(const std::string& path) {
+  if (driveGone) return Fail(PathNotFoundError);
+  return m_real.IsFolder(path);
 }
 
 bool FaultyFileSystem::ReplaceAtomically(const std::string& source, const std::string& target) {
-  if (failReplace) {
-    m_error = 32;  // sharing violation
-    return false;
-  }
+  if (driveGone) return Fail(PathNotFoundError);
+  if (writeProtected) return Fail(WriteProtectError);
+  if (failReplace && Targets(target)) return Fail(SharingViolationError);
   return m_real.ReplaceAtomically(source, target);
+}
+
+bool FaultyFileSystem::RemoveFile(const std::string& path) {
+  if (driveGone) return Fail(PathNotFoundError);
+  if (writeProtected) return Fail(WriteProtectError);
+  return m_real.RemoveFile(path);
+}
+
+bool FaultyFileSystem::CreateFolder(const std::string& path) {
+  if (driveGone) return Fail(PathNotFoundError);
+  if (writeProtected) return Fail(WriteProtectError);
+  return m_real.CreateFolder(path);
 }
 
 bool FaultyFileSystem::CountWrite() {
   ++writes;
-  if (failWriteNumber != 0 && writes >= failWriteNumber) {
-    m_error = DiskFullError;
-    return false;
-  }
+  if (failWriteNumber != 0 && writes >= failWriteNumber) return Fail(DiskFullError);
   return true;
 }
 
-bool FaultyFileSystem::FlushAllowed() {
-  if (failFlush) m_error = DiskFullError;
-  return !failFlush;
-}
+bool FaultyFileSystem::FlushAllowed() { return !failFlush || Fail(DiskFullError); }
 
 }  // namespace tallyfold::testing

@@ -1,5 +1,6 @@
 // Files for tests: a private temporary folder, account files built byte by byte, and a file
-// system that fails on request (full disk, refused replace, refused create).
+// system that fails on request (full disk, refused replace, refused create, a drive pulled
+// out or write-protected).
 #pragma once
 
 #include <cstdint>
@@ -43,6 +44,16 @@ std::vector<unsigned char> AccountBytes(const ACCOUNTDATA& header,
 // Passes every call to the real file system, except the failures asked for.
 class FaultyFileSystem final : public platform::FileSystem {
  public:
+  // The system's codes for the faults (the same numbers on every platform, so tests can
+  // compare them): a full disk, access denied, a sharing violation, a path that is gone, a
+  // drive that is not ready, a write-protected drive.
+  static constexpr std::uint32_t DiskFullError = 112;
+  static constexpr std::uint32_t AccessDeniedError = 5;
+  static constexpr std::uint32_t SharingViolationError = 32;
+  static constexpr std::uint32_t PathNotFoundError = 3;
+  static constexpr std::uint32_t NotReadyError = 21;
+  static constexpr std::uint32_t WriteProtectError = 19;
+
   explicit FaultyFileSystem(platform::FileSystem& real) : m_real(real) {}
 
   int failWriteNumber = 0;     // the n-th write (counting from 1) fails as a full disk; 0 never
@@ -51,23 +62,45 @@ class FaultyFileSystem final : public platform::FileSystem {
   bool failFlush = false;      // flushing to disk fails
   std::uint64_t extraSize = 0; // sizes are reported this much larger (a file that shrinks)
   int writes = 0;
+  // The room left on the disk: a write that does not fit puts what fits and fails as a full
+  // disk. No limit while it holds NoLimit.
+  static constexpr std::uint64_t NoLimit = ~std::uint64_t{0};
+  std::uint64_t freeBytes = NoLimit;
+  // The drive goes away right after the next file is created: from then on every call fails
+  // (writes, flushes and reads as "not ready", opens, replaces and removals as "path not
+  // found"), until driveGone is cleared again.
+  bool driveGoesAfterCreate = false;
+  bool driveGone = false;
+  // A write-protected drive: files open for reading only; nothing is created, replaced,
+  // removed or changed.
+  bool writeProtected = false;
+  // When set, the write faults above (create, write, free bytes, flush, replace) hit only this
+  // file and its temporary file; every other file is written as usual.
+  std::string onlyPath;
+  int creates = 0;  // files created (CreateAlways or OpenAlways) that the real system allowed
+
+  // Every fault off again (counts are kept).
+  void Heal();
 
   std::unique_ptr<platform::FileHandle> Open(const std::string& path, platform::FileAccess access,
                                              platform::FileShare share,
                                              platform::FileDisposition disposition) override;
-  bool SetNormalAttributes(const std::string& path) override {
-    return m_real.SetNormalAttributes(path);
-  }
-  bool Exists(const std::string& path) override { return m_real.Exists(path); }
-  bool IsFolder(const std::string& path) override { return m_real.IsFolder(path); }
+  bool SetNormalAttributes(const std::string& path) override;
+  bool Exists(const std::string& path) override;
+  bool IsFolder(const std::string& path) override;
   bool ReplaceAtomically(const std::string& source, const std::string& target) override;
-  bool RemoveFile(const std::string& path) override { return m_real.RemoveFile(path); }
-  bool CreateFolder(const std::string& path) override { return m_real.CreateFolder(path); }
+  bool RemoveFile(const std::string& path) override;
+  bool CreateFolder(const std::string& path) override;
   std::uint32_t LastError() const override { return m_error != 0 ? m_error : m_real.LastError(); }
 
   // Called by the wrapped handles.
   bool CountWrite();
   bool FlushAllowed();
+  bool Targets(const std::string& path) const;
+  bool Fail(std::uint32_t error) {
+    m_error = error;
+    return false;
+  }
 
  private:
   platform::FileSystem& m_real;

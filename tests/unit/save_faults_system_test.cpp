@@ -1,0 +1,256 @@
+// The machine's own file port under faults it can be made to show for real: the file held
+// open by another handle (a reader such as tallyfold-cli, or a program that keeps it to
+// itself), a temporary file that cannot be created (its name taken by a folder, which stops
+// root as well), a folder whose permissions forbid new files, and a full disk. The same tests
+// run natively over the POSIX port and as a Windows program under Wine over the Win32 port.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "features/export_command.h"
+#include "shell/dialog_templates.h"
+#include "store/account_file.h"
+#include "store/account_info.h"
+#include "store/data_file.h"
+#include "store/options.h"
+#include "store/safe_file_writer.h"
+#include "support/fake_alerts.h"
+#include "support/fake_crypto.h"
+#include "support/fake_dialogs.h"
+#include "support/test_files.h"
+
+#ifndef _WIN32
+#include <unistd.h>
+
+#include <cerrno>
+#endif
+
+namespace tallyfold {
+namespace {
+
+using testing::FakeAlerts;
+using testing::FileExists;
+using testing::ReadBytes;
+using Bytes = std::vector<unsigned char>;
+
+class FixedSaveAs final : public SaveAsDialog {
+ public:
+  explicit FixedSaveAs(std::string path) : m_path(std::move(path)) {}
+  bool Ask(const SaveAsRequest&, std::string& path) override {
+    path = m_path;
+    return true;
+  }
+
+ private:
+  std::string m_path;
+};
+
+// One of the program's saves, run over the system's file port in a folder of its own.
+struct SavePath {
+  const char* name;
+  std::string fileName;
+  const char* caption;  // of the message the user gets; nullptr when the save says nothing
+  // Runs the save; true when it reported success.
+  std::function<bool(const std::string& folder, FakeAlerts& alerts)> save;
+};
+
+std::vector<SavePath> SavePaths() {
+  platform::FileSystem& files = platform::SystemFileSystem();
+  return {
+      {"account", "CHECK1.CKB", "Error Saving File",
+       [&files](const std::string& folder, FakeAlerts& alerts) {
+         AccountState account;
+         account.header = testing::MakeHeader("Household");
+         *account.list.AppendBlank()->record =
+             testing::MakeRecord(2026, 12, 1, "101", "Rent", 700, 0);
+         account.accountOpen = true;
+         account.currentAccountPath = folder + "CHECK1.CKB";
+         account.writtenInfoPath = account.currentAccountPath;  // only the account file
+         account.g_NeedsSaving = true;
+         // The sheet counts as written when its file exists; make sure it does.
+         AcctInfoCreditCard(files, account.writtenInfo).Save(account.currentAccountPath);
+         DataFile file(files, alerts);
+         const bool saved = SaveAccount(account, file, alerts);
+         EXPECT_EQ(account.g_NeedsSaving, !saved);
+         return saved;
+       }},
+      {"information", "CHECK1I.CKB", nullptr,
+       [&files](const std::string& folder, FakeAlerts&) {
+         AccountInfoFields fields;
+         fields[AccountInfoInstitution] = "First Harbor Bank";
+         return AcctInfoCreditCard(files, fields).Save(folder + "CHECK1.CKB");
+       }},
+      {"options", "Options.dta", "Error: DATAFILEOUTPUT::Write",
+       [&files](const std::string& folder, FakeAlerts& alerts) {
+         testing::FakeCrypto crypto;
+         testing::FixedClock clock{2026, 12, 20};
+         DateConverter dates(clock, alerts);
+         OPTIONS_INIT options(files, alerts, crypto, dates);
+         // The options as loaded at start-up, without writing them there.
+         const std::string path = folder + "Options.dta";
+         options.LoadOptions(path, folder);
+         alerts.shown.clear();
+         options.SetWindowRect(0, 0, 1024, 700);
+         return options.SaveOptions(folder + "CHECK1.CKB");
+       }},
+      {"export", "December.txt", "Export Range",
+       [&files](const std::string& folder, FakeAlerts& alerts) {
+         testing::FixedClock clock{2026, 12, 20};
+         DateConverter dates(clock, alerts);
+         TransactionList list;
+         *list.AppendBlank()->record = testing::MakeRecord(2026, 12, 1, "101", "Rent", 700, 0);
+         list.RecomputeBalances();
+         ExportRange range;
+         testing::ScriptedDialogRunner dialogs;
+         dialogs.Next({testing::PressButton(IdOk)});
+         FixedSaveAs saveAs(folder + "December.txt");
+         return RunExport(range, list, dates, alerts, dialogs, saveAs, files, folder) == 1;
+       }},
+  };
+}
+
+class SaveFaultsSystemPort : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder = (temp.root() / "files").string() + platform::PathSeparator;
+    std::filesystem::create_directories(folder);
+  }
+
+  // The old file, a whole one the program wrote, to be kept through the fault.
+  Bytes PutOldFile(const SavePath& path) {
+    FakeAlerts quiet;
+    EXPECT_TRUE(path.save(folder, quiet)) << path.name;
+    const std::string target = folder + path.fileName;
+    Bytes old = ReadBytes(target);
+    if (path.fileName == "Options.dta") {
+      old.at(24) = 0x80;  // a valid file with another window width than the save writes
+    } else {
+      old.push_back('\n');  // differs from anything the save writes
+    }
+    testing::WriteBytes(target, old);
+    return old;
+  }
+
+  void ExpectRefused(const SavePath& path, const Bytes& before, FakeAlerts& alerts) {
+    const std::string target = folder + path.fileName;
+    EXPECT_EQ(ReadBytes(target), before) << path.name;
+    if (path.caption != nullptr && std::string(path.name) != "options") {
+      ASSERT_EQ(alerts.shown.size(), 1u) << path.name;
+      EXPECT_EQ(alerts.shown[0].caption, path.caption) << path.name;
+    }
+  }
+
+  testing::TempFolder temp;
+  std::string folder;
+};
+
+// Another handle on the file keeps it from being replaced: on Windows the handle lacks
+// FILE_SHARE_DELETE (a sharing violation); natively the port's lock says the same.
+TEST_F(SaveFaultsSystemPort, AFileHeldOpenByAnotherHandleIsNotReplaced) {
+  struct Holder {
+    const char* what;
+    platform::FileAccess access;
+    platform::FileShare share;
+  };
+  const Holder holders[] = {
+      {"a reader that shares reading", platform::FileAccess::Read, platform::FileShare::ShareRead},
+      {"a program that keeps the file to itself", platform::FileAccess::ReadWrite,
+       platform::FileShare::Exclusive},
+  };
+  for (const SavePath& path : SavePaths()) {
+    for (const Holder& holder : holders) {
+      SCOPED_TRACE(std::string(path.name) + ", " + holder.what);
+      const Bytes before = PutOldFile(path);
+      const std::string target = folder + path.fileName;
+      FakeAlerts alerts;
+      {
+        auto held = platform::SystemFileSystem().Open(target, holder.access, holder.share,
+                                                      platform::FileDisposition::OpenExisting);
+        ASSERT_NE(held, nullptr);
+        EXPECT_FALSE(path.save(folder, alerts));
+        if (std::string(path.name) == "options") {
+          EXPECT_EQ(alerts.OnlyCaption(), "Error: DATAFILEOUTPUT::Write");
+        }
+      }
+      ExpectRefused(path, before, alerts);
+      EXPECT_FALSE(FileExists(SafeFileWriter::TempPathFor(target)));
+      // Once the other handle is gone the save goes through.
+      FakeAlerts later;
+      EXPECT_TRUE(path.save(folder, later));
+      EXPECT_TRUE(later.shown.empty());
+      EXPECT_NE(ReadBytes(target), before);
+    }
+  }
+}
+
+// The temporary file cannot be created: a folder already has its name. That refuses root as
+// well as anyone, on every system, as a read-only folder or a full folder would.
+TEST_F(SaveFaultsSystemPort, ATemporaryFileThatCannotBeCreatedLeavesTheOldFile) {
+  for (const SavePath& path : SavePaths()) {
+    SCOPED_TRACE(path.name);
+    const Bytes before = PutOldFile(path);
+    const std::string target = folder + path.fileName;
+    const std::string tempPath = SafeFileWriter::TempPathFor(target);
+    std::filesystem::create_directory(tempPath);
+    FakeAlerts alerts;
+    EXPECT_FALSE(path.save(folder, alerts));
+    EXPECT_EQ(ReadBytes(target), before);
+    EXPECT_TRUE(std::filesystem::is_directory(tempPath));  // not touched either
+    if (std::string(path.name) == "options") {
+      EXPECT_TRUE(alerts.shown.empty());  // a file that cannot be created is not reported
+    } else {
+      ExpectRefused(path, before, alerts);
+    }
+    std::filesystem::remove(tempPath);
+    FakeAlerts later;
+    EXPECT_TRUE(path.save(folder, later));
+    EXPECT_NE(ReadBytes(target), before);
+  }
+}
+
+// A folder whose permissions forbid new files.
+TEST_F(SaveFaultsSystemPort, AReadOnlyFolderLeavesTheOldFile) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows ignores the read-only attribute of a folder; the refused create is "
+                  "covered by ATemporaryFileThatCannotBeCreatedLeavesTheOldFile";
+#else
+  if (::geteuid() == 0) {
+    GTEST_SKIP() << "running as root, whom folder permissions do not stop; the refused create "
+                    "is covered by ATemporaryFileThatCannotBeCreatedLeavesTheOldFile";
+  }
+  namespace fs = std::filesystem;
+  for (const SavePath& path : SavePaths()) {
+    SCOPED_TRACE(path.name);
+    const Bytes before = PutOldFile(path);
+    fs::permissions(folder, fs::perms::owner_write | fs::perms::group_write |
+                                fs::perms::others_write,
+                    fs::perm_options::remove);
+    FakeAlerts alerts;
+    EXPECT_FALSE(path.save(folder, alerts));
+    fs::permissions(folder, fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(ReadBytes(folder + path.fileName), before);
+    EXPECT_FALSE(FileExists(SafeFileWriter::TempPathFor(folder + path.fileName)));
+    if (std::string(path.name) != "options") ExpectRefused(path, before, alerts);
+  }
+#endif
+}
+
+#ifndef _WIN32
+// A full disk, for real: the port reports the system's error for the write that failed.
+TEST(SaveFaultsSystemPortDevices, AWriteToAFullDeviceFailsWithItsError) {
+  platform::FileSystem& files = platform::SystemFileSystem();
+  auto full = files.Open("/dev/full", platform::FileAccess::ReadWrite,
+                         platform::FileShare::ShareRead, platform::FileDisposition::OpenExisting);
+  if (full == nullptr) GTEST_SKIP() << "this machine has no /dev/full";
+  const char bytes[128] = {};
+  EXPECT_FALSE(full->Write(bytes, sizeof bytes));
+  EXPECT_EQ(files.LastError(), static_cast<std::uint32_t>(ENOSPC));
+}
+#endif
+
+}  // namespace
+}  // namespace tallyfold
