@@ -159,14 +159,6 @@ TEST_F(FindDialogTest, EachPressSelectsTheNextMatchInTheRegisterAndWraps) {
   EXPECT_EQ(FocusedSelection().control, 3);
 
   PressFindNext();
-  {
-    int order = 0, dialogAt = -1, mainAt = -1;
-    for (HWND w = ::GetTopWindow(nullptr); w != nullptr; w = ::GetWindow(w, GW_HWNDNEXT), ++order) {
-      if (w == Dialog()) dialogAt = order;
-      if (w == MainWindow()) mainAt = order;
-    }
-    printf("z: dialog %d main %d visible %d\n", dialogAt, mainAt, ::IsWindowVisible(Dialog()));
-  }
   EXPECT_EQ(TheApp().account.list.topIndex, 5);
   seen = FocusedSelection();
   EXPECT_EQ(seen.start, 8u);
@@ -243,6 +235,46 @@ TEST_F(FindDialogTest, OpeningAMenuAndCancelBothCloseTheDialog) {
   ::GetWindowTextA(Item(IdFindWhat), text, sizeof text);
   EXPECT_STREQ(text, "rent");
   EXPECT_EQ(::IsDlgButtonChecked(Dialog(), IdFindMatchCase), BST_CHECKED);
+}
+
+
+// What a person can put into the find-what box: pasted long texts, control characters, bytes
+// above 127 and blanks. Each is searched as it stands: found where it occurs, otherwise the
+// message quotes it; nothing in the register or the file changes.
+TEST_F(FindDialogTest, AnyTextInTheBoxIsSearchedAsItStandsAndChangesNothing) {
+  const std::vector<unsigned char> before = tallyfold::testing::ReadBytes(path);
+  const struct {
+    std::string typed;
+    bool found;
+  } cases[] = {
+      {std::string(300, 'x'), false},
+      {"\t", false},
+      {"\x01\x7f", false},
+      {"caf\xE9", false},
+      {"   ", false},
+      {" rent", true},
+      {"%s%n", false},
+      {"1,2", false},
+      {"700.00", true},
+  };
+  OpenFind();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.typed));
+    MessageBoxHook hook;
+    hook.Ignore(Dialog());
+    ::SetWindowTextA(Item(IdFindWhat), c.typed.c_str());
+    PumpMessages();
+    PressFindNext();
+    if (c.found) {
+      EXPECT_TRUE(hook.seen.empty());
+    } else {
+      ASSERT_EQ(hook.seen.size(), 1u);
+      EXPECT_EQ(hook.seen[0].text, "Cannot find \"" + c.typed + "\"");
+    }
+    ASSERT_NE(Dialog(), nullptr);
+  }
+  EXPECT_FALSE(TheApp().account.g_NeedsSaving);
+  EXPECT_EQ(tallyfold::testing::ReadBytes(path), before);
 }
 
 }  // namespace
