@@ -65,7 +65,13 @@ bool PasswordAllows(const std::string& accountPath, bool fromStandardInput, cons
   const std::string optionsPath = GuardingOptionsPath(accountPath);
   if (optionsPath.empty()) return true;
   platform::Crypto& crypto = io.crypto != nullptr ? *io.crypto : platform::SystemCrypto();
-  const auto digest = ReadStoredPasswordDigest(io.files, crypto, optionsPath);
+  bool unreadable = false;
+  const auto digest = ReadStoredPasswordDigest(io.files, crypto, optionsPath, &unreadable);
+  if (unreadable) {
+    PrintError(io.err, "cannot read " + optionsPath +
+                           ", which says whether the program's password guards this account");
+    return false;
+  }
   if (!digest.has_value()) return true;
 
   // Room for a longer line than a password can be, so an overlong one is refused, not cut.

@@ -76,10 +76,12 @@ void UnscrambleRecentAccount(char (&field)[RecentAccountSize]) {
 
 std::optional<PasswordDigestBlock> ReadStoredPasswordDigest(platform::FileSystem& files,
                                                             platform::Crypto& crypto,
-                                                            const std::string& optionsPath) {
+                                                            const std::string& optionsPath,
+                                                            bool* unreadable) {
   unsigned char bytes[OptionsFileWithPasswordSize] = {};
   DATAFILEINPUT input(files, optionsPath);
   const std::uint32_t size = input.Read(bytes, sizeof bytes);
+  if (unreadable != nullptr) *unreadable = input.Unreadable();
   if (!IsValidOptionsFile(bytes, size)) return std::nullopt;
   if (size == OptionsFileWithPasswordSize) {
     PasswordDigestBlock block;
@@ -120,8 +122,9 @@ bool IsValidOptionsFile(const unsigned char* bytes, std::size_t size) {
   return true;
 }
 
-void OPTIONS_INIT::LoadOptions(const std::string& optionsPath, const std::string& dataFolder) {
+bool OPTIONS_INIT::LoadOptions(const std::string& optionsPath, const std::string& dataFolder) {
   m_optionsPath = optionsPath;
+  m_unreadable = false;
   unsigned char bytes[OptionsFileWithPasswordSize] = {};
   DATAFILEINPUT input(m_files, optionsPath);
   const std::uint32_t size = input.Read(bytes, sizeof bytes);
@@ -131,8 +134,15 @@ void OPTIONS_INIT::LoadOptions(const std::string& optionsPath, const std::string
     m_record = DefaultOptionsRecord();
     m_record.dateFormat = m_dates.GetDateFormat();
     m_digest.reset();
+    if (input.Unreadable()) {
+      // Replacing it with the defaults would drop the password and the settings it holds.
+      WriteLog("OPTIONS_INIT::LoadOptions: the options file is there but cannot be read: %s",
+               optionsPath.c_str());
+      m_unreadable = true;
+      return false;
+    }
     SaveOptions("");
-    return;
+    return true;
   }
 
   std::memcpy(&m_record, bytes, sizeof m_record);
@@ -154,6 +164,7 @@ void OPTIONS_INIT::LoadOptions(const std::string& optionsPath, const std::string
   WriteLog("OPTIONS_INIT::LoadOptions: Most Recent: %s", m_record.mostRecentAccount);
   m_dates.SetDateFormat(m_record.dateFormat);
   RebaseMostRecent(dataFolder);
+  return true;
 }
 
 // An account is remembered by its file name only and looked for in the current data folder,
@@ -170,6 +181,7 @@ void OPTIONS_INIT::RebaseMostRecent(const std::string& dataFolder) {
 }
 
 bool OPTIONS_INIT::SaveOptions(const std::string& currentAccountPath) {
+  if (m_unreadable) return false;
   m_record.savedWindowState = m_record.windowState;
   if (currentAccountPath.empty()) {
     std::memset(m_record.mostRecentAccount, 0, sizeof m_record.mostRecentAccount);

@@ -77,17 +77,27 @@ bool IsValidOptionsFile(const unsigned char* bytes, std::size_t size);
 // holds none (a missing or invalid file holds none: the program would start with defaults).
 // A record of the earlier form keeps its password scrambled in the record itself; this
 // digests it (and the program then forgets the field).
+// unreadable, when given, is set when the file is there but could not be read, so whether it
+// holds a password is unknown.
 std::optional<PasswordDigestBlock> ReadStoredPasswordDigest(platform::FileSystem& files,
                                                             platform::Crypto& crypto,
-                                                            const std::string& optionsPath);
+                                                            const std::string& optionsPath,
+                                                            bool* unreadable = nullptr);
+
+inline constexpr const char* OptionsUnreadableFormat =
+    "Tallyfold could not read its settings file %s. Another program may be using it: close "
+    "that program and start Tallyfold again.";
+inline constexpr const char* OptionsUnreadableCaption = "Tallyfold";
 
 class OPTIONS_INIT {
  public:
   OPTIONS_INIT(platform::FileSystem& files, Alerts& alerts, platform::Crypto& crypto,
                DateConverter& dates);
 
-  // Reads the options file, or writes the defaults when it is missing or not valid.
-  void LoadOptions(const std::string& optionsPath, const std::string& dataFolder);
+  // Reads the options file, or writes the defaults when it is missing or not valid. False when
+  // the file is there but could not be read: it may hold the password and the user's settings,
+  // so it is left as it is, the defaults hold in memory and SaveOptions writes nothing.
+  bool LoadOptions(const std::string& optionsPath, const std::string& dataFolder);
   // Writes the file; true when it was written whole. currentAccountPath is the open account's
   // file: a path longer than three characters is remembered, an empty one clears the memory,
   // the "new" marker keeps what was stored.
@@ -113,6 +123,7 @@ class OPTIONS_INIT {
   const std::string& optionsPath() const { return m_optionsPath; }
 
  private:
+  bool m_unreadable = false;  // the file could not be read: it is never overwritten
   void RebaseMostRecent(const std::string& dataFolder);
 
   platform::FileSystem& m_files;

@@ -15,12 +15,19 @@ DATAFILEINPUT::DATAFILEINPUT(platform::FileSystem& files, const std::string& pat
 
 std::uint32_t DATAFILEINPUT::Read(void* buffer, std::size_t capacity) {
   m_bytesTransferred = 0;
+  m_unreadable = false;
   if (m_hFile == nullptr) {
     WriteLog("DATAFILEINPUT::INVALID_HANDLE_VALUE %i", -1);
+    m_unreadable = m_files.Exists(m_path);
     return 0;
   }
   std::uint64_t size = 0;
-  if (!m_hFile->Size(size) || size == 0 || size > capacity) {
+  if (!m_hFile->Size(size)) {
+    m_hFile.reset();
+    m_unreadable = true;
+    return 0;
+  }
+  if (size == 0 || size > capacity) {
     m_hFile.reset();
     return 0;
   }
@@ -33,6 +40,7 @@ std::uint32_t DATAFILEINPUT::Read(void* buffer, std::size_t capacity) {
   }
   if (!read || got != size) {
     WriteLog("DATAFILEINPUT::Read: Error loading the Log file. Did not load all of the data.");
+    m_unreadable = true;
     return 0;
   }
   m_bytesTransferred = static_cast<std::uint32_t>(got);

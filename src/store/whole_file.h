@@ -43,10 +43,15 @@ class DATAFILEINPUT : public virtual DATAFILEBASE {
   // The number of bytes read, 0 on any failure (a missing, empty or too large file).
   std::uint32_t Read(void* buffer, std::size_t capacity);
   std::uint32_t bytesTransferred() const { return m_bytesTransferred; }
+  // After Read: the file is there but could not be opened or read (another program holds it,
+  // access is refused, the drive failed), so its content is unknown; not for a missing, empty
+  // or too large file.
+  bool Unreadable() const { return m_unreadable; }
 
  private:
   std::unique_ptr<platform::FileHandle> m_hFile;
   std::uint32_t m_bytesTransferred = 0;
+  bool m_unreadable = false;
 };
 
 // Writes the whole new content in one call; the old file stays whole until the new one is on

@@ -184,6 +184,23 @@ TEST_F(PasswordTest, AnotherPathToTheSameAccountFileIsGuardedToo) {
   }
 }
 
+TEST_F(PasswordTest, AnOptionsFileThatCannotBeReadRefusesEveryCommand) {
+  SetProgramPassword("Sesame1");
+  tallyfold::testing::FaultyFileSystem held(platform::SystemFileSystem());
+  held.onlyPath = (folder.root() / "CKoptions" / "Options.dta").string();
+  held.heldElsewhere = true;
+  terminal = [](const char*, char*, std::size_t, std::size_t&) -> bool {
+    ADD_FAILURE() << "asked for a password it cannot check";
+    return false;
+  };
+  for (const auto& args : EveryCommand(account)) {
+    const CliResult result = RunWith(held, args);
+    EXPECT_EQ(result.status, 2) << args[0];
+    EXPECT_NE(result.err.find("cannot read"), std::string::npos) << result.err;
+    EXPECT_EQ(result.out, "") << args[0];
+  }
+}
+
 TEST_F(PasswordTest, AnAccountOutsideTheDataFolderIsNotGuarded) {
   SetProgramPassword("Sesame1");
   const std::string copy = (folder.root() / "CHECK1.CKB").string();

@@ -134,7 +134,7 @@ void FaultyFileSystem::Heal() {
   failWriteNumber = 0;
   failCreate = failReplace = failFlush = false;
   freeBytes = NoLimit;
-  driveGoesAfterCreate = driveGone = writeProtected = false;
+  driveGoesAfterCreate = driveGone = writeProtected = heldElsewhere = false;
   onlyPath.clear();
   m_error = 0;
 }
@@ -157,6 +157,10 @@ std::unique_ptr<platform::FileHandle> FaultyFileSystem::Open(const std::string& 
     return nullptr;
   }
   const bool targeted = Targets(path);
+  if (heldElsewhere && targeted) {
+    Fail(SharingViolationError);
+    return nullptr;
+  }
   if (failCreate && targeted && disposition == platform::FileDisposition::CreateAlways) {
     Fail(AccessDeniedError);
     return nullptr;

@@ -74,6 +74,9 @@ class FaultyFileSystem final : public platform::FileSystem {
   // A write-protected drive: files open for reading only; nothing is created, replaced,
   // removed or changed.
   bool writeProtected = false;
+  // Another program holds the targeted files open without sharing them: opening one fails as
+  // a sharing violation, although it is there.
+  bool heldElsewhere = false;
   // When set, the write faults above (create, write, free bytes, flush, replace) hit only this
   // file and its temporary file; every other file is written as usual.
   std::string onlyPath;

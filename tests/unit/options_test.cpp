@@ -223,6 +223,37 @@ TEST_F(OptionsTest, AReadOnlyOptionsFileIsStillRead) {
   EXPECT_TRUE(Start()->HasPassword());
 }
 
+// A file another program holds open (or one whose read fails) may hold the password and the
+// user's settings: it is not replaced with the defaults, and nothing overwrites it later.
+TEST_F(OptionsTest, AFileThatIsThereButCannotBeReadIsNeverOverwritten) {
+  auto first = Start();
+  dates.SetDateFormat(2);
+  ASSERT_TRUE(first->SetPassword("guard"));
+  ASSERT_TRUE(first->SaveOptions(locations.AccountSlot(1)));
+  const auto before = ReadBytes(locations.OptionsPath());
+
+  testing::FaultyFileSystem faulty(files);
+  faulty.heldElsewhere = true;
+  OPTIONS_INIT options(faulty, alerts, crypto, dates);
+  EXPECT_FALSE(options.LoadOptions(locations.OptionsPath(), locations.DataFolder()));
+  EXPECT_FALSE(options.HasPassword());
+  EXPECT_EQ(options.WindowWidth(), DefaultOptionsRecord().windowWidth);
+  faulty.Heal();
+  EXPECT_FALSE(options.SaveOptions(locations.AccountSlot(2)));
+  EXPECT_FALSE(options.SetPassword("other") && options.SaveOptions(""));
+  EXPECT_EQ(ReadBytes(locations.OptionsPath()), before);
+  EXPECT_TRUE(alerts.shown.empty());
+
+  // Once the file can be read again, everything in it is there.
+  EXPECT_TRUE(Start()->HasPassword());
+
+  // A missing file is no such case: the defaults are written.
+  std::filesystem::remove(locations.OptionsPath());
+  OPTIONS_INIT fresh(files, alerts, crypto, dates);
+  EXPECT_TRUE(fresh.LoadOptions(locations.OptionsPath(), locations.DataFolder()));
+  EXPECT_EQ(ReadBytes(locations.OptionsPath()), DefaultBytes());
+}
+
 TEST_F(OptionsTest, AFailedSaveKeepsTheOldFileAndSaysSo) {
   auto options = Start();
   ASSERT_TRUE(options->SaveOptions(locations.AccountSlot(1)));

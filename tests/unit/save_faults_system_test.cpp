@@ -173,7 +173,14 @@ TEST_F(SaveFaultsSystemPort, AFileHeldOpenByAnotherHandleIsNotReplaced) {
         ASSERT_NE(held, nullptr);
         EXPECT_FALSE(path.save(folder, alerts));
         if (std::string(path.name) == "options") {
-          EXPECT_EQ(alerts.OnlyCaption(), "Error: DATAFILEOUTPUT::Write");
+          // A handle that shares nothing keeps the options from being read at start-up as
+          // well: a file that cannot be read is never written over, and no box is shown.
+          const bool unreadable = holder.share == platform::FileShare::Exclusive;
+          if (unreadable) {
+            EXPECT_TRUE(alerts.shown.empty());
+          } else {
+            EXPECT_EQ(alerts.OnlyCaption(), "Error: DATAFILEOUTPUT::Write");
+          }
         }
       }
       ExpectRefused(path, before, alerts);

@@ -2,6 +2,8 @@
 // the main window, and the message loop.
 #include <windows.h>
 
+#include <cstdio>
+
 #include "register/win32/register_window.h"
 #include "shell/win32/app.h"
 #include "shell/win32/main_window.h"
@@ -37,7 +39,13 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCode) {
   }
   WriteLog("%s", app.locations.DataFolder().c_str());
   WriteLog("%s", app.locations.OptionsFolder().c_str());
-  app.options.LoadOptions(app.locations.OptionsPath(), app.locations.DataFolder());
+  if (!app.options.LoadOptions(app.locations.OptionsPath(), app.locations.DataFolder())) {
+    // Without its settings the program cannot tell whether a password guards it.
+    char text[1024];
+    std::snprintf(text, sizeof text, OptionsUnreadableFormat, app.locations.OptionsPath().c_str());
+    ::MessageBoxA(nullptr, text, OptionsUnreadableCaption, MB_OK | MB_ICONERROR);
+    return 0;
+  }
   WriteLog("%s", app.locations.OptionsPath().c_str());
   WriteLog("%s", app.locations.DataFolder().c_str());
 
