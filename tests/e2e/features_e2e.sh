@@ -407,14 +407,19 @@ journey_find() {
   shot find-first
   rows+=("$(selected_row)")
   # Find again brings the open dialog forward with the found text; Enter is Find Next.
-  for _ in 1 2; do
-    keys ctrl+f
-    [ "$(xdotool search --onlyvisible --name '^Find$' | head -1)" = "$find" ] ||
-      fail "Find opened a second dialog"
-    keys Return
-    rows+=("$(selected_row)")
-  done
+  keys ctrl+f
+  [ "$(xdotool search --onlyvisible --name '^Find$' | head -1)" = "$find" ] ||
+    fail "Find opened a second dialog"
+  keys Return
+  rows+=("$(selected_row)")
   shot find-second
+  # The dialog stays in view over the register: a click on its Find Next button.
+  local info
+  info=$(xwininfo -id "$find")
+  xdotool mousemove "$(( $(awk '/Absolute upper-left X/ { print $4 }' <<<"$info") + 313 ))" \
+    "$(( $(awk '/Absolute upper-left Y/ { print $4 }' <<<"$info") + 42 ))" click 1
+  sleep 0.8
+  rows+=("$(selected_row)")
   echo "find: selected rows ${rows[*]}"
   # The two Paycheck rows of View All are 2 (12/04/26) and 5 (01/05/27).
   [ "${rows[0]}" != "${rows[1]}" ] || fail "Find Next did not move the selection (${rows[*]})"

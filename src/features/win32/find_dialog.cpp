@@ -83,6 +83,13 @@ INT_PTR FindDialog::OnDialogDefault(UINT message, WPARAM, LPARAM) {
     case WM_CTLCOLORDLG:
     case WM_CTLCOLORSTATIC:
       return DialogBackground();
+    case RestackMessage:
+      // After a match the register has the focus. Wine's virtual desktop then shows the main
+      // window over this one, although it stays above it in the z-order; a change of place in
+      // the z-order, once the focus has settled, shows it again. Windows draws it right anyway.
+      ::SetWindowPos(m_hWnd, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+      ::SetWindowPos(m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+      return 1;
     case WM_DESTROY:
       // Destroyed with its owner at the end of the run, or by Close.
       m_window = nullptr;

@@ -24,6 +24,9 @@ class FindDialog final : public DialogBaseClass {
   INT_PTR OnDialogCommand(int id, HWND control, UINT notification) override;
   INT_PTR OnDialogDefault(UINT message, WPARAM wParam, LPARAM lParam) override;
 
+  // Posted to the dialog after a match: it shows itself above the register again.
+  static constexpr UINT RestackMessage = WM_APP + 1;
+
   // Opens the dialog over the owner; an open dialog is brought forward instead.
   void Open(HWND owner);
   void Close();

@@ -141,10 +141,14 @@ void OpenFind(HWND window) {
 // Find Next, sent by the dialog.
 void FindNext() {
   App& app = TheApp();
-  if (app.find.FindNext(*app.grid, app.account, app.dates, app.alerts) ==
-      FindNextResult::NotFound) {
+  const FindNextResult result = app.find.FindNext(*app.grid, app.account, app.dates, app.alerts);
+  if (result == FindNextResult::NotFound) {
     if (const HWND dialog = app.findDialog.window()) ::SetFocus(dialog);
     app.find.RestoreSelection(*app.grid);
+  } else if (result == FindNextResult::Found) {
+    if (const HWND dialog = app.findDialog.window()) {
+      ::PostMessageA(dialog, FindDialog::RestackMessage, 0, 0);
+    }
   }
 }
 
