@@ -25,6 +25,8 @@
 #include "features/export_lines.h"
 #include "features/export_range.h"
 #include "features/find_engine.h"
+#include "features/print_layout.h"
+#include "ui/page_canvas.h"
 #include "platform/file_system.h"
 #include "register/transaction_list.h"
 #include "store/account_file.h"
@@ -389,6 +391,50 @@ void BM_FindInTheLastRecord(benchmark::State& state) {
   SetRecordRate(state, count);
 }
 
+// A printer that takes everything and keeps nothing but counts: the layout's own cost.
+class CountingCanvas final : public tallyfold::PageCanvas {
+ public:
+  void SelectFont(tallyfold::PageFont) override {}
+  bool DrawText(const std::string& text, const tallyfold::PageRect&, std::uint32_t) override {
+    chars += text.size();
+    return true;
+  }
+  bool FrameRect(const tallyfold::PageRect&) override { return ++frames > 0; }
+  bool StartPage() override { return ++pages > 0; }
+  bool EndPage() override { return true; }
+  std::size_t chars = 0;
+  std::size_t frames = 0;
+  std::size_t pages = 0;
+};
+
+// Printing the whole All view on a 300 dpi letter page (2400 x 3150 device pixels, a 36-pixel
+// font): every row's texts and cells through the page layout, without the printer driver.
+void BM_PrintLayoutAll(benchmark::State& state) {
+  const std::size_t count = SizeOf(state);
+  AccountState* account = LoadedAccount(count);
+  if (account == nullptr) return state.SkipWithError("cannot load the account");
+  TransactionList& list = account->list;
+  list.view = ViewFilter::All;
+  list.RecomputeBalances();
+  SilentAlerts alerts;
+  tallyfold::DateConverter dates(tallyfold::platform::SystemClock(), alerts);
+  const tallyfold::PageGeometry geometry = tallyfold::ComputeGeometry({2400, 3150, 36, 0});
+  const ExportRange range;  // All
+  bool ok = true;
+  std::size_t pages = 0;
+  for (auto _ : state) {
+    CountingCanvas canvas;
+    canvas.StartPage();
+    ok &= tallyfold::PrintBody(canvas, geometry, "Household", "12/21/26", dates, list.head,
+                               false, range);
+    pages = canvas.pages;
+    benchmark::DoNotOptimize(canvas.chars);
+  }
+  if (!ok) return state.SkipWithError("the body stopped early");
+  state.counters["pages"] = static_cast<double>(pages);
+  SetRecordRate(state, count);
+}
+
 void BM_ExportToFile(benchmark::State& state) {
   const std::size_t count = SizeOf(state);
   AccountState* account = LoadedAccount(count);
@@ -505,6 +551,7 @@ BENCHMARK(BM_ExportToFile)->Apply(Sizes)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FindNotFound, Words, "no such payee")->Apply(Sizes)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FindNotFound, Number, "98,765.43")->Apply(Sizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindInTheLastRecord)->Apply(Sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrintLayoutAll)->Apply(Sizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadedListMemory)->Apply(Sizes)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
