@@ -24,7 +24,6 @@ class FindDialogTest : public ::testing::Test {
 
   void SetUp() override {
     win32::App& app = TheApp();
-    path = app.locations.AccountSlot(1);
     std::vector<TransactionRecord> records;
     for (int i = 0; i < 40; ++i) {
       const bool rent = i == 5 || i == 30;
@@ -32,19 +31,8 @@ class FindDialogTest : public ::testing::Test {
                                    rent ? "Monthly rent" : "Groceries " + std::to_string(i),
                                    rent ? 700.0 : 20.0 + i, 0));
     }
-    tallyfold::testing::WriteBytes(
-        path, tallyfold::testing::AccountBytes(tallyfold::testing::MakeHeader("Everyday"),
-                                               records));
-    ASSERT_TRUE(LoadAccount(path, app.account.header, app.account.list, app.dataFile, app.alerts));
-    app.account.currentAccountPath = path;
-    app.account.list.view = ViewFilter::Current;
-    app.account.list.RecomputeBalances();
-    app.account.list.topIndex = app.account.list.PageEndIndex();
-    app.account.list.LocateTop(app.account.list.topIndex);
-    app.account.accountOpen = true;
-    app.grid->setFields(app.account.list.topNode);
-    app.grid->SetFocusToRecordAndField(app.grid->g_count_rec_displayed(), 1, -1, -1);
-    app.grid->UpdateScrollRange();
+    path = OpenAccount("Everyday", records);
+    ASSERT_FALSE(path.empty());
     // Each test starts as a fresh run: nothing searched yet, nothing selected.
     app.find = FindCommand{};
     app.grid->SelectRange(0, 0);

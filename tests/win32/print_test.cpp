@@ -298,8 +298,6 @@ class PrintTest : public ::testing::Test {
   // one and the opening balance are reconciled and so not printed.
   void SetUp() override {
     folder = OutputFolder();
-    win32::App& app = TheApp();
-    path = app.locations.AccountSlot(1);
     std::vector<TransactionRecord> records = {
         MakeRecord(2025, 12, 31, "", "OPENING BALANCE", 0, 12345.6, true)};
     for (int i = 1; i <= Transactions; ++i) {
@@ -310,19 +308,8 @@ class PrintTest : public ::testing::Test {
                                    Description(i), deposit ? 0 : 10.25 * i,
                                    deposit ? 2500.0 : 0, i % 10 == 0));
     }
-    tallyfold::testing::WriteBytes(
-        path, tallyfold::testing::AccountBytes(tallyfold::testing::MakeHeader("Household"),
-                                               records));
-    ASSERT_TRUE(LoadAccount(path, app.account.header, app.account.list, app.dataFile, app.alerts));
-    app.account.currentAccountPath = path;
-    app.account.list.view = ViewFilter::Current;
-    app.account.list.RecomputeBalances();
-    app.account.list.topIndex = app.account.list.PageEndIndex();
-    app.account.list.LocateTop(app.account.list.topIndex);
-    app.account.accountOpen = true;
-    app.grid->setFields(app.account.list.topNode);
-    app.grid->SetFocusToRecordAndField(app.grid->g_count_rec_displayed(), 1, -1, -1);
-    app.grid->UpdateScrollRange();
+    path = OpenAccount("Household", records);
+    ASSERT_FALSE(path.empty());
     win32::UpdateTitle(MainWindow(), true);
     PumpMessages();
   }

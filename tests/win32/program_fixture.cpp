@@ -6,6 +6,7 @@
 #include <random>
 
 #include "register/win32/register_window.h"
+#include "support/test_files.h"
 #include "shell/win32/app.h"
 #include "shell/win32/main_window.h"
 
@@ -71,6 +72,27 @@ void PumpMessages() {
     ::TranslateMessage(&message);
     ::DispatchMessageA(&message);
   }
+}
+
+std::string OpenAccount(const std::string& name, const std::vector<TransactionRecord>& records) {
+  win32::App& app = TheApp();
+  const std::string path = app.locations.AccountSlot(1);
+  tallyfold::testing::WriteBytes(
+      path, tallyfold::testing::AccountBytes(tallyfold::testing::MakeHeader(name), records));
+  if (!LoadAccount(path, app.account.header, app.account.list, app.dataFile, app.alerts)) {
+    return {};
+  }
+  app.account.currentAccountPath = path;
+  app.account.list.view = ViewFilter::Current;
+  app.account.list.RecomputeBalances();
+  app.account.list.topIndex = app.account.list.PageEndIndex();
+  app.account.list.LocateTop(app.account.list.topIndex);
+  app.account.accountOpen = true;
+  app.grid->setFields(app.account.list.topNode);
+  app.grid->SetFocusToRecordAndField(app.grid->g_count_rec_displayed(), 1, -1, -1);
+  app.grid->UpdateScrollRange();
+  PumpMessages();
+  return path;
 }
 
 }  // namespace tallyfold::win32test

@@ -24,25 +24,10 @@ class RegisterTest : public ::testing::Test {
 
   // What opening an account does to the register: load, Current view, the end of the view.
   void SetUp() override {
-    win32::App& app = TheApp();
-    path = app.locations.AccountSlot(1);
-    tallyfold::testing::WriteBytes(
-        path, tallyfold::testing::AccountBytes(
-                  tallyfold::testing::MakeHeader("Everyday"),
-                  {MakeRecord(2014, 1, 1, "", "OPENING BALANCE", 0, 500.0, true),
-                   MakeRecord(2014, 1, 3, "", "Paycheck", 0, 1200.0),
-                   MakeRecord(2014, 1, 5, "1001", "Rent", 700.0, 0)}));
-    ASSERT_TRUE(LoadAccount(path, app.account.header, app.account.list, app.dataFile, app.alerts));
-    app.account.currentAccountPath = path;
-    app.account.list.view = ViewFilter::Current;
-    app.account.list.RecomputeBalances();
-    app.account.list.topIndex = app.account.list.PageEndIndex();
-    app.account.list.LocateTop(app.account.list.topIndex);
-    app.account.accountOpen = true;
-    app.grid->setFields(app.account.list.topNode);
-    app.grid->SetFocusToRecordAndField(app.grid->g_count_rec_displayed(), 1, -1, -1);
-    app.grid->UpdateScrollRange();
-    PumpMessages();
+    path = OpenAccount("Everyday", {MakeRecord(2014, 1, 1, "", "OPENING BALANCE", 0, 500.0, true),
+                                    MakeRecord(2014, 1, 3, "", "Paycheck", 0, 1200.0),
+                                    MakeRecord(2014, 1, 5, "1001", "Rent", 700.0, 0)});
+    ASSERT_FALSE(path.empty());
   }
 
   void TearDown() override {
