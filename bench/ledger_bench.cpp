@@ -315,15 +315,23 @@ void BM_LocateTopToEnd(benchmark::State& state) {
   state.counters["view_records"] = list.viewCount;
 }
 
+// The loaded account of that many records in the All view, its balances computed; null when
+// it cannot be loaded. Export, Find and Print work on it.
+TransactionList* AllView(std::size_t count) {
+  AccountState* account = LoadedAccount(count);
+  if (account == nullptr) return nullptr;
+  account->list.view = ViewFilter::All;
+  account->list.RecomputeBalances();
+  return &account->list;
+}
+
 // ---- Export -----------------------------------------------------------------------------
 
 void BM_ExportToString(benchmark::State& state) {
   const std::size_t count = SizeOf(state);
-  AccountState* account = LoadedAccount(count);
-  if (account == nullptr) return state.SkipWithError("cannot load the account");
-  TransactionList& list = account->list;
-  list.view = ViewFilter::All;
-  list.RecomputeBalances();
+  TransactionList* all = AllView(count);
+  if (all == nullptr) return state.SkipWithError("cannot load the account");
+  TransactionList& list = *all;
   const ExportRange range;  // All
   std::string text;
   std::size_t lines = 0;
@@ -347,11 +355,9 @@ void BM_ExportToString(benchmark::State& state) {
 // Words are not looked for in dates and amounts; a number is looked for in every field.
 void BM_FindNotFound(benchmark::State& state, const char* pattern) {
   const std::size_t count = SizeOf(state);
-  AccountState* account = LoadedAccount(count);
-  if (account == nullptr) return state.SkipWithError("cannot load the account");
-  TransactionList& list = account->list;
-  list.view = ViewFilter::All;
-  list.RecomputeBalances();
+  TransactionList* all = AllView(count);
+  if (all == nullptr) return state.SkipWithError("cannot load the account");
+  TransactionList& list = *all;
   SilentAlerts alerts;
   tallyfold::DateConverter dates(tallyfold::platform::SystemClock(), alerts);
   FindEngine engine;
@@ -368,11 +374,9 @@ void BM_FindNotFound(benchmark::State& state, const char* pattern) {
 // Find Next from the first row to a match in the last record: one pass over the whole list.
 void BM_FindInTheLastRecord(benchmark::State& state) {
   const std::size_t count = SizeOf(state);
-  AccountState* account = LoadedAccount(count);
-  if (account == nullptr) return state.SkipWithError("cannot load the account");
-  TransactionList& list = account->list;
-  list.view = ViewFilter::All;
-  list.RecomputeBalances();
+  TransactionList* all = AllView(count);
+  if (all == nullptr) return state.SkipWithError("cannot load the account");
+  TransactionList& list = *all;
   SilentAlerts alerts;
   tallyfold::DateConverter dates(tallyfold::platform::SystemClock(), alerts);
   const TransactionNode* last = list.head;
@@ -411,11 +415,9 @@ class CountingCanvas final : public tallyfold::PageCanvas {
 // font): every row's texts and cells through the page layout, without the printer driver.
 void BM_PrintLayoutAll(benchmark::State& state) {
   const std::size_t count = SizeOf(state);
-  AccountState* account = LoadedAccount(count);
-  if (account == nullptr) return state.SkipWithError("cannot load the account");
-  TransactionList& list = account->list;
-  list.view = ViewFilter::All;
-  list.RecomputeBalances();
+  TransactionList* all = AllView(count);
+  if (all == nullptr) return state.SkipWithError("cannot load the account");
+  TransactionList& list = *all;
   SilentAlerts alerts;
   tallyfold::DateConverter dates(tallyfold::platform::SystemClock(), alerts);
   const tallyfold::PageGeometry geometry = tallyfold::ComputeGeometry({2400, 3150, 36, 0});
@@ -437,11 +439,9 @@ void BM_PrintLayoutAll(benchmark::State& state) {
 
 void BM_ExportToFile(benchmark::State& state) {
   const std::size_t count = SizeOf(state);
-  AccountState* account = LoadedAccount(count);
-  if (account == nullptr) return state.SkipWithError("cannot load the account");
-  TransactionList& list = account->list;
-  list.view = ViewFilter::All;
-  list.RecomputeBalances();
+  TransactionList* all = AllView(count);
+  if (all == nullptr) return state.SkipWithError("cannot load the account");
+  TransactionList& list = *all;
   const ExportRange range;
   const std::string path = BenchPath("export-" + std::to_string(count) + ".txt");
   platform::FileSystem& files = platform::SystemFileSystem();

@@ -85,23 +85,7 @@ december_lines+='\t12/20/26\t203\tGroceries\t56.20\t\t2319.43\r\n'
 journey_account() {
   start_program
   wait_for_intro
-  keys n
-  local step
-  step=$(wait_for_window "Create New Account")
-  typed "Household Checking"
-  keys Return
-  step=$(wait_for_window "Create New Account" "$step")
-  keys ctrl+a
-  typed "1,000.00"
-  keys Return
-  step=$(wait_for_window "Create New Account" "$step")
-  keys ctrl+a
-  typed "11/30/26"
-  keys Return
-  wait_for_window "Create New Account" "$step" >/dev/null
-  keys Return   # "You will now need to enter any outstanding transactions ..."
-  wait_for_title "Tallyfold - [Household Checking]"
-  sleep 0.5
+  create_account "Household Checking" "1,000.00" "11/30/26"
   keys alt+v a   # View > All: the opening balance and the blank row below it
   # Tab past an empty Deposit wraps to the R field of the same row; Down then saves the row.
   typed "12/2/26"; keys Tab; typed "201"; keys Tab; typed "Bookstore"; keys Tab

@@ -105,3 +105,25 @@ shot() {
   sleep "${2:-0.5}"
   import -window root "$out/$1.png"
 }
+
+# From the intro screen: New, then the three Create New Account dialogs (the name, the ending
+# balance and the statement date), the closing hint, and the register of the new account.
+create_account() {
+  local name=$1 balance=$2 date=$3 step
+  keys n
+  step=$(wait_for_window "Create New Account") || exit 1
+  typed "$name"
+  keys Return
+  step=$(wait_for_window "Create New Account" "$step") || exit 1
+  keys ctrl+a
+  typed "$balance"
+  keys Return
+  step=$(wait_for_window "Create New Account" "$step") || exit 1
+  keys ctrl+a
+  typed "$date"
+  keys Return
+  wait_for_window "Create New Account" "$step" >/dev/null
+  keys Return   # "You will now need to enter any outstanding transactions ..."
+  wait_for_title "Tallyfold - [$name]"
+  sleep 0.5
+}

@@ -34,22 +34,7 @@ expected=fdffffff''00000000''01000000''01000000''00000000''00000000''20030000''5
 # 2. Second start: create an account through its three dialogs and type three transactions.
 start_program
 wait_for_intro
-keys n
-step=$(wait_for_window "Create New Account")
-typed "Household Checking"
-keys Return
-step=$(wait_for_window "Create New Account" "$step")
-keys ctrl+a
-typed "1,000.00"
-keys Return
-step=$(wait_for_window "Create New Account" "$step")
-keys ctrl+a
-typed "12/1/26"
-keys Return
-step=$(wait_for_window "Create New Account" "$step")
-keys Return   # "You will now need to enter any outstanding transactions ..."
-wait_for_title "Tallyfold - [Household Checking]"
-sleep 0.5
+create_account "Household Checking" "1,000.00" "12/1/26"
 typed "12/5/26"
 keys Tab
 typed "101"
