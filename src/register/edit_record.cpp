@@ -66,6 +66,9 @@ void EditRecord::ShowRecord(const TransactionRecord& record) {
   }
   m_rowPayment = record.payment;
   m_rowDeposit = record.deposit;
+  m_shownMark = record.mark[0];
+  m_shownPayment = record.payment;
+  m_shownDeposit = record.deposit;
   Field(PaymentField).ShowText(texts[PaymentField]);
   Field(DepositField).ShowText(texts[DepositField]);
 }
@@ -77,6 +80,14 @@ void EditRecord::ShowBalance(double balance) {
 void EditRecord::ClearRow() {
   for (auto& field : m_Fields) field.Clear();
   m_FocusField_ = 1;
+  m_shownMark = '\0';
+  m_shownPayment = 0.0;
+  m_shownDeposit = 0.0;
+}
+
+bool EditRecord::ChangesBalances(const TransactionRecord& record) const {
+  return record.mark[0] != m_shownMark || record.payment != m_shownPayment ||
+         record.deposit != m_shownDeposit;
 }
 
 int EditRecord::GetInput(TransactionRecord& record) {
@@ -99,6 +110,7 @@ int EditRecord::Commit(TransactionRecord& record) {
   // 1.
   m_errorFlag = 0;
   m_dateState = DateInvalid;
+  m_balanceRefused = false;
 
   // 2. The mark: nothing or R.
   Field(MarkField).GetInput(text);
@@ -181,12 +193,14 @@ int EditRecord::Commit(TransactionRecord& record) {
     record.payment = 0.0;
   }
 
-  // 11. No balance may grow beyond what the register can show.
+  // 11. No change may take a balance beyond what the register can show. Balances that are
+  // beyond it already (a file from elsewhere) do not hold up a row that leaves them alone.
   const BalanceStatus status = list.RecomputeBalances();
-  if (status != BalanceStatus::WithinLimits) {
+  if (status != BalanceStatus::WithinLimits && ChangesBalances(record)) {
     ReportBalanceStatus(status, m_context.alerts, m_context.hooks.closeFindDialog);
     m_dateState = DateInvalid;
     m_errorFlag = 1;
+    m_balanceRefused = true;
     if (keptPayment) {
       record.deposit = deposit;
     } else {
@@ -311,6 +325,7 @@ std::int32_t EditRecord::Navigate(std::int32_t e, std::int32_t forTabOrEnter) {
 // Steps 5 and 6: the amount being left goes into the record at once, so the balances
 // checked are the ones the user will see.
 std::int32_t EditRecord::AmountFieldExit(int field, std::int32_t e) {
+  m_balanceRefused = false;
   if (e == FieldExitNone) return m_exitCode = RowExitNone;
   const bool isPayment = field == PaymentField;
   TransactionRecord* record = FocusedRecord();
@@ -337,8 +352,9 @@ std::int32_t EditRecord::AmountFieldExit(int field, std::int32_t e) {
     }
   }
   const BalanceStatus status = m_context.account.list.RecomputeBalances();
-  if (status != BalanceStatus::WithinLimits) {
+  if (status != BalanceStatus::WithinLimits && (record == nullptr || ChangesBalances(*record))) {
     ReportBalanceStatus(status, m_context.alerts, m_context.hooks.closeFindDialog);
+    m_balanceRefused = true;
     if (isPayment) {
       m_rowPayment = 0.0;
     } else {

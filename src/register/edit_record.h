@@ -92,6 +92,9 @@ class EditRecord {
   void ResetFocusField() { m_FocusField_ = 1; }
   std::int32_t RunWindow(const eventMsg& event);
   bool TakeError();
+  // The last commit or amount field left was refused because of the balance limit: the
+  // change cannot be saved until it is put back or made smaller.
+  bool BalanceRefused() const { return m_balanceRefused; }
 
   std::int32_t dateState() const { return m_dateState; }
   void SetDateState(std::int32_t state) { m_dateState = state; }
@@ -114,6 +117,10 @@ class EditRecord {
   void ShowAmountError();
   TransactionRecord* FocusedRecord() const;
   std::int32_t AmountFieldExit(int field, std::int32_t e);
+  // The record's mark or amounts differ from what the row showed: committing it changes the
+  // balances. A row that leaves them as they were is never refused on the balance limit, so
+  // an account whose balances are already beyond it can still be moved about in and closed.
+  bool ChangesBalances(const TransactionRecord& record) const;
   std::int32_t Navigate(std::int32_t e, std::int32_t forTabOrEnter);
 
   RegisterContext& m_context;
@@ -127,6 +134,11 @@ class EditRecord {
   std::int32_t m_fieldAtEvent = 1;
   std::vector<EditWindw> m_Fields;
   std::int32_t m_errorFlag = 0;
+  // What ShowRecord put into the row, of what the balances are made of.
+  char m_shownMark = '\0';
+  double m_shownPayment = 0.0;
+  double m_shownDeposit = 0.0;
+  bool m_balanceRefused = false;
 };
 
 }  // namespace tallyfold

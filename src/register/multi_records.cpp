@@ -312,6 +312,11 @@ bool MultiRecords::CommitFocusedRow() {
   return true;
 }
 
+bool MultiRecords::BalancesAccepted() {
+  List().RecomputeBalances();
+  return !Focused().BalanceRefused();
+}
+
 void MultiRecords::ShowFocusedRecord() {
   if (TransactionNode* node = RowNode(m_Focus_)) Focused().ShowRecord(*node->record);
 }
@@ -426,7 +431,7 @@ int MultiRecords::ClickPart(eventMsg& event, bool& goOnAsKey) {
     }
     if (!CommitFocusedRow()) return 0;
     ShowFocusedRecord();
-    if (List().RecomputeBalances() != BalanceStatus::WithinLimits) {
+    if (!BalancesAccepted()) {
       SetFocusToRecordAndField(-1, -1, -1, -1);
       return 0;
     }
@@ -455,7 +460,7 @@ int MultiRecords::ClickPart(eventMsg& event, bool& goOnAsKey) {
   if (v == DateValid) {
     if (!CommitFocusedRow()) return 0;
     ShowFocusedRecord();
-    if (List().RecomputeBalances() != BalanceStatus::WithinLimits) {
+    if (!BalancesAccepted()) {
       SetFocusToRecordAndField(-1, -1, -1, -1);
       return 0;
     }
@@ -650,7 +655,7 @@ bool MultiRecords::LineUp() {
   } else {
     if (!CommitFocusedRow()) return false;
     if (Focused().dateState() != DateInvalid &&
-        list.RecomputeBalances() == BalanceStatus::WithinLimits) {
+        BalancesAccepted()) {
       if (m_context.account.g_NeedsSaving) SaveFocusedRow();
       if (m_Focus_ > 0) {
         --m_Focus_;
@@ -679,7 +684,7 @@ bool MultiRecords::PageDown() {
   const int moved = Moved();
   if ((m_Focus_ == LastRow || m_countDisplayed > m_Focus_ ||
        Focused().dateState() != DateInvalid) &&
-      list.RecomputeBalances() == BalanceStatus::WithinLimits) {
+      BalancesAccepted()) {
     if (m_context.account.g_NeedsSaving) {
       SaveFocusedRow();
       if (InCurrentView() && moved == 0) Refill();
@@ -731,7 +736,7 @@ bool MultiRecords::PageUp() {
 
   if (!CommitFocusedRow()) return false;
   if (Focused().dateState() != DateInvalid &&
-      list.RecomputeBalances() == BalanceStatus::WithinLimits) {
+      BalancesAccepted()) {
     if (m_context.account.g_NeedsSaving) {
       SaveFocusedRow();
       Refill();
@@ -767,7 +772,7 @@ bool MultiRecords::DateLeft() {
   if (!CommitFocusedRow()) return false;
   TransactionNode* node = RowNode(m_Focus_);
   if (node != nullptr && Focused().dateState() != DateInvalid &&
-      List().RecomputeBalances() == BalanceStatus::WithinLimits &&
+      BalancesAccepted() &&
       m_context.account.g_NeedsSaving) {
     ShowFocusedRecord();
   }
@@ -781,7 +786,7 @@ bool MultiRecords::DateLeft() {
 bool MultiRecords::NextField() {
   if (!CommitFocusedRow()) return false;
   ShowFocusedRecord();
-  if (List().RecomputeBalances() == BalanceStatus::WithinLimits) {
+  if (BalancesAccepted()) {
     SetFocusToRecordAndField(-1, -1, -1, -1);
   } else {
     SetFocusToRecordAndField(m_Focus_, m_EditFocus_, -1, -1);
@@ -831,6 +836,9 @@ bool MultiRecords::CheckBeforeCommand() {
   // 2.
   if (!CheckForErrors()) {
     WriteLog("CheckForErrors( hWnd )");
+    // A change refused on the balance limit cannot be saved as it is: closing may drop it
+    // after asking, as after a save that failed.
+    if (Focused().BalanceRefused()) m_lastSaveFailed = true;
     return false;
   }
   // 3.

@@ -83,7 +83,9 @@ class MultiRecords {
   int g_count_rec_displayed() const { return m_countDisplayed; }
   bool onLastRecord() const { return m_context.onLastRecord; }
   int g_iMaxSlideValue() const { return m_maxSlideValue; }
-  // The last save the register tried did not reach the file (its message has been shown).
+  // The last save the register tried did not reach the file, or the last check refused a
+  // change because of the balance limit (its message has been shown): either way the
+  // changes cannot be saved as they are.
   bool LastSaveFailed() const { return m_lastSaveFailed; }
   // The last thumb position the main window acted on.
   int& g_nPosition() { return m_position; }
@@ -100,6 +102,9 @@ class MultiRecords {
 
   // Commits the focused row into its record; on an error the focus goes back to the row.
   bool CommitFocusedRow();
+  // After a commit: the balances are recomputed, and false when the row's change was refused
+  // on the balance limit. Balances already beyond it do not hold up a row left unchanged.
+  bool BalancesAccepted();
   void ShowFocusedRecord();
   // 0 when the focused record has just been hidden by its R mark, so the next record takes
   // its row; otherwise 1.

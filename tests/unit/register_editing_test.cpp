@@ -461,6 +461,122 @@ TEST_F(RegisterEditingTest, AnOpeningBalanceBeyondTheTypedLimitIsKeptWhenLeftAlo
   EXPECT_EQ(Boxes()[0].caption, "Amount Error");
 }
 
+// An account whose balances are beyond the display already, as a file from elsewhere can be:
+// a large deposit, reconciled or not, then 24 checks.
+std::vector<TransactionRecord> BeyondTheDisplay(bool reconciledDeposit) {
+  std::vector<TransactionRecord> records = {
+      MakeRecord(2012, 12, 31, "", "OPENING BALANCE", 0, 9500000.0, true),
+      MakeRecord(2012, 12, 31, "", "Inheritance", 0, 600000.0, reconciledDeposit)};
+  for (const TransactionRecord& check : Checks(24)) records.push_back(check);
+  return records;
+}
+
+TEST_F(RegisterEditingTest, AnAccountBeyondTheDisplayCanBeMovedAboutAndClosedUnchanged) {
+  // Every step moves as it does in the same account with an ordinary opening balance.
+  const struct {
+    const char* what;
+    Action act;
+  } steps[] = {
+      {"Page Up", [](RegisterSession& r) { r.PageUp(); }},
+      {"Down", [](RegisterSession& r) { r.Down(); }},
+      {"Page Down", [](RegisterSession& r) { r.PageDown(); }},
+      {"Up", [](RegisterSession& r) { r.Up(); }},
+      {"Tab out of the date", [](RegisterSession& r) { r.Tab(); }},
+      {"a click into a payment", [](RegisterSession& r) { r.Click(3, 4); }},
+      {"Tab out of the payment", [](RegisterSession& r) { r.Tab(); }},
+      {"Tab out of the deposit", [](RegisterSession& r) { r.Tab(); }},
+      {"Enter in the R field", [](RegisterSession& r) { r.Enter(); }},
+      {"a click into another row", [](RegisterSession& r) { r.Click(9, 3); }},
+      {"another field of the row", [](RegisterSession& r) { r.Click(9, 5); }},
+      {"Down out of the deposit", [](RegisterSession& r) { r.Down(); }},
+      {"Up out of the deposit", [](RegisterSession& r) { r.Up(); }},
+      {"the thumb", [](RegisterSession& r) { r.Thumb(2); }},
+      {"Page Down", [](RegisterSession& r) { r.PageDown(); }},
+      {"Page Down at the end", [](RegisterSession& r) { r.PageDown(); }},
+      {"Down to the blank new row", [](RegisterSession& r) { r.Down(); }},
+      {"Up out of it again", [](RegisterSession& r) { r.Up(); }},
+      {"the wheel", [](RegisterSession& r) { r.Wheel(120); }},
+      {"a command", [](RegisterSession& r) { EXPECT_TRUE(r.reg->CheckBeforeCommand()); }},
+      {"Find", [](RegisterSession& r) { EXPECT_TRUE(r.reg->CheckForErrorBeforeFind()); }},
+  };
+  for (bool reconciled : {false, true}) {
+    SCOPED_TRACE(reconciled ? "the deposit reconciled" : "the deposit not reconciled");
+    RegisterSession beyond;
+    beyond.Open(BeyondTheDisplay(reconciled));
+    ASSERT_EQ(beyond.EndingBox(), "*,***,***.**");
+    const std::vector<unsigned char> before = testing::ReadBytes(beyond.path);
+    RegisterSession ordinary;
+    std::vector<TransactionRecord> records = BeyondTheDisplay(reconciled);
+    records[0].deposit = 500.0;
+    ordinary.Open(records);
+    for (const auto& step : steps) {
+      SCOPED_TRACE(step.what);
+      step.act(beyond);
+      step.act(ordinary);
+      EXPECT_EQ(beyond.BoxTexts(), std::vector<std::string>{});
+      EXPECT_EQ(beyond.FocusedRow(), ordinary.FocusedRow());
+      EXPECT_EQ(beyond.FocusedField(), ordinary.FocusedField());
+      EXPECT_EQ(beyond.TopIndex(), ordinary.TopIndex());
+    }
+    EXPECT_FALSE(beyond.reg->LastSaveFailed());
+    EXPECT_EQ(beyond.files.writes, 0);
+    EXPECT_EQ(testing::ReadBytes(beyond.path), before);
+  }
+}
+
+TEST_F(RegisterEditingTest, BeyondTheDisplayAChangeToTheBalancesIsRefusedUntilPutBack) {
+  Open(BeyondTheDisplay(false));
+  const std::vector<unsigned char> before = testing::ReadBytes(path);
+  PageUp();
+  ASSERT_EQ(Cell(3, 3), "Check 3");
+  Click(3, 4);
+  Erase();
+  Type("2.00");  // instead of 12.00: the ending balance grows further
+  Down();
+  ASSERT_EQ(BoxTexts(),
+            std::vector<std::string>{"The ending balance will be too large to display correctly."});
+  EXPECT_EQ(Boxes()[0].caption, "Data Entry Error");
+  ExpectFocus(3, 4);
+  Click(7, 3);
+  PageUp();
+  EXPECT_EQ(Boxes().size(), 3u);
+  ExpectFocus(3, 4);
+
+  // A command, closing the window among them, cannot save it: closing asks whether to lose it.
+  EXPECT_FALSE(reg->CheckBeforeCommand());
+  EXPECT_EQ(Boxes().size(), 4u);
+  EXPECT_TRUE(reg->LastSaveFailed());
+  EXPECT_EQ(testing::ReadBytes(path), before);
+
+  // Put back, the row may be left, and nothing has changed.
+  Erase();
+  Type("12.00");
+  Down();
+  EXPECT_EQ(Boxes().size(), 4u);
+  ExpectFocus(4, 4);
+  EXPECT_TRUE(reg->CheckBeforeCommand());
+  EXPECT_FALSE(reg->LastSaveFailed());
+  EXPECT_EQ(testing::ReadBytes(path), before);
+
+  // What leaves the balances alone is saved; a change that brings them back within the
+  // display is taken too.
+  Click(4, 3);
+  Erase();
+  Type("Water bill");
+  Down();
+  EXPECT_EQ(Boxes().size(), 4u);
+  EXPECT_EQ(SavedDescriptions()[5], "Water bill");
+  PageUp();
+  ASSERT_EQ(Cell(0, 3), "Inheritance");
+  Click(0, 5);
+  Erase();
+  Type("100,000.00");
+  Down();
+  EXPECT_EQ(Boxes().size(), 4u);
+  EXPECT_EQ(double{SavedRecords()[1].deposit}, 100000.0);
+  EXPECT_EQ(EndingBox(), "9,599,484.00");
+}
+
 TEST_F(RegisterEditingTest, ADateLeftAloneKeepsItsCentury) {
   Open({MakeRecord(1975, 6, 1, "", "Old check", 5.0, 0),
         MakeRecord(2013, 1, 2, "", "New", 1.0, 0)});
