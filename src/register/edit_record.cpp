@@ -313,10 +313,21 @@ std::int32_t EditRecord::Navigate(std::int32_t e, std::int32_t forTabOrEnter) {
       SetFocusField(m_FocusField_ + 1);
       m_exitCode = forTabOrEnter;
       break;
+    case FieldExitBackTab:
+      // Shift+Tab: the field before; from the first field, the last field of the row above.
+      if (m_FocusField_ == MarkField) {
+        m_exitCode = RowExitUpToLastField;
+      } else {
+        SetFocusField(m_FocusField_ - 1);
+        m_exitCode = forTabOrEnter;
+      }
+      break;
     case FieldExitLineUp: m_exitCode = RowExitUp; break;
     case FieldExitLineDown: m_exitCode = RowExitDown; break;
     case FieldExitPageDown: m_exitCode = RowExitPageDown; break;
     case FieldExitPageUp: m_exitCode = RowExitPageUp; break;
+    case FieldExitFirstRecord: m_exitCode = RowExitFirstRecord; break;
+    case FieldExitLastRecord: m_exitCode = RowExitLastRecord; break;
     default: break;
   }
   return m_exitCode;
@@ -380,10 +391,16 @@ std::int32_t EditRecord::AmountFieldExit(int field, std::int32_t e) {
         m_exitCode = RowExitDown;
       }
       break;
+    case FieldExitBackTab:
+      SetFocusField(field - 1);  // Payment back to the description, Deposit to Payment
+      m_exitCode = RowExitNextField;
+      break;
     case FieldExitLineUp: m_exitCode = RowExitUp; break;
     case FieldExitLineDown: m_exitCode = RowExitDown; break;
     case FieldExitPageDown: m_exitCode = RowExitPageDown; break;
     case FieldExitPageUp: m_exitCode = RowExitPageUp; break;
+    case FieldExitFirstRecord: m_exitCode = RowExitFirstRecord; break;
+    case FieldExitLastRecord: m_exitCode = RowExitLastRecord; break;
     default: break;
   }
   return m_exitCode;
@@ -419,7 +436,8 @@ std::int32_t EditRecord::RunWindow(const eventMsg& event) {
         if (m_dateState == DateInvalid) ValidateDate();
         if (m_dateState == DateEmpty) {
           const bool demandsDate = e == FieldExitTab || e == FieldExitEnter ||
-                                   e == FieldExitLineDown || e == FieldExitPageDown;
+                                   e == FieldExitBackTab || e == FieldExitLineDown ||
+                                   e == FieldExitPageDown;
           // A blank new row may be left upwards; going on from it needs a date, and so does
           // leaving it once something was typed.
           if (!IsRecordEmpty() || demandsDate) ValidateDate();

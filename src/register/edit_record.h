@@ -65,8 +65,11 @@ enum RowExit : std::int32_t {
   RowExitNone = 0,
   RowExitDown = 1,
   RowExitUp = 2,
+  RowExitUpToLastField = 3,  // Shift+Tab from the first field: the row above, its last field
   RowExitPageDown = 4,
   RowExitPageUp = 5,
+  RowExitFirstRecord = 6,
+  RowExitLastRecord = 7,
   RowExitDateLeft = 8,
   RowExitNextField = 9,
   RowExitAmountError = 11,

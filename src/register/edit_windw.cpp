@@ -70,6 +70,9 @@ std::int32_t EditWindw::SetExitCode(const eventMsg& event) {
       case KeyLineDown: m_exitCode = FieldExitLineDown; break;
       case KeyPageDown: m_exitCode = FieldExitPageDown; break;
       case KeyPageUp: m_exitCode = FieldExitPageUp; break;
+      case KeyBackTab: m_exitCode = FieldExitBackTab; break;
+      case KeyFirstRecord: m_exitCode = FieldExitFirstRecord; break;
+      case KeyLastRecord: m_exitCode = FieldExitLastRecord; break;
       default: break;
     }
   }

@@ -36,8 +36,11 @@ enum FieldExit : std::int32_t {
   FieldExitEnter = 2,
   FieldExitLineUp = 3,
   FieldExitLineDown = 4,
+  FieldExitBackTab = 5,
   FieldExitPageDown = 6,
   FieldExitPageUp = 7,
+  FieldExitFirstRecord = 8,
+  FieldExitLastRecord = 9,
   FieldExitClick = 10,
 };
 

@@ -16,6 +16,9 @@ inline constexpr std::int32_t KeyTab = 9;
 inline constexpr std::int32_t KeyLineDown = 10;
 inline constexpr std::int32_t KeyEnter = 13;
 inline constexpr std::int32_t KeyCutOrPaste = 32;
+inline constexpr std::int32_t KeyBackTab = 11;      // Shift+Tab
+inline constexpr std::int32_t KeyFirstRecord = 36;  // Ctrl+Home
+inline constexpr std::int32_t KeyLastRecord = 35;   // Ctrl+End
 
 // buttonCode values
 inline constexpr std::int32_t ButtonClick = 3;

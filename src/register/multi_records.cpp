@@ -571,9 +571,12 @@ int MultiRecords::KeyPart(eventMsg& event) {
   bool done = true;
   switch (Focused().RunWindow(event)) {
     case RowExitDown: done = LineDown(event); break;        // 5.
-    case RowExitUp: done = LineUp(); break;                 // 6.
+    case RowExitUp: done = LineUp(-1); break;               // 6.
+    case RowExitUpToLastField: done = LineUp(DepositField); break;
     case RowExitPageDown: done = PageDown(); break;         // 7.
     case RowExitPageUp: done = PageUp(); break;             // 8.
+    case RowExitFirstRecord: done = FirstRecord(); break;
+    case RowExitLastRecord: done = LastRecord(); break;
     case RowExitDateLeft: done = DateLeft(); break;         // 9.
     case RowExitNextField: done = NextField(); break;       // 10.
     case RowExitAmountError:                                // 11.
@@ -635,9 +638,10 @@ bool MultiRecords::LineDown(const eventMsg& event) {
   return true;
 }
 
-// 6. One row up.
-bool MultiRecords::LineUp() {
+// 6. One row up; toField, when not -1, is the field the focus takes in the row above.
+bool MultiRecords::LineUp(int toField) {
   TransactionList& list = List();
+  bool moved = true;
   if (m_context.onLastRecord && Focused().dateState() == DateEmpty) {
     // Leaving the blank new record upwards drops it.
     if (m_Focus_ > 0) {
@@ -651,12 +655,15 @@ bool MultiRecords::LineUp() {
       Refill();
     } else {
       m_context.grid.Beep();
+      moved = false;
     }
   } else {
     if (!CommitFocusedRow()) return false;
+    moved = false;
     if (Focused().dateState() != DateInvalid &&
         BalancesAccepted()) {
       if (m_context.account.g_NeedsSaving) SaveFocusedRow();
+      moved = true;
       if (m_Focus_ > 0) {
         --m_Focus_;
         list.LocateTop(list.topIndex);
@@ -667,12 +674,14 @@ bool MultiRecords::LineUp() {
         Refill();
       } else {
         m_context.grid.Beep();
+        moved = false;
         list.LocateTop(list.topIndex);
         Refill();
       }
       if (RowNode(0) != nullptr && RowNode(0) == list.tail) m_EditFocus_ = DateField;
     }
   }
+  if (moved && toField != -1) m_EditFocus_ = toField;
   SetFocusToRecordAndField(m_Focus_, m_EditFocus_, -1, -1);
   return true;
 }
@@ -764,6 +773,51 @@ bool MultiRecords::PageUp() {
     }
     SetFocusToRecordAndField(m_Focus_, DateField, -1, -1);
   }
+  return true;
+}
+
+// Ctrl+Home: the first record of the view, with the focus in its date; the row left is
+// committed and saved first, as for Page Up. The blank new record left untouched goes.
+bool MultiRecords::FirstRecord() {
+  TransactionList& list = List();
+  if (m_context.onLastRecord && Focused().dateState() == DateEmpty) {
+    if (m_Focus_ == 0 && list.topIndex == 0) {
+      SetFocusToRecordAndField(m_Focus_, DateField, -1, -1);
+      return true;  // the blank record is all the view holds
+    }
+    DropTail();
+    list.rowNodes[static_cast<std::size_t>(m_Focus_)] = nullptr;
+  } else {
+    if (!CommitFocusedRow()) return false;
+    if (Focused().dateState() == DateInvalid || !BalancesAccepted()) return true;
+    if (m_context.account.g_NeedsSaving) SaveFocusedRow();
+  }
+  list.RecomputeBalances();
+  list.topIndex = 0;
+  list.LocateTop(0);
+  Refill();
+  m_Focus_ = 0;
+  SetFocusToRecordAndField(0, DateField, -1, -1);
+  return true;
+}
+
+// Ctrl+End: the last record of the view, on the last page as an account opens, with the focus
+// in its date; the row left is committed and saved first, as for Page Down.
+bool MultiRecords::LastRecord() {
+  TransactionList& list = List();
+  if (m_context.onLastRecord && Focused().dateState() == DateEmpty) {
+    SetFocusToRecordAndField(-1, -1, -1, -1);
+    return true;  // the blank new record below the last one: the end already
+  }
+  if (!CommitFocusedRow()) return false;
+  if (Focused().dateState() == DateInvalid || !BalancesAccepted()) return true;
+  if (m_context.account.g_NeedsSaving) SaveFocusedRow();
+  list.RecomputeBalances();
+  list.topIndex = list.PageEndIndex();
+  list.LocateTop(list.topIndex);
+  Refill();
+  m_Focus_ = m_countDisplayed;
+  SetFocusToRecordAndField(m_Focus_, DateField, -1, -1);
   return true;
 }
 

@@ -125,9 +125,11 @@ class MultiRecords {
   int KeyPart(eventMsg& event);
   // Each is false when the focused row could not be committed (the event then returns 0).
   bool LineDown(const eventMsg& event);
-  bool LineUp();
+  bool LineUp(int toField);
   bool PageDown();
   bool PageUp();
+  bool FirstRecord();
+  bool LastRecord();
   bool DateLeft();
   bool NextField();
 

@@ -167,6 +167,9 @@ int RegisterSession::Up() { return Key(KeyLineUp); }
 int RegisterSession::Down() { return Key(KeyLineDown); }
 int RegisterSession::PageUp() { return Key(KeyPageUp); }
 int RegisterSession::PageDown() { return Key(KeyPageDown); }
+int RegisterSession::ShiftTab() { return Key(KeyBackTab); }
+int RegisterSession::CtrlHome() { return Key(KeyFirstRecord); }
+int RegisterSession::CtrlEnd() { return Key(KeyLastRecord); }
 
 int RegisterSession::Click(int row, int field) {
   const int index = row * 7 + field;

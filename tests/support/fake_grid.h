@@ -89,6 +89,9 @@ class RegisterSession {
   int Down();
   int PageUp();
   int PageDown();
+  int ShiftTab();
+  int CtrlHome();
+  int CtrlEnd();
   // Returns what RunWindowMR returned, or -1 when the edit procedure ignored the click.
   int Click(int row, int field);
   void Wheel(int delta);

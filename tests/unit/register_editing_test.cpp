@@ -245,6 +245,13 @@ TEST_F(RegisterEditingTest, TabAndEnterMoveThroughTheRow) {
       {"Enter in an empty Payment", 4, "", [](RegisterSession& s) { s.Enter(); }, 2, 5},
       {"Tab in Deposit", 5, nullptr, [](RegisterSession& s) { s.Tab(); }, 2, 0},
       {"Enter in Deposit", 5, nullptr, [](RegisterSession& s) { s.Enter(); }, 3, 1},
+      {"Shift+Tab in Deposit", 5, nullptr, [](RegisterSession& s) { s.ShiftTab(); }, 2, 4},
+      {"Shift+Tab in Payment", 4, nullptr, [](RegisterSession& s) { s.ShiftTab(); }, 2, 3},
+      {"Shift+Tab in the description", 3, nullptr, [](RegisterSession& s) { s.ShiftTab(); }, 2,
+       2},
+      {"Shift+Tab in Num", 2, nullptr, [](RegisterSession& s) { s.ShiftTab(); }, 2, 1},
+      {"Shift+Tab in the date", 1, nullptr, [](RegisterSession& s) { s.ShiftTab(); }, 2, 0},
+      {"Shift+Tab in R", 0, nullptr, [](RegisterSession& s) { s.ShiftTab(); }, 1, 5},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -490,6 +497,15 @@ TEST_F(RegisterEditingTest, AnAccountBeyondTheDisplayCanBeMovedAboutAndClosedUnc
       {"another field of the row", [](RegisterSession& r) { r.Click(9, 5); }},
       {"Down out of the deposit", [](RegisterSession& r) { r.Down(); }},
       {"Up out of the deposit", [](RegisterSession& r) { r.Up(); }},
+      {"Shift+Tab out of the deposit", [](RegisterSession& r) { r.ShiftTab(); }},
+      {"Ctrl+Home", [](RegisterSession& r) { r.CtrlHome(); }},
+      {"Shift+Tab out of the date", [](RegisterSession& r) { r.ShiftTab(); }},
+      {"Shift+Tab at the top", [](RegisterSession& r) { r.ShiftTab(); }},
+      {"Ctrl+End", [](RegisterSession& r) { r.CtrlEnd(); }},
+      {"Shift+Tab to the row above", [](RegisterSession& r) {
+         r.ShiftTab();
+         r.ShiftTab();
+       }},
       {"the thumb", [](RegisterSession& r) { r.Thumb(2); }},
       {"Page Down", [](RegisterSession& r) { r.PageDown(); }},
       {"Page Down at the end", [](RegisterSession& r) { r.PageDown(); }},

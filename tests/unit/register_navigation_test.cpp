@@ -146,6 +146,7 @@ TEST_F(RegisterNavigationTest, GoingOnFromTheUntouchedBlankRecordDemandsADate) {
       {"Enter", [](RegisterSession& s) { s.Enter(); }},
       {"Down", [](RegisterSession& s) { s.Down(); }},
       {"Page Down", [](RegisterSession& s) { s.PageDown(); }},
+      {"Shift+Tab", [](RegisterSession& s) { s.ShiftTab(); }},
       {"a click into its description", [](RegisterSession& s) { s.Click(5, 3); }},
   };
   for (const auto& c : cases) {
@@ -285,6 +286,105 @@ TEST_F(RegisterNavigationTest, UpAndPageUpAtTheTopBeepAndStay) {
   ExpectFocus(0, 1);
   EXPECT_EQ(grid.beeps, 2);
   EXPECT_EQ(Cell(0, 3), "Check 1");
+}
+
+TEST_F(RegisterNavigationTest, ShiftTabGoesBackThroughTheRowAndIntoTheRowAbove) {
+  Open(Checks(30));
+  ASSERT_EQ(TopIndex(), 12);
+  // Back through a changed row: each field commits it, the row above saves it.
+  Click(2, 3);
+  Erase();
+  Type("Bakery");
+  for (int field : {2, 1, 0}) {
+    ShiftTab();
+    ExpectFocus(2, field);
+    EXPECT_TRUE(grid.WholeTextSelected(grid.focused));
+  }
+  EXPECT_EQ(SavedDescriptions()[14], "Check 15");
+  ShiftTab();
+  ExpectFocus(1, 5);
+  EXPECT_EQ(SavedDescriptions()[14], "Bakery");
+  EXPECT_FALSE(NeedsSaving());
+
+  // From row 0 the register scrolls up by one; at the top of the list it beeps and stays.
+  Click(0, 0);
+  ShiftTab();
+  EXPECT_EQ(TopIndex(), 11);
+  ExpectFocus(0, 5);
+  EXPECT_EQ(Cell(0, 3), "Check 12");
+  PageUp();
+  ShiftTab();
+  ExpectFocus(0, 0);
+  ShiftTab();
+  ExpectFocus(0, 0);
+  EXPECT_EQ(TopIndex(), 0);
+  EXPECT_EQ(grid.beeps, 1);
+  EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(RegisterNavigationTest, CtrlHomeAndCtrlEndGoToTheFirstAndLastRecordOfTheView) {
+  Open(Checks(100));
+  Click(5, 3);
+  CtrlHome();
+  EXPECT_EQ(TopIndex(), 0);
+  ExpectFocus(0, 1);
+  EXPECT_EQ(Cell(0, 3), "Check 1");
+  CtrlEnd();
+  EXPECT_EQ(TopIndex(), 82);
+  ExpectFocus(17, 1);
+  EXPECT_EQ(Cell(17, 3), "Check 100");
+  EXPECT_EQ(files.writes, 0);
+
+  // The row left is committed and saved first, in date order.
+  CtrlHome();
+  Click(4, 1);
+  Erase();
+  Type("12/31/13");
+  CtrlEnd();
+  ExpectFocus(17, 1);
+  EXPECT_EQ(Cell(17, 3), "Check 5");
+  EXPECT_EQ(SavedDescriptions().back(), "Check 5");
+  EXPECT_TRUE(Boxes().empty());
+
+  // A row that cannot be committed keeps the focus.
+  Click(3, 1);
+  Erase();
+  Type("13/45/13");
+  CtrlHome();
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0].text, DateMessage());
+  ExpectFocus(3, 1);
+  EXPECT_EQ(TopIndex(), 82);
+}
+
+TEST_F(RegisterNavigationTest, CtrlHomeAndCtrlEndFromTheBlankNewRecord) {
+  for (ViewFilter view : {ViewFilter::Current, ViewFilter::All}) {
+    SCOPED_TRACE(view == ViewFilter::All ? "All" : "Current");
+    RegisterSession s;
+    std::vector<TransactionRecord> records = Checks(30);
+    records[0].mark[0] = 'R';
+    s.Open(records, view);
+    const int count = view == ViewFilter::All ? 30 : 29;
+    s.Down();
+    ASSERT_EQ(s.Records().size(), 31u);
+    // Ctrl+End: the blank new record is the end already.
+    s.CtrlEnd();
+    EXPECT_EQ(s.FocusedRow(), 18);
+    EXPECT_EQ(s.FocusedField(), 1);
+    EXPECT_EQ(s.Records().size(), 31u);
+    // Ctrl+Home leaves it untouched, so it goes.
+    s.CtrlHome();
+    EXPECT_EQ(s.Records().size(), 30u);
+    EXPECT_EQ(s.TopIndex(), 0);
+    EXPECT_EQ(s.FocusedRow(), 0);
+    EXPECT_EQ(s.Cell(0, 3), view == ViewFilter::All ? "Check 1" : "Check 2");
+    s.CtrlEnd();
+    EXPECT_EQ(s.TopIndex(), count - 18);
+    EXPECT_EQ(s.FocusedRow(), 17);
+    EXPECT_EQ(s.Cell(17, 3), "Check 30");
+    EXPECT_TRUE(s.Boxes().empty());
+    EXPECT_EQ(s.files.writes, 0);
+  }
 }
 
 TEST_F(RegisterNavigationTest, DownAndUpMoveOneRowInTheSameField) {
