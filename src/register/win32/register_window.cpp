@@ -195,8 +195,15 @@ LRESULT CALLBACK GridEditProc(HWND control, UINT message, WPARAM wParam, LPARAM 
     case WM_KEYDOWN:
       switch (wParam) {
         case VK_TAB:
-          SendRegisterEvent(KEYBD, 0, KeyTab, n, 0);
+          SendRegisterEvent(KEYBD, 0, ::GetKeyState(VK_SHIFT) < 0 ? KeyBackTab : KeyTab, n, 0);
           return passOn();
+        case VK_HOME:
+        case VK_END:
+          // Ctrl+Home and Ctrl+End go to the first and the last record; alone they stay in
+          // the field.
+          if (::GetKeyState(VK_CONTROL) >= 0) return passOn();
+          SendRegisterEvent(KEYBD, 0, wParam == VK_HOME ? KeyFirstRecord : KeyLastRecord, n, 0);
+          return 0;
         case VK_RETURN:
           SendRegisterEvent(KEYBD, 0, KeyEnter, n, 0);
           return passOn();

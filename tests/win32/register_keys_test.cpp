@@ -1,0 +1,145 @@
+// The register's own keys in the real window: Shift+Tab, Ctrl+Home and Ctrl+End as the grid
+// edit procedure reads them with their modifiers, and an account whose balances are beyond the
+// display, which every key, command and the close box must still get through.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "message_box_hook.h"
+#include "program_fixture.h"
+#include "shell/win32/app.h"
+#include "support/test_files.h"
+
+namespace tallyfold::win32test {
+namespace {
+
+using tallyfold::testing::MakeRecord;
+using win32::TheApp;
+
+std::vector<TransactionRecord> Checks(double openingBalance) {
+  std::vector<TransactionRecord> records = {
+      MakeRecord(2013, 12, 31, "", "OPENING BALANCE", 0, openingBalance, true)};
+  for (int i = 0; i < 30; ++i) {
+    records.push_back(MakeRecord(2014, 1, 1 + i, std::to_string(1001 + i),
+                                 "Check " + std::to_string(i + 1), 10.0 + i, 0));
+  }
+  return records;
+}
+
+class RegisterKeysTest : public ::testing::Test {
+ protected:
+  std::string path;
+
+  void TearDown() override {
+    TheApp().grid->CloseRegister();
+    if (!path.empty()) std::filesystem::remove(path);
+    PumpMessages();
+  }
+
+  static HWND Field(int row, int field) { return TheApp().gridEdits[row * 7 + field]; }
+
+  static std::string Text(int row, int field) {
+    char text[128] = {};
+    ::GetWindowTextA(Field(row, field), text, sizeof text);
+    return text;
+  }
+
+  static void Type(const std::string& text) {
+    for (char c : text) ::SendMessageA(::GetFocus(), WM_CHAR, static_cast<unsigned char>(c), 1);
+  }
+
+  // A key as the keyboard sends it to the focused control, with a modifier held down.
+  static void Press(WPARAM key, int modifier = 0) {
+    BYTE state[256] = {};
+    ::GetKeyboardState(state);
+    const BYTE kept = modifier != 0 ? state[modifier] : 0;
+    if (modifier != 0) {
+      state[modifier] |= 0x80;
+      ::SetKeyboardState(state);
+    }
+    const HWND focused = ::GetFocus();
+    ::SendMessageA(focused, WM_KEYDOWN, key, 1);
+    if (key == VK_TAB) ::SendMessageA(focused, WM_CHAR, key, 1);
+    ::SendMessageA(focused, WM_KEYUP, key, 1);
+    if (modifier != 0) {
+      state[modifier] = kept;
+      ::SetKeyboardState(state);
+    }
+    PumpMessages();
+  }
+
+  static void Command(int id) {
+    ::SendMessageA(MainWindow(), WM_COMMAND, id, 0);
+    PumpMessages();
+  }
+};
+
+TEST_F(RegisterKeysTest, ShiftTabCtrlHomeAndCtrlEndMoveThroughTheRegister) {
+  MessageBoxHook hook;
+  path = OpenAccount("Everyday", Checks(500.0));
+  ASSERT_FALSE(path.empty());
+  ASSERT_EQ(::GetFocus(), Field(17, 1));
+  ASSERT_EQ(Text(17, 3), "Check 30");
+
+  Press(VK_TAB, VK_SHIFT);
+  EXPECT_EQ(::GetFocus(), Field(17, 0));
+  Press(VK_TAB, VK_SHIFT);
+  EXPECT_EQ(::GetFocus(), Field(16, 5));
+  Press(VK_TAB);  // Tab without Shift still wraps forward within the row
+  EXPECT_EQ(::GetFocus(), Field(16, 0));
+
+  // Home alone stays in the field; with Ctrl it goes to the first record.
+  Press(VK_HOME);
+  EXPECT_EQ(::GetFocus(), Field(16, 0));
+  Press(VK_HOME, VK_CONTROL);
+  EXPECT_EQ(::GetFocus(), Field(0, 1));
+  EXPECT_EQ(Text(0, 3), "Check 1");
+  Press(VK_END, VK_CONTROL);
+  EXPECT_EQ(::GetFocus(), Field(17, 1));
+  EXPECT_EQ(Text(17, 3), "Check 30");
+  EXPECT_EQ(Text(0, 3), "Check 13");
+  EXPECT_TRUE(hook.seen.empty()) << hook.seen[0].text;
+}
+
+TEST_F(RegisterKeysTest, AnAccountBeyondTheDisplayIsNoTrap) {
+  MessageBoxHook hook;
+  path = OpenAccount("Savings", Checks(10500000.0));
+  ASSERT_FALSE(path.empty());
+  const std::vector<unsigned char> before = tallyfold::testing::ReadBytes(path);
+
+  Press(VK_PRIOR);
+  Press(VK_NEXT);
+  Press(VK_HOME, VK_CONTROL);
+  Press(VK_TAB, VK_SHIFT);
+  Press(VK_DOWN);
+  Press(VK_END, VK_CONTROL);
+  Press(VK_UP);
+  Command(1011);  // View > All
+  Command(1012);  // View > Current
+  EXPECT_TRUE(hook.seen.empty()) << hook.seen[0].text;
+  EXPECT_EQ(::GetFocus(), Field(17, 1));
+  EXPECT_EQ(tallyfold::testing::ReadBytes(path), before);
+
+  // A change that would take the balance further is refused, and the close box asks before
+  // the change is lost. Answered No, the window stays.
+  ::SendMessageA(Field(17, 4), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  ::SendMessageA(Field(17, 4), WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  PumpMessages();
+  ASSERT_EQ(::GetFocus(), Field(17, 4));
+  Type("1");  // 39.00 typed over: 1
+  hook.Press(IDOK);
+  hook.Press(IDNO);
+  ::SendMessageA(MainWindow(), WM_CLOSE, 0, 0);
+  PumpMessages();
+  ASSERT_EQ(hook.seen.size(), 2u);
+  EXPECT_EQ(hook.seen[0].text, "The ending balance will be too large to display correctly.");
+  EXPECT_EQ(hook.seen[1].text,
+            "Tallyfold could not save your latest changes. Close anyway and lose them?");
+  EXPECT_TRUE(::IsWindow(MainWindow()));
+  EXPECT_EQ(tallyfold::testing::ReadBytes(path), before);
+}
+
+}  // namespace
+}  // namespace tallyfold::win32test
