@@ -51,6 +51,10 @@ if(TALLYFOLD_BUILD_TESTS)
   add_test(NAME e2e-features
            COMMAND ${PROJECT_SOURCE_DIR}/tests/e2e/features_e2e.sh ${CMAKE_BINARY_DIR})
   set_tests_properties(e2e-features PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
+  # An account whose balances are beyond the display: moving about, the view and Exit.
+  add_test(NAME e2e-register
+           COMMAND ${PROJECT_SOURCE_DIR}/tests/e2e/register_e2e.sh ${CMAKE_BINARY_DIR})
+  set_tests_properties(e2e-register PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
 endif()
 add_dependencies(Tallyfold tallyfold_artwork)
 
