@@ -123,6 +123,9 @@ double ReadAmount(std::string_view text) {
   } else if (result.ec != std::errc()) {
     value = 0.0;
   }
+  // A zero is always a positive zero: "-", "-." or "-0" must never reach a file, or a
+  // display, as -0.00.
+  if (value == 0.0) return 0.0;
   return negative ? -value : value;
 }
 

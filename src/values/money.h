@@ -50,7 +50,8 @@ bool NormalizeRegisterAmount(std::string& buffer);
 bool NormalizeStartingBalance(std::string& buffer);
 bool NormalizeStatementBalance(std::string& buffer);
 
-// The value atof gives for the text: the longest prefix that is a number, 0 when none.
+// The value atof gives for the text: the longest prefix that is a number, 0 when none. A
+// zero is always +0.0, also for "-", "-." or "-0".
 double ReadAmount(std::string_view text);
 
 // Values strictly between -ZeroSnap and +ZeroSnap become exactly 0.0.

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 
 #include "shell/account_dialogs.h"
@@ -119,6 +121,72 @@ TEST_F(AccountCommandsTest, FirstStartCreatesAnAccountWithItsOpeningBalance) {
   EXPECT_EQ(register_.g_count_rec_displayed(), 0);
   EXPECT_EQ(grid.Text(layout::OpeningBalanceId - layout::FirstGridId), "1,000.00");
   EXPECT_TRUE(testing::FileExists(InfoFilePath(locations.AccountSlot(1))));
+}
+
+TEST_F(AccountCommandsTest, TheStartingBalanceIsTheOpeningRecordsDepositOrPayment) {
+  const struct {
+    const char* typed;
+    double deposit;
+    double payment;
+    const char* opening;  // the Opening Balance box
+  } cases[] = {
+      {"1,000.00", 1000.0, 0.0, "1,000.00"},
+      {"-250.00", 0.0, 250.0, "-250.00"},
+      {"-9,999,999.99", 0.0, 9999999.99, "-9,999,999.99"},
+      {"0.00", 0.0, 0.0, "0.00"},
+      {"-", 0.0, 0.0, "0.00"},  // a minus alone reads as zero, never as a negative zero
+      {"-.", 0.0, 0.0, "0.00"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    std::filesystem::remove(locations.AccountSlot(1));
+    ScriptCreate("Household", c.typed, "12/1/26");
+    commands.CreateAccount();
+    ASSERT_TRUE(account.accountOpen);
+    const auto bytes = testing::ReadBytes(locations.AccountSlot(1));
+    ASSERT_EQ(bytes.size(), 256u);
+    ACCOUNTDATA header;
+    std::memcpy(&header, bytes.data(), sizeof header);
+    TransactionRecord opening;
+    std::memcpy(&opening, bytes.data() + 128, sizeof opening);
+    EXPECT_EQ(opening.deposit, c.deposit);
+    EXPECT_EQ(opening.payment, c.payment);
+    EXPECT_EQ(header.startingBalance, c.deposit - c.payment);
+    for (double stored : {header.startingBalance, opening.deposit, opening.payment}) {
+      if (stored == 0.0) EXPECT_FALSE(std::signbit(stored));
+    }
+    EXPECT_EQ(grid.Text(layout::OpeningBalanceId - layout::FirstGridId), c.opening);
+    EXPECT_EQ(grid.Text(layout::EndingBalanceId - layout::FirstGridId), c.opening);
+  }
+}
+
+TEST_F(AccountCommandsTest, OpeningAnAccountBeyondTheDisplaySaysSo) {
+  const struct {
+    const char* what;
+    bool reconciled;  // the large deposit
+    const char* message;
+  } cases[] = {
+      {"the opening balance", true,
+       "The opening balance will be too large to display correctly. This transaction with this "
+       "amount cannot be reconciled (R)."},
+      {"the ending balance", false, "The ending balance will be too large to display correctly."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    alerts.shown.clear();
+    std::vector<TransactionRecord> records = {
+        MakeRecord(2026, 11, 1, "", "OPENING BALANCE", 0, 9500000.0, true),
+        MakeRecord(2026, 11, 2, "", "Inheritance", 0, 600000.0, c.reconciled)};
+    // Only reconciled records: the ending balance is the opening one.
+    if (!c.reconciled) records.push_back(MakeRecord(2026, 11, 3, "", "Rent", 700.0, 0));
+    WriteAccount(1, "Everyday", records);
+    commands.pendingAccountPath = locations.AccountSlot(1);
+    commands.OpenAccount();
+    ASSERT_TRUE(account.accountOpen);
+    ASSERT_EQ(Texts(), std::vector<std::string>{c.message});
+    EXPECT_EQ(alerts.shown[0].caption, "Data Entry Error");
+    EXPECT_EQ(grid.Text(layout::EndingBalanceId - layout::FirstGridId), "*,***,***.**");
+  }
 }
 
 TEST_F(AccountCommandsTest, CancelInAnyCreateDialogGoesBackToTheIntroScreen) {

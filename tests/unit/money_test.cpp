@@ -172,6 +172,27 @@ TEST(ReadAmount, ReadsTheLongestNumericPrefixLikeAtof) {
   EXPECT_EQ(ReadAmount("1e-999"), 0.0);
 }
 
+// A minus with no number after it, or before a zero, reads as a positive zero: no negative
+// zero ever reaches an account header, a record or a balance text.
+TEST(ReadAmount, AMinusBeforeNothingOrZeroIsAPositiveZero) {
+  for (const char* text : {"-", "-.", "-0", "-0.00", "-.0", "- 5", "-e5"}) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(ReadAmount(text), 0.0);
+    EXPECT_FALSE(std::signbit(ReadAmount(text)));
+  }
+  for (const char* text : {"-", "-.", "-0.00"}) {
+    SCOPED_TRACE(text);
+    double value = -1;
+    ASSERT_TRUE(ReadStartingBalance(text, value));
+    EXPECT_FALSE(std::signbit(value));
+    EXPECT_EQ(FormatAmount(value), "0.00");
+    value = -1;
+    ASSERT_TRUE(ReadStatementBalance(text, value));
+    EXPECT_FALSE(std::signbit(value));
+    EXPECT_EQ(FormatAmount(value), "0.00");
+  }
+}
+
 TEST(SnapToZero, OnlyStrictlyInsideTheTolerance) {
   EXPECT_EQ(SnapToZero(0.0009), 0.0);
   EXPECT_EQ(SnapToZero(-0.0009), 0.0);
