@@ -152,6 +152,35 @@ TEST_F(ListTest, BalanceStatusReportsTheLimitThatWasPassed) {
   EXPECT_EQ(BalanceFieldText(list.endingBalance), "-*,***,***.**");
 }
 
+// In the All view the running balance starts with the first record on its own; that record is
+// checked against the display like every other (a file from elsewhere may start with an
+// unreconciled amount the register cannot show).
+TEST_F(ListTest, TheFirstRecordOfTheAllViewIsCheckedAgainstTheDisplay) {
+  const struct {
+    double payment;
+    double deposit;
+    BalanceStatus all;
+  } cases[] = {
+      {0, 10000000.0, BalanceStatus::EndingTooLarge},
+      {10000000.0, 0, BalanceStatus::EndingTooLarge},
+      {0, 9999999.99, BalanceStatus::WithinLimits},
+      {9999999.99, 0, BalanceStatus::WithinLimits},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.deposit - c.payment);
+    list.ClearList();
+    Add(2013, 1, 1, "", c.payment, c.deposit);
+    list.view = ViewFilter::All;
+    EXPECT_EQ(list.RecomputeBalances(), c.all);
+    // A later record that brings the balance back does not hide it.
+    Add(2013, 1, 2, "", c.deposit, c.payment);
+    EXPECT_EQ(list.RecomputeBalances(), c.all);
+    EXPECT_EQ(list.endingBalance, 0.0);
+    list.view = ViewFilter::Current;
+    EXPECT_EQ(list.RecomputeBalances(), c.all);
+  }
+}
+
 TEST_F(ListTest, ReportBalanceStatusShowsItsMessageAfterClosingFind) {
   int closed = 0;
   ReportBalanceStatus(BalanceStatus::WithinLimits, alerts, [&] { ++closed; });
