@@ -446,6 +446,38 @@ TEST_F(RegisterEditingTest, AnAmountThatWouldPutABalanceBeyondTheDisplayIsRefuse
   }
 }
 
+// The commit itself, before anything shows the row again: a row holding both amounts keeps
+// the one of the field left and empties the other field; refused on the balance limit, it
+// keeps both, in the record and on the screen, for the person to correct.
+TEST_F(RegisterEditingTest, ACommitEmptiesTheOtherAmountOnlyWhenItSucceeds) {
+  const struct {
+    const char* what;
+    double opening;
+    int result;
+    double payment;  // in the record afterwards
+    double deposit;
+    const char* paymentText;
+  } cases[] = {
+      {"within the display", 1000.0, 0, 0.0, 20000.0, ""},
+      {"beyond the display", 9996000.0, 1, 8000.0, 20000.0, "8,000.00"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    RegisterSession s;
+    s.Open({MakeRecord(2013, 1, 1, "", "OPENING BALANCE", 0, c.opening, true),
+            MakeRecord(2013, 1, 2, "", "Car", 8000.0, 0)});
+    ASSERT_EQ(s.Cell(0, 3), "Car");
+    s.Click(0, 5);
+    s.Type("20000");
+    TransactionRecord& record = *s.account.list.rowNodes[0]->record;
+    EXPECT_EQ(s.reg->EditR(0).GetInput(record), c.result);
+    EXPECT_EQ(double{record.payment}, c.payment);
+    EXPECT_EQ(double{record.deposit}, c.deposit);
+    EXPECT_EQ(s.Cell(0, 4), c.paymentText);
+    EXPECT_EQ(s.Cell(0, 5), "20000");
+  }
+}
+
 TEST_F(RegisterEditingTest, AnOpeningBalanceBeyondTheTypedLimitIsKeptWhenLeftAlone) {
   Open({MakeRecord(2013, 1, 1, "", "OPENING BALANCE", 1500000.0, 0, true),
         MakeRecord(2013, 1, 2, "", "Salary", 0, 2000.0)},

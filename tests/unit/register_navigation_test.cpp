@@ -197,19 +197,60 @@ TEST_F(RegisterNavigationTest, ABlankRecordWithTextButNoDateCannotBeLeft) {
       {"a command", [](RegisterSession& s) { EXPECT_FALSE(s.reg->CheckBeforeCommand()); }},
       {"Find", [](RegisterSession& s) { EXPECT_FALSE(s.reg->CheckForErrorBeforeFind()); }},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    RegisterSession s;
-    s.Open(Checks(5));
-    StartAnEntryAndTakeItsDateAway(s);
-    ASSERT_TRUE(s.Boxes().empty());
-    c.act(s);
-    ASSERT_EQ(s.Boxes().size(), 1u);
-    EXPECT_EQ(s.Boxes()[0].text, s.dates.DateErrorText(DateErrorKind::RegisterRow));
-    EXPECT_EQ(s.reg->m_Focus(), 5);
-    EXPECT_EQ(s.Cell(5, 3), "Groceries");
-    EXPECT_EQ(s.Records().size(), 6u);
+  // The entry kept: a number and a description, or an R mark alone (the All view shows it).
+  const struct {
+    const char* what;
+    ViewFilter view;
+    Action start;
+    int field;
+    const char* kept;
+  } entries[] = {
+      {"a description", ViewFilter::Current, StartAnEntryAndTakeItsDateAway, 3, "Groceries"},
+      {"an R mark alone", ViewFilter::All,
+       [](RegisterSession& s) {
+         s.Down();
+         s.Type("01/10/13");
+         s.ShiftTab();
+         s.Type("r");
+         s.Tab();
+         s.Erase();
+       },
+       0, "R"},
+  };
+  for (const auto& entry : entries) {
+    SCOPED_TRACE(entry.what);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.what);
+      RegisterSession s;
+      s.Open(Checks(5), entry.view);
+      entry.start(s);
+      ASSERT_TRUE(s.Boxes().empty());
+      ASSERT_EQ(s.Cell(5, 1), "");
+      c.act(s);
+      ASSERT_EQ(s.Boxes().size(), 1u);
+      EXPECT_EQ(s.Boxes()[0].text, s.dates.DateErrorText(DateErrorKind::RegisterRow));
+      EXPECT_EQ(s.reg->m_Focus(), 5);
+      EXPECT_EQ(s.Cell(5, entry.field), entry.kept);
+      EXPECT_EQ(s.Records().size(), 6u);
+    }
   }
+}
+
+// Typing into the blank new record's date and taking it out again leaves nothing to save:
+// the rows after it are not written for it.
+TEST_F(RegisterNavigationTest, ADateTypedAndErasedInTheBlankRecordLeavesNothingToSave) {
+  Open(Checks(5));
+  Down();
+  Type("1");
+  Erase();
+  EXPECT_TRUE(NeedsSaving());
+  Up();
+  EXPECT_FALSE(NeedsSaving());
+  Up();
+  Click(1, 3);
+  EXPECT_TRUE(reg->CheckBeforeCommand());
+  EXPECT_EQ(files.writes, 0);
+  EXPECT_TRUE(Boxes().empty());
 }
 
 TEST_F(RegisterNavigationTest, PagesAreEighteenRecords) {
