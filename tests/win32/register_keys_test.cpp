@@ -1,6 +1,7 @@
 // The register's own keys in the real window: Shift+Tab, Ctrl+Home and Ctrl+End as the grid
-// edit procedure reads them with their modifiers, and an account whose balances are beyond the
-// display, which every key, command and the close box must still get through.
+// edit procedure reads them with their modifiers, cut and paste through the clipboard, and an
+// account whose balances are beyond the display, which every key, command and the close box
+// must still get through.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include "message_box_hook.h"
 #include "program_fixture.h"
 #include "shell/win32/app.h"
+#include "support/fake_alerts.h"
 #include "support/test_files.h"
 
 namespace tallyfold::win32test {
@@ -139,6 +141,43 @@ TEST_F(RegisterKeysTest, AnAccountBeyondTheDisplayIsNoTrap) {
             "Tallyfold could not save your latest changes. Close anyway and lose them?");
   EXPECT_TRUE(::IsWindow(MainWindow()));
   EXPECT_EQ(tallyfold::testing::ReadBytes(path), before);
+}
+
+// An amount moved from Payment to Deposit with the clipboard, as a person corrects a deposit
+// typed into the wrong column.
+TEST_F(RegisterKeysTest, CutAndPasteMoveAnAmountBetweenTheFields) {
+  MessageBoxHook hook;
+  path = OpenAccount("Everyday", Checks(500.0));
+  ASSERT_FALSE(path.empty());
+  auto click = [](int row, int field) {
+    ::SendMessageA(Field(row, field), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    ::SendMessageA(Field(row, field), WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    PumpMessages();
+  };
+  click(16, 4);
+  ASSERT_EQ(Text(16, 4), "38.00");
+  ::SendMessageA(::GetFocus(), WM_CUT, 0, 0);
+  PumpMessages();
+  EXPECT_EQ(Text(16, 4), "");
+  Press(VK_TAB);
+  ASSERT_EQ(::GetFocus(), Field(16, 5));
+  ::SendMessageA(::GetFocus(), WM_PASTE, 0, 0);
+  PumpMessages();
+  EXPECT_EQ(Text(16, 5), "38.00");
+  Press(VK_DOWN);
+  EXPECT_TRUE(hook.seen.empty()) << hook.seen[0].text;
+  EXPECT_EQ(::GetFocus(), Field(17, 5));
+
+  TransactionList saved;
+  ACCOUNTDATA header{};
+  tallyfold::testing::FakeAlerts quiet;
+  DataFile reader(platform::SystemFileSystem(), quiet);
+  ASSERT_TRUE(LoadAccount(path, header, saved, reader, quiet));
+  const TransactionRecord& check = *saved.tail->prev->record;
+  EXPECT_EQ(check.payment, 0.0);
+  EXPECT_EQ(check.deposit, 38.0);
+  EXPECT_EQ(Text(16, 6), "-120.00");
+  EXPECT_EQ(Text(17, 6), "-159.00");
 }
 
 }  // namespace
