@@ -660,8 +660,7 @@ bool MultiRecords::LineUp(int toField) {
   } else {
     if (!CommitFocusedRow()) return false;
     moved = false;
-    if (Focused().dateState() != DateInvalid &&
-        BalancesAccepted()) {
+    if (Focused().dateState() != DateInvalid && BalancesAccepted()) {
       if (m_context.account.g_NeedsSaving) SaveFocusedRow();
       moved = true;
       if (m_Focus_ > 0) {
@@ -744,8 +743,7 @@ bool MultiRecords::PageUp() {
   }
 
   if (!CommitFocusedRow()) return false;
-  if (Focused().dateState() != DateInvalid &&
-      BalancesAccepted()) {
+  if (Focused().dateState() != DateInvalid && BalancesAccepted()) {
     if (m_context.account.g_NeedsSaving) {
       SaveFocusedRow();
       Refill();
@@ -825,8 +823,7 @@ bool MultiRecords::LastRecord() {
 bool MultiRecords::DateLeft() {
   if (!CommitFocusedRow()) return false;
   TransactionNode* node = RowNode(m_Focus_);
-  if (node != nullptr && Focused().dateState() != DateInvalid &&
-      BalancesAccepted() &&
+  if (node != nullptr && Focused().dateState() != DateInvalid && BalancesAccepted() &&
       m_context.account.g_NeedsSaving) {
     ShowFocusedRecord();
   }
