@@ -6,6 +6,7 @@
 #include <iterator>
 #include <random>
 
+#include "store/safe_file_writer.h"
 #include "values/dates.h"
 #include "values/fixed_text.h"
 
@@ -140,7 +141,7 @@ void FaultyFileSystem::Heal() {
 }
 
 bool FaultyFileSystem::Targets(const std::string& path) const {
-  return onlyPath.empty() || path.compare(0, onlyPath.size(), onlyPath) == 0;
+  return onlyPath.empty() || path == onlyPath || path == SafeFileWriter::TempPathFor(onlyPath);
 }
 
 std::unique_ptr<platform::FileHandle> FaultyFileSystem::Open(const std::string& path,
