@@ -1,11 +1,21 @@
 #include "store/account_file.h"
 
+#include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <vector>
 #include <new>
 
 #include "store/diagnostic_log.h"
 
 namespace tallyfold {
+
+std::string FormatAmountNotANumber(const std::string& path, std::uint64_t transaction) {
+  std::vector<char> text(std::strlen(AmountNotANumberFormat) + path.size() + 24);
+  std::snprintf(text.data(), text.size(), AmountNotANumberFormat, path.c_str(),
+                static_cast<unsigned long long>(transaction));
+  return text.data();
+}
 
 bool LoadAccount(const std::string& path, ACCOUNTDATA& header, TransactionList& list,
                  DataFile& file, Alerts& alerts, AccountFileFacts* facts) {
@@ -47,6 +57,20 @@ bool LoadAccount(const std::string& path, ACCOUNTDATA& header, TransactionList& 
   } else {
     list.AppendBlank();
     file.CloseFile();
+  }
+
+  // An amount that is not a number (or is infinite) would turn every later balance into
+  // nonsense and be written back at the next save: such a file is not opened, and the user
+  // is told which transaction holds it.
+  std::uint64_t number = 1;
+  for (const TransactionNode* node = list.head; node != nullptr && number <= count;
+       node = node->next, ++number) {
+    if (std::isfinite(node->record->payment) && std::isfinite(node->record->deposit)) continue;
+    list.ClearList();
+    WriteLog("LoadAccount: transaction %llu has an amount that is not a number\n%s",
+             static_cast<unsigned long long>(number), path.c_str());
+    alerts.Inform(FormatAmountNotANumber(path, number), FileReadErrorCaption);
+    return false;
   }
 
   if (facts != nullptr) {
