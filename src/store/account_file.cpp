@@ -108,6 +108,11 @@ bool SaveAccount(AccountState& account, DataFile& file, Alerts& alerts, int focu
     account.g_NeedsSaving = true;
     return false;
   }
+  // An information file that could not be read stays as it is: writing the empty sheet
+  // over it would lose what it holds.
+  if (account.infoUnreadable && account.writtenInfoPath == account.currentAccountPath) {
+    return true;
+  }
   const bool infoCurrent = account.writtenInfoPath == account.currentAccountPath &&
                            account.writtenInfo == account.info &&
                            file.files().Exists(InfoFilePath(account.currentAccountPath));

@@ -36,6 +36,9 @@ struct AccountState {
   // finds the sheet unchanged leaves the file alone (one write less on the stick per row).
   AccountInfoFields writtenInfo;
   std::string writtenInfoPath;
+  // The information file could not be read when the account was opened: it is left as it is
+  // and not written until the account is opened again.
+  bool infoUnreadable = false;
 };
 
 // What a load found in the file, for tools that report on it.

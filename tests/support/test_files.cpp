@@ -20,6 +20,9 @@ class FaultyHandle final : public platform::FileHandle {
   bool Read(void* buffer, std::size_t size, std::size_t& bytesRead) override {
     bytesRead = 0;
     if (m_owner.driveGone) return m_owner.Fail(FaultyFileSystem::NotReadyError);
+    if (++m_owner.reads == m_owner.failReadNumber) {
+      return m_owner.Fail(FaultyFileSystem::NotReadyError);
+    }
     return m_real->Read(buffer, size, bytesRead);
   }
   bool Write(const void* buffer, std::size_t size) override {
