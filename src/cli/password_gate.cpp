@@ -65,11 +65,16 @@ bool PasswordAllows(const std::string& accountPath, bool fromStandardInput, cons
   const std::string optionsPath = GuardingOptionsPath(accountPath);
   if (optionsPath.empty()) return true;
   platform::Crypto& crypto = io.crypto != nullptr ? *io.crypto : platform::SystemCrypto();
-  bool unreadable = false;
-  const auto digest = ReadStoredPasswordDigest(io.files, crypto, optionsPath, &unreadable);
-  if (unreadable) {
+  OptionsProblem problem = OptionsProblem::None;
+  const auto digest = ReadStoredPasswordDigest(io.files, crypto, optionsPath, &problem);
+  if (problem == OptionsProblem::Unreadable) {
     PrintError(io.err, "cannot read " + optionsPath +
                            ", which says whether the program's password guards this account");
+    return false;
+  }
+  if (problem != OptionsProblem::None) {
+    // The file says a password guards the account but not in a form that can be checked.
+    PrintError(io.err, OptionsProblemMessage(problem, optionsPath));
     return false;
   }
   if (!digest.has_value()) return true;

@@ -63,18 +63,34 @@ Exporter::~Exporter() {
   if (m_output.IsOpen()) Finish();
 }
 
+// A line that cannot be written fails the whole export: the file would lack it, so none is
+// made, and no later line tries again.
 int Exporter::WriteLine(const TransactionNode& node) {
-  if (!m_output.IsOpen() && !m_output.Open(m_outputPath)) return 0;
+  if (m_failed) return 0;
+  if (!m_output.IsOpen() && !m_output.Open(m_outputPath)) {
+    m_failed = true;
+    return 0;
+  }
   const std::string line = FormatExportLine(node);
-  if (!m_output.Write(line.data(), line.size())) m_failed = true;
+  if (!m_output.Write(line.data(), line.size())) {
+    m_failed = true;
+    return 0;
+  }
   m_wroteAnyLine = true;
   return 1;
 }
 
 bool Exporter::Finish() {
-  if (!m_output.IsOpen()) return !m_failed && m_wroteAnyLine;
-  const bool committed = m_output.Commit();
-  return committed && !m_failed;
+  if (m_failed) {
+    if (m_output.IsOpen()) m_output.Abandon();
+    return false;
+  }
+  if (!m_output.IsOpen()) return m_wroteAnyLine;
+  if (!m_output.Commit()) {
+    m_failed = true;
+    return false;
+  }
+  return true;
 }
 
 }  // namespace tallyfold

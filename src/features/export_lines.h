@@ -29,9 +29,11 @@ class Exporter {
   Exporter(const Exporter&) = delete;
   Exporter& operator=(const Exporter&) = delete;
 
-  // 1 when the line was written, 0 when the output file cannot be created.
+  // 1 when the line was written; 0 when it could not be (the output file cannot be created or
+  // the write failed), which fails the export: no later line is written.
   int WriteLine(const TransactionNode& node);
-  // Closes the output: true when every line is in the file on disk.
+  // Closes the output: true when every line is in the file on disk. After a failed line no
+  // file is made.
   bool Finish();
 
   const std::string& outputPath() const { return m_outputPath; }

@@ -165,9 +165,14 @@ void AccountCommands::ShowEndOfCurrentView() {
 }
 
 void AccountCommands::LoadInformation() {
-  AcctInfoCreditCard(m_dataFile.files(), m_account.info).LoadSaved(m_account.currentAccountPath);
+  AcctInfoCreditCard reader(m_dataFile.files(), m_account.info);
+  const InfoLoadResult result = reader.LoadSaved(m_account.currentAccountPath);
   m_account.writtenInfo = m_account.info;
   m_account.writtenInfoPath = m_account.currentAccountPath;
+  m_account.infoUnreadable = result == InfoLoadResult::Unreadable;
+  if (m_account.infoUnreadable) {
+    m_alerts.Inform(FormatInfoUnreadable(reader.InfoPath()), InfoUnreadableCaption);
+  }
 }
 
 void AccountCommands::CreateAccount() {

@@ -1,11 +1,21 @@
 #include "store/account_file.h"
 
+#include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <vector>
 #include <new>
 
 #include "store/diagnostic_log.h"
 
 namespace tallyfold {
+
+std::string FormatAmountNotANumber(const std::string& path, std::uint64_t transaction) {
+  std::vector<char> text(std::strlen(AmountNotANumberFormat) + path.size() + 24);
+  std::snprintf(text.data(), text.size(), AmountNotANumberFormat, path.c_str(),
+                static_cast<unsigned long long>(transaction));
+  return text.data();
+}
 
 bool LoadAccount(const std::string& path, ACCOUNTDATA& header, TransactionList& list,
                  DataFile& file, Alerts& alerts, AccountFileFacts* facts) {
@@ -49,6 +59,20 @@ bool LoadAccount(const std::string& path, ACCOUNTDATA& header, TransactionList& 
     file.CloseFile();
   }
 
+  // An amount that is not a number (or is infinite) would turn every later balance into
+  // nonsense and be written back at the next save: such a file is not opened, and the user
+  // is told which transaction holds it.
+  std::uint64_t number = 1;
+  for (const TransactionNode* node = list.head; node != nullptr && number <= count;
+       node = node->next, ++number) {
+    if (std::isfinite(node->record->payment) && std::isfinite(node->record->deposit)) continue;
+    list.ClearList();
+    WriteLog("LoadAccount: transaction %llu has an amount that is not a number\n%s",
+             static_cast<unsigned long long>(number), path.c_str());
+    alerts.Inform(FormatAmountNotANumber(path, number), FileReadErrorCaption);
+    return false;
+  }
+
   if (facts != nullptr) {
     facts->fileSize = size;
     facts->recordCount = count;
@@ -83,6 +107,11 @@ bool SaveAccount(AccountState& account, DataFile& file, Alerts& alerts, int focu
     alerts.Inform(ErrorSavingFileMessage, ErrorSavingFileCaption);
     account.g_NeedsSaving = true;
     return false;
+  }
+  // An information file that could not be read stays as it is: writing the empty sheet
+  // over it would lose what it holds.
+  if (account.infoUnreadable && account.writtenInfoPath == account.currentAccountPath) {
+    return true;
   }
   const bool infoCurrent = account.writtenInfoPath == account.currentAccountPath &&
                            account.writtenInfo == account.info &&

@@ -17,6 +17,12 @@ inline constexpr const char* FileTypeErrorMessage =
     "This is not a Checkbook file or the file has been damaged.";
 inline constexpr const char* FileErrorCaption = "File Error";
 inline constexpr const char* NoOpenAccountMessage = "There is no open account to save.";
+// Captioned "File Read Error". The transaction is counted from 1, the first record after the
+// header.
+inline constexpr const char* AmountNotANumberFormat =
+    "The account file %s cannot be opened: transaction %llu has an amount that is not a "
+    "number.";
+std::string FormatAmountNotANumber(const std::string& path, std::uint64_t transaction);
 
 // The open account: its header, its records and the flags that go with them.
 struct AccountState {
@@ -30,6 +36,9 @@ struct AccountState {
   // finds the sheet unchanged leaves the file alone (one write less on the stick per row).
   AccountInfoFields writtenInfo;
   std::string writtenInfoPath;
+  // The information file could not be read when the account was opened: it is left as it is
+  // and not written until the account is opened again.
+  bool infoUnreadable = false;
 };
 
 // What a load found in the file, for tools that report on it.
@@ -39,7 +48,8 @@ struct AccountFileFacts {
   std::uint64_t trailingBytes = 0;  // after the last whole record; dropped at the next save
 };
 
-// Fills the header and the list from the file; false (after its message) when it cannot.
+// Fills the header and the list from the file; false (after its message) when it cannot,
+// among other reasons when a payment or deposit is not a finite number.
 // The list is never left empty after a load: a file without records gives one blank record.
 bool LoadAccount(const std::string& path, ACCOUNTDATA& header, TransactionList& list,
                  DataFile& file, Alerts& alerts, AccountFileFacts* facts = nullptr);

@@ -1,6 +1,9 @@
 #include "store/account_info.h"
 
+#include <cstdio>
+#include <cstring>
 #include <exception>
+#include <vector>
 
 #include "store/diagnostic_log.h"
 
@@ -32,6 +35,12 @@ std::string InfoFilePath(const std::string& accountPath) {
   std::string path(accountPath);
   path.insert(path.size() >= 4 ? path.size() - 4 : 0, "I");
   return path;
+}
+
+std::string FormatInfoUnreadable(const std::string& infoPath) {
+  std::vector<char> text(std::strlen(InfoUnreadableFormat) + infoPath.size() + 1);
+  std::snprintf(text.data(), text.size(), InfoUnreadableFormat, infoPath.c_str());
+  return text.data();
 }
 
 AcctInfoCreditCard::AcctInfoCreditCard(platform::FileSystem& files, AccountInfoFields& fields)
@@ -70,14 +79,24 @@ bool AcctInfoCreditCard::Save(const std::string& accountPath) {
   }
 }
 
-void AcctInfoCreditCard::LoadSaved(const std::string& accountPath) {
+InfoLoadResult AcctInfoCreditCard::LoadSaved(const std::string& accountPath) {
   m_infoPath = InfoFilePath(accountPath);
   for (std::string& field : m_fields) field.clear();
   bool rewrite = false;
+  bool unreadable = false;
   try {
     // The reader must be closed before Save replaces the file.
     DeSerializer in(m_files, m_infoPath);
     DeSerialize(in);
+  } catch (const ExceptionsDeSerializer& e) {
+    WriteLog("Initialization::LoadSaved ExceptionBase Exception caught");
+    LogErrorReporter reporter;
+    e.Report(reporter);
+    // Codes 0 to 2: the file could not be opened, sized or read. It is not known to be
+    // damaged, only out of reach for now, and writing what was read would lose the rest.
+    // A file that cannot be opened because it is not there is created.
+    unreadable = e.code() == 1 || e.code() == 2 || (e.code() == 0 && m_files.Exists(m_infoPath));
+    rewrite = !unreadable;
   } catch (const ExceptionBase& e) {
     WriteLog("Initialization::LoadSaved ExceptionBase Exception caught");
     LogErrorReporter reporter;
@@ -86,8 +105,18 @@ void AcctInfoCreditCard::LoadSaved(const std::string& accountPath) {
   } catch (...) {
     rewrite = true;
   }
+  if (unreadable) {
+    for (std::string& field : m_fields) field.clear();
+    WriteLog("Initialization::LoadSaved: the file could not be read and is left as it is\n%s",
+             m_infoPath.c_str());
+    return InfoLoadResult::Unreadable;
+  }
   // Missing or damaged: what could be read is written back, so the next load succeeds.
-  if (rewrite) Save(accountPath);
+  if (rewrite) {
+    Save(accountPath);
+    return InfoLoadResult::Reset;
+  }
+  return InfoLoadResult::Read;
 }
 
 }  // namespace tallyfold

@@ -49,6 +49,20 @@ inline constexpr std::array<unsigned char, 9> AccountInfoScrambleKey = {
 // (before ".CKB"); a path shorter than that gets it at the start.
 std::string InfoFilePath(const std::string& accountPath);
 
+// What LoadSaved found.
+enum class InfoLoadResult {
+  Read,        // the file was read whole
+  Reset,       // missing, or its content was not valid: it was written again at once
+  Unreadable,  // it is there but could not be read (access refused, held by another program,
+               // a read that failed part-way): it is left as it is and must not be written
+};
+
+// Told once when an account's information file could not be read; captioned "Tallyfold".
+inline constexpr const char* InfoUnreadableFormat =
+    "Tallyfold could not read the account information file %s. It is left as it is.";
+inline constexpr const char* InfoUnreadableCaption = "Tallyfold";
+std::string FormatInfoUnreadable(const std::string& infoPath);
+
 // Something kept in a typed file.
 class Initialization {
  public:
@@ -79,9 +93,11 @@ class AcctInfoCreditCard : public Initialization {
   // Writes the information file of the account whole, or leaves the old one as it was (false).
   // Never throws.
   virtual bool Save(const std::string& accountPath);
-  // Empties the fields and reads the information file of the account. A missing, damaged or
-  // foreign file is written again at once with what could be read. Never throws.
-  virtual void LoadSaved(const std::string& accountPath);
+  // Empties the fields and reads the information file of the account. A missing file, or one
+  // whose content is not valid (wrong version, bad lengths, cut short), is written again at
+  // once with what could be read. A file that is there but cannot be read is left byte for
+  // byte, with the fields empty. Never throws.
+  virtual InfoLoadResult LoadSaved(const std::string& accountPath);
 
   const std::string& InfoPath() const { return m_infoPath; }
 

@@ -24,10 +24,14 @@ DataFile::DataFile(platform::FileSystem& files, Alerts& alerts, DataFileAccess a
     : m_files(files), m_alerts(alerts), m_access(access), m_writer(files) {}
 
 // Paths live in a 260-byte buffer; a longer one is refused rather than cut, which would name
-// some other file.
+// some other file. The program saves an account's information file beside it, under a name
+// one character longer: an account whose information file would pass the limit is refused
+// too, since it could be opened but never saved.
 bool DataFile::StorePath(const std::string& path) {
   m_path = path;
-  return path.size() <= DataFilePathChars;
+  const std::size_t longest =
+      m_access == DataFileAccess::Program ? ProgramAccountPathChars : DataFilePathChars;
+  return path.size() <= longest;
 }
 
 void DataFile::ResetReadBuffer() { m_readPos = m_readEnd = 0; }

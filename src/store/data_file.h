@@ -16,6 +16,9 @@
 namespace tallyfold {
 
 inline constexpr std::size_t DataFilePathChars = 259;
+// The longest account path the program opens and saves: its information file (an "I" more)
+// must fit the limit as well.
+inline constexpr std::size_t ProgramAccountPathChars = DataFilePathChars - 1;
 
 inline constexpr const char* FileReadErrorCaption = "File Read Error";
 inline constexpr const char* UnableToOpenAccountFormat = "Unable to open account %s.";

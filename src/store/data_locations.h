@@ -32,9 +32,15 @@ inline constexpr int SampleAccountSlot = 2;
 const std::array<std::string, AccountSlotCount>& AccountSlotFileNames();
 
 // A copy of the program's arguments; only argument 0 is used, to find the program folder.
+// Its argument vector points into its own strings, so it can be neither copied nor moved:
+// a copy's vector would point into the original.
 class CommandLine {
  public:
   CommandLine(int argc, const char* const* argv);
+  CommandLine(const CommandLine&) = delete;
+  CommandLine& operator=(const CommandLine&) = delete;
+  CommandLine(CommandLine&&) = delete;
+  CommandLine& operator=(CommandLine&&) = delete;
 
   int argc() const { return static_cast<int>(m_args.size()); }
   // The argument vector, ended by a null pointer.

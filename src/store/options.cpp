@@ -1,6 +1,9 @@
 #include "store/options.h"
 
+#include <cstddef>
+#include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "store/data_locations.h"
 #include "store/diagnostic_log.h"
@@ -11,6 +14,8 @@ namespace tallyfold {
 namespace {
 
 constexpr std::size_t RecentKeyCycle = 8;  // the path uses the first 8 key bytes
+// Room to read a file longer than this program writes, to tell what follows the record.
+constexpr std::size_t OptionsReadCapacity = 4096;
 
 bool IsWindowState(std::int32_t state) { return state == 1 || state == 3; }
 
@@ -74,31 +79,86 @@ void UnscrambleRecentAccount(char (&field)[RecentAccountSize]) {
   field[RecentAccountSize - 1] = 0;  // a damaged field still ends inside its buffer
 }
 
+namespace {
+
+// The first bytes of a password block: its identifier and parameters. A valid record followed
+// by at least that much is taken as holding a password, in whatever form.
+constexpr std::size_t PasswordBlockHeadSize = offsetof(PasswordDigestBlock, salt);
+
+// What the bytes of an options file hold, and for a usable file its password digest.
+struct ParsedOptions {
+  bool valid = false;
+  OptionsProblem problem = OptionsProblem::None;
+  std::optional<PasswordDigestBlock> digest;  // the stored block, or the earlier form's digest
+};
+
+ParsedOptions ParseOptions(platform::Crypto& crypto, const unsigned char* bytes,
+                           std::size_t size) {
+  ParsedOptions parsed;
+  if (IsValidOptionsFile(bytes, size)) {
+    parsed.valid = true;
+    OptionsRecord record;
+    std::memcpy(&record, bytes, sizeof record);
+    if (size == OptionsFileWithPasswordSize) {
+      PasswordDigestBlock block;
+      std::memcpy(&block, bytes + sizeof record, sizeof block);
+      parsed.digest = block;
+    } else if (HasEarlierPassword(record)) {
+      // Without a digest the guard cannot be checked, and dropping the field would leave the
+      // program unguarded: the file is not used.
+      parsed.digest = DigestEarlierPassword(crypto, record);
+      if (!parsed.digest.has_value()) {
+        parsed.valid = false;
+        parsed.problem = OptionsProblem::PasswordCheckUnprepared;
+      }
+    }
+    platform::WipeMemory(&record, sizeof record);
+    return parsed;
+  }
+  // A valid record with a password block after it that is not of this program's form: the
+  // password must not silently go away.
+  if (size >= sizeof(OptionsRecord) + PasswordBlockHeadSize &&
+      IsValidOptionsFile(bytes, sizeof(OptionsRecord))) {
+    parsed.problem = OptionsProblem::UnknownPasswordBlock;
+  }
+  return parsed;
+}
+
+}  // namespace
+
+std::string OptionsProblemMessage(OptionsProblem problem, const std::string& optionsPath) {
+  const char* format = nullptr;
+  switch (problem) {
+    case OptionsProblem::None:
+      return {};
+    case OptionsProblem::Unreadable:
+      format = OptionsUnreadableFormat;
+      break;
+    case OptionsProblem::UnknownPasswordBlock:
+      format = OptionsUnknownPasswordFormat;
+      break;
+    case OptionsProblem::PasswordCheckUnprepared:
+      format = OptionsPasswordUnpreparedFormat;
+      break;
+  }
+  std::vector<char> text(std::strlen(format) + optionsPath.size() + 1);
+  std::snprintf(text.data(), text.size(), format, optionsPath.c_str());
+  return text.data();
+}
+
 std::optional<PasswordDigestBlock> ReadStoredPasswordDigest(platform::FileSystem& files,
                                                             platform::Crypto& crypto,
                                                             const std::string& optionsPath,
-                                                            bool* unreadable) {
-  unsigned char bytes[OptionsFileWithPasswordSize] = {};
+                                                            OptionsProblem* problem) {
+  std::vector<unsigned char> bytes(OptionsReadCapacity);
   DATAFILEINPUT input(files, optionsPath);
-  const std::uint32_t size = input.Read(bytes, sizeof bytes);
-  if (unreadable != nullptr) *unreadable = input.Unreadable();
-  if (!IsValidOptionsFile(bytes, size)) return std::nullopt;
-  if (size == OptionsFileWithPasswordSize) {
-    PasswordDigestBlock block;
-    std::memcpy(&block, bytes + sizeof(OptionsRecord), sizeof block);
-    return block;
-  }
-  OptionsRecord record;
-  std::memcpy(&record, bytes, sizeof record);
-  std::optional<PasswordDigestBlock> earlier;
-  if (HasEarlierPassword(record)) {
-    earlier = DigestEarlierPassword(crypto, record);
-    // Without a digest the guard cannot be checked; a block that verifies nothing refuses all.
-    if (!earlier.has_value()) earlier = PasswordDigestBlock{};
-  }
-  platform::WipeMemory(&record, sizeof record);
-  platform::WipeMemory(bytes, sizeof bytes);
-  return earlier;
+  const std::uint32_t size = input.Read(bytes.data(), bytes.size());
+  ParsedOptions parsed = ParseOptions(crypto, bytes.data(), size);
+  platform::WipeMemory(bytes.data(), bytes.size());
+  if (input.Unreadable()) parsed.problem = OptionsProblem::Unreadable;
+  if (problem != nullptr) *problem = parsed.problem;
+  if (parsed.problem != OptionsProblem::None) return std::nullopt;
+  return parsed.digest;
 }
 
 OPTIONS_INIT::OPTIONS_INIT(platform::FileSystem& files, Alerts& alerts, platform::Crypto& crypto,
@@ -124,42 +184,37 @@ bool IsValidOptionsFile(const unsigned char* bytes, std::size_t size) {
 
 bool OPTIONS_INIT::LoadOptions(const std::string& optionsPath, const std::string& dataFolder) {
   m_optionsPath = optionsPath;
-  m_unreadable = false;
-  unsigned char bytes[OptionsFileWithPasswordSize] = {};
+  m_problem = OptionsProblem::None;
+  std::vector<unsigned char> bytes(OptionsReadCapacity);
   DATAFILEINPUT input(m_files, optionsPath);
-  const std::uint32_t size = input.Read(bytes, sizeof bytes);
+  const std::uint32_t size = input.Read(bytes.data(), bytes.size());
+  ParsedOptions parsed = ParseOptions(m_crypto, bytes.data(), size);
+  if (input.Unreadable()) parsed.problem = OptionsProblem::Unreadable;
 
-  if (!IsValidOptionsFile(bytes, size)) {
+  if (!parsed.valid) {
+    platform::WipeMemory(bytes.data(), bytes.size());
     m_dates.SetDateFormat(0);
     m_record = DefaultOptionsRecord();
     m_record.dateFormat = m_dates.GetDateFormat();
     m_digest.reset();
-    if (input.Unreadable()) {
+    if (parsed.problem != OptionsProblem::None) {
       // Replacing it with the defaults would drop the password and the settings it holds.
-      WriteLog("OPTIONS_INIT::LoadOptions: the options file is there but cannot be read: %s",
-               optionsPath.c_str());
-      m_unreadable = true;
+      WriteLog("OPTIONS_INIT::LoadOptions: the options file is there but cannot be used (%i): %s",
+               static_cast<int>(parsed.problem), optionsPath.c_str());
+      m_problem = parsed.problem;
       return false;
     }
     SaveOptions("");
     return true;
   }
 
-  std::memcpy(&m_record, bytes, sizeof m_record);
-  m_digest.reset();
-  if (size == OptionsFileWithPasswordSize) {
-    PasswordDigestBlock block;
-    std::memcpy(&block, bytes + sizeof m_record, sizeof block);
-    m_digest = block;
-  }
+  std::memcpy(&m_record, bytes.data(), sizeof m_record);
+  platform::WipeMemory(bytes.data(), bytes.size());
+  // A record of the earlier form kept its password scrambled in the record itself: it is now
+  // a digest, and the next save stores no trace of the field.
+  m_digest = parsed.digest;
+  platform::WipeMemory(m_record.earlierPassword, sizeof m_record.earlierPassword);
   UnscrambleRecentAccount(m_record.mostRecentAccount);
-
-  // A record of the earlier form keeps its password scrambled in the record itself: turn it
-  // into a digest, so the next save stores no trace of it.
-  if (HasEarlierPassword(m_record)) {
-    m_digest = DigestEarlierPassword(m_crypto, m_record);
-    platform::WipeMemory(m_record.earlierPassword, sizeof m_record.earlierPassword);
-  }
 
   WriteLog("OPTIONS_INIT::LoadOptions: Most Recent: %s", m_record.mostRecentAccount);
   m_dates.SetDateFormat(m_record.dateFormat);
@@ -181,7 +236,7 @@ void OPTIONS_INIT::RebaseMostRecent(const std::string& dataFolder) {
 }
 
 bool OPTIONS_INIT::SaveOptions(const std::string& currentAccountPath) {
-  if (m_unreadable) return false;
+  if (m_problem != OptionsProblem::None) return false;
   m_record.savedWindowState = m_record.windowState;
   if (currentAccountPath.empty()) {
     std::memset(m_record.mostRecentAccount, 0, sizeof m_record.mostRecentAccount);

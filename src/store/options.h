@@ -73,21 +73,42 @@ void UnscrambleRecentAccount(char (&field)[RecentAccountSize]);
 // after it when there is one.
 bool IsValidOptionsFile(const unsigned char* bytes, std::size_t size);
 
-// The password digest an options file holds, read without changing the file; nothing when it
-// holds none (a missing or invalid file holds none: the program would start with defaults).
-// A record of the earlier form keeps its password scrambled in the record itself; this
-// digests it (and the program then forgets the field).
-// unreadable, when given, is set when the file is there but could not be read, so whether it
-// holds a password is unknown.
-std::optional<PasswordDigestBlock> ReadStoredPasswordDigest(platform::FileSystem& files,
-                                                            platform::Crypto& crypto,
-                                                            const std::string& optionsPath,
-                                                            bool* unreadable = nullptr);
+// Why an options file that is there cannot be used. In each case the file may hold the
+// password and the user's settings: it is never written over, the program says so and ends,
+// and tallyfold-cli refuses.
+enum class OptionsProblem {
+  None,
+  Unreadable,               // the file could not be opened or read
+  UnknownPasswordBlock,     // a valid record followed by a password block of another form
+  PasswordCheckUnprepared,  // the earlier-form password could not be digested
+};
+
+// The program's message for a problem, naming the options file; empty for None. Captioned
+// OptionsProblemCaption.
+std::string OptionsProblemMessage(OptionsProblem problem, const std::string& optionsPath);
+inline constexpr const char* OptionsProblemCaption = "Tallyfold";
 
 inline constexpr const char* OptionsUnreadableFormat =
     "Tallyfold could not read its settings file %s. Another program may be using it: close "
     "that program and start Tallyfold again.";
-inline constexpr const char* OptionsUnreadableCaption = "Tallyfold";
+inline constexpr const char* OptionsUnknownPasswordFormat =
+    "Tallyfold cannot use its settings file %s: the start-up password in it is stored in a "
+    "form this version does not recognise. The file is left as it is.";
+inline constexpr const char* OptionsPasswordUnpreparedFormat =
+    "Tallyfold could not prepare the check of its start-up password from the settings file "
+    "%s, so it cannot start. The file is left as it is: start Tallyfold again.";
+// Kept for the callers that name the caption of the unreadable file.
+inline constexpr const char* OptionsUnreadableCaption = OptionsProblemCaption;
+
+// The password digest an options file holds, read without changing the file; nothing when it
+// holds none (a missing or invalid file holds none: the program would start with defaults).
+// A record of the earlier form keeps its password scrambled in the record itself; this
+// digests it. problem, when given, tells why a file that is there cannot be used; nothing is
+// returned then.
+std::optional<PasswordDigestBlock> ReadStoredPasswordDigest(platform::FileSystem& files,
+                                                            platform::Crypto& crypto,
+                                                            const std::string& optionsPath,
+                                                            OptionsProblem* problem = nullptr);
 
 class OPTIONS_INIT {
  public:
@@ -95,9 +116,11 @@ class OPTIONS_INIT {
                DateConverter& dates);
 
   // Reads the options file, or writes the defaults when it is missing or not valid. False when
-  // the file is there but could not be read: it may hold the password and the user's settings,
-  // so it is left as it is, the defaults hold in memory and SaveOptions writes nothing.
+  // the file is there but cannot be used (Problem() tells why): it may hold the password and
+  // the user's settings, so it is left as it is, the defaults hold in memory, no password is
+  // held and SaveOptions writes nothing. The program then says so and ends.
   bool LoadOptions(const std::string& optionsPath, const std::string& dataFolder);
+  OptionsProblem Problem() const { return m_problem; }
   // Writes the file; true when it was written whole. currentAccountPath is the open account's
   // file: a path longer than three characters is remembered, an empty one clears the memory,
   // the "new" marker keeps what was stored.
@@ -123,7 +146,7 @@ class OPTIONS_INIT {
   const std::string& optionsPath() const { return m_optionsPath; }
 
  private:
-  bool m_unreadable = false;  // the file could not be read: it is never overwritten
+  OptionsProblem m_problem = OptionsProblem::None;  // when set the file is never overwritten
   void RebaseMostRecent(const std::string& dataFolder);
 
   platform::FileSystem& m_files;

@@ -1,6 +1,10 @@
 #include "store/safe_file_writer.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <cstring>
+#include <string_view>
 
 namespace tallyfold {
 namespace {
@@ -13,10 +17,35 @@ SafeFileWriter::~SafeFileWriter() {
   if (IsOpen()) Abandon();
 }
 
-// A name of the program's own beside the target: a file there can only be the leftover of a
-// save that was cut short, so it may be overwritten. A common name such as ".tmp" could be
-// some other file of the user's.
-std::string SafeFileWriter::TempPathFor(const std::string& target) { return target + ".tftmp"; }
+// A name of the program's own beside the target: "~tf" and eight hex digits made from the
+// target's name, so a file there can only be the leftover of a save that was cut short and may
+// be overwritten (a common name such as ".tmp" could be some other file of the user's). It is
+// never longer than the target's own name (cut to its length when that is shorter), so the
+// temporary file fits wherever the target fits: a target at the system's path limit can still
+// be saved.
+std::string SafeFileWriter::TempPathFor(const std::string& target) {
+  std::size_t nameStart = target.size();
+  while (nameStart > 0 && !platform::IsPathSeparator(target[nameStart - 1])) --nameStart;
+  const std::string_view name = std::string_view(target).substr(nameStart);
+  // FNV-1a over the name as the system compares names, ASCII letters case-folded.
+  std::uint32_t hash = 2166136261u;
+  for (const char c : name) {
+    hash ^= static_cast<std::uint8_t>(std::tolower(static_cast<unsigned char>(c)));
+    hash *= 16777619u;
+  }
+  char own[12];
+  std::snprintf(own, sizeof own, "~tf%08x", static_cast<unsigned>(hash));
+  std::string temporary(own, std::min(name.size(), std::strlen(own)));
+  // A short target may be cut down to its own name ("~tf" itself): never write over it.
+  const bool sameName =
+      temporary.size() == name.size() &&
+      std::equal(temporary.begin(), temporary.end(), name.begin(), [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) ==
+               std::tolower(static_cast<unsigned char>(b));
+      });
+  if (sameName) temporary[0] = '_';
+  return target.substr(0, nameStart) + temporary;
+}
 
 bool SafeFileWriter::Open(const std::string& target) {
   if (IsOpen()) Abandon();

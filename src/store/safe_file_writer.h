@@ -20,6 +20,7 @@ class SafeFileWriter {
   SafeFileWriter(const SafeFileWriter&) = delete;
   SafeFileWriter& operator=(const SafeFileWriter&) = delete;
 
+  // The temporary file of a target: in the same folder, a name no longer than the target's.
   static std::string TempPathFor(const std::string& target);
 
   // Creates the temporary file; false (with LastError) when that is impossible.

@@ -201,6 +201,65 @@ TEST_F(PasswordTest, AnOptionsFileThatCannotBeReadRefusesEveryCommand) {
   }
 }
 
+// The program's options say a password guards the account, in a form the tool cannot check:
+// a block of another form, or the earlier form when no digest of it can be made. The tool
+// refuses, in the program's own words, and changes nothing.
+TEST_F(PasswordTest, AGuardThatCannotBeCheckedRefusesEveryCommand) {
+  SetProgramPassword("Sesame1");
+  const std::string optionsPath = (folder.root() / "CKoptions" / "Options.dta").string();
+  std::vector<unsigned char> unknown = ReadBytes(optionsPath);
+  ASSERT_EQ(unknown.size(), 813u + 76u);
+  unknown[813] = 'Q';  // another function's name
+  OptionsRecord earlier = DefaultOptionsRecord();
+  const char password[] = "Sesame1";
+  for (std::size_t i = 0; i < EarlierPasswordSize; ++i) {
+    const auto plain = static_cast<std::uint8_t>(i < sizeof password ? password[i] : 0);
+    earlier.earlierPassword[i] = static_cast<char>(plain - OptionsScrambleKey[i]);
+  }
+  ScrambleRecentAccount(earlier.mostRecentAccount);
+  std::vector<unsigned char> earlierBytes(sizeof earlier);
+  std::memcpy(earlierBytes.data(), &earlier, sizeof earlier);
+
+  terminal = [](const char*, char*, std::size_t, std::size_t&) -> bool {
+    ADD_FAILURE() << "asked for a password it cannot check";
+    return false;
+  };
+  struct Case {
+    const char* what;
+    const std::vector<unsigned char>& bytes;
+    bool failRandom;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"a block of another form", unknown, false,
+       "Tallyfold cannot use its settings file " + optionsPath +
+           ": the start-up password in it is stored in a form this version does not "
+           "recognise. The file is left as it is."},
+      {"an earlier-form password without a digest", earlierBytes, true,
+       "Tallyfold could not prepare the check of its start-up password from the settings file " +
+           optionsPath + ", so it cannot start. The file is left as it is: start Tallyfold "
+           "again."},
+  };
+  for (const Case& c : cases) {
+    WriteBytes(optionsPath, c.bytes);
+    fakeCrypto.failRandom = c.failRandom;
+    for (const auto& args : EveryCommand(account)) {
+      SCOPED_TRACE(std::string(c.what) + " / " + args[0]);
+      const CliResult result = Run(args);
+      EXPECT_EQ(result.status, 2);
+      EXPECT_EQ(result.err, ErrorLine(c.message));
+      EXPECT_EQ(result.out, "");
+    }
+    EXPECT_EQ(ReadBytes(optionsPath), c.bytes);
+  }
+  // The earlier form with a working random source is checked like any password.
+  fakeCrypto.failRandom = false;
+  standardInput = "Sesame1\n";
+  EXPECT_EQ(Run({"check", account, "--password-stdin"}).status, 0);
+  standardInput = "Sesame2\n";
+  EXPECT_EQ(Run({"check", account, "--password-stdin"}).status, 2);
+}
+
 TEST_F(PasswordTest, AnAccountOutsideTheDataFolderIsNotGuarded) {
   SetProgramPassword("Sesame1");
   const std::string copy = (folder.root() / "CHECK1.CKB").string();

@@ -1,4 +1,5 @@
 // tallyfold-cli show: the register as text, in both views, aligned or tab-separated.
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,31 @@ class ShowTest : public CliTest {
  protected:
   std::string account = WriteAccount("golden.acct", GoldenRecords());
 };
+
+// A file from elsewhere, or a damaged stick, may hold an amount that is not a number: the
+// tool answers nothing from it and changes nothing.
+TEST_F(ShowTest, AnAmountThatIsNotANumberIsRefusedNamingItsTransaction) {
+  std::vector<TransactionRecord> records = GoldenRecords();
+  records[3].deposit = std::numeric_limits<double>::quiet_NaN();
+  const std::string path = WriteAccount("nan.acct", records);
+  const std::vector<unsigned char> before = tallyfold::testing::ReadBytes(path);
+  for (const char* command : {"show", "check"}) {
+    SCOPED_TRACE(command);
+    const CliResult result = Run({command, path});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_TRUE(result.out.empty());
+    EXPECT_EQ(result.err, ErrorLine("The account file " + path +
+                                    " cannot be opened: transaction 4 has an amount that is "
+                                    "not a number."));
+  }
+  records[3].deposit = 0;
+  records[0].payment = -std::numeric_limits<double>::infinity();
+  const std::string infinite = WriteAccount("inf.acct", records);
+  EXPECT_EQ(Run({"check", infinite}).err,
+            ErrorLine("The account file " + infinite +
+                      " cannot be opened: transaction 1 has an amount that is not a number."));
+  EXPECT_EQ(tallyfold::testing::ReadBytes(path), before);
+}
 
 TEST_F(ShowTest, CurrentViewFoldsReconciledRecordsIntoTheOpeningBalance) {
   const std::string expected =

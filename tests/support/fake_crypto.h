@@ -22,6 +22,7 @@ class FakeCrypto final : public platform::Crypto {
                     std::size_t saltSize, std::uint32_t iterations, void* digest,
                     std::size_t digestSize) override {
     ++derivations;
+    if (failDerivation) return false;
     std::uint64_t h = 1469598103934665603ull ^ iterations;
     auto mix = [&h](const void* data, std::size_t size) {
       const auto* bytes = static_cast<const std::uint8_t*>(data);
@@ -39,6 +40,7 @@ class FakeCrypto final : public platform::Crypto {
   }
 
   bool failRandom = false;
+  bool failDerivation = false;
   int derivations = 0;
 
  private:

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <random>
 
+#include "store/safe_file_writer.h"
 #include "values/dates.h"
 #include "values/fixed_text.h"
 
@@ -19,6 +20,9 @@ class FaultyHandle final : public platform::FileHandle {
   bool Read(void* buffer, std::size_t size, std::size_t& bytesRead) override {
     bytesRead = 0;
     if (m_owner.driveGone) return m_owner.Fail(FaultyFileSystem::NotReadyError);
+    if (++m_owner.reads == m_owner.failReadNumber) {
+      return m_owner.Fail(FaultyFileSystem::NotReadyError);
+    }
     return m_real->Read(buffer, size, bytesRead);
   }
   bool Write(const void* buffer, std::size_t size) override {
@@ -140,7 +144,7 @@ void FaultyFileSystem::Heal() {
 }
 
 bool FaultyFileSystem::Targets(const std::string& path) const {
-  return onlyPath.empty() || path.compare(0, onlyPath.size(), onlyPath) == 0;
+  return onlyPath.empty() || path == onlyPath || path == SafeFileWriter::TempPathFor(onlyPath);
 }
 
 std::unique_ptr<platform::FileHandle> FaultyFileSystem::Open(const std::string& path,

@@ -57,6 +57,8 @@ class FaultyFileSystem final : public platform::FileSystem {
   explicit FaultyFileSystem(platform::FileSystem& real) : m_real(real) {}
 
   int failWriteNumber = 0;     // the n-th write (counting from 1) fails as a full disk; 0 never
+  int failReadNumber = 0;      // the n-th read (counting from 1) fails as a drive not ready
+  int reads = 0;
   bool failCreate = false;     // creating any file fails
   bool failReplace = false;    // the final replace fails
   bool failFlush = false;      // flushing to disk fails

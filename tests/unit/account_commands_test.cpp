@@ -298,6 +298,45 @@ TEST_F(AccountCommandsTest, NewAndDeletedTransactions) {
   EXPECT_EQ(account.list.size(), records);
 }
 
+// An information file held by another program when the account opens: the user is told once,
+// and the file is not written over by any save until the account is opened again.
+TEST_F(AccountCommandsTest, AnInformationFileThatCannotBeReadIsLeftUntilTheNextOpening) {
+  const std::string path =
+      WriteAccount(1, "Everyday", {MakeRecord(2026, 11, 1, "", "OPENING BALANCE", 0, 500, true)});
+  const std::string infoPath = InfoFilePath(path);
+  AccountInfoFields stored = {"First Harbor Bank", "", "", "0042", "", "", ""};
+  ASSERT_TRUE(AcctInfoCreditCard(files, stored).Save(path));
+  const std::vector<unsigned char> before = testing::ReadBytes(infoPath);
+  {
+    auto held = files.Open(infoPath, platform::FileAccess::ReadWrite,
+                           platform::FileShare::Exclusive, platform::FileDisposition::OpenExisting);
+    ASSERT_NE(held, nullptr);
+    commands.pendingAccountPath = path;
+    commands.OpenAccount();
+  }
+  ASSERT_TRUE(account.accountOpen);
+  EXPECT_EQ(alerts.OnlyText(), "Tallyfold could not read the account information file " +
+                                   infoPath + ". It is left as it is.");
+  EXPECT_EQ(alerts.OnlyCaption(), "Tallyfold");
+  EXPECT_EQ(account.info, AccountInfoFields{});
+
+  // Saves of the account, with the sheet edited or not, leave the file alone and say nothing.
+  alerts.shown.clear();
+  *account.list.AppendBlank()->record = MakeRecord(2026, 12, 2, "7", "Rent", 700, 0);
+  EXPECT_TRUE(SaveAccount(account, dataFile, alerts));
+  account.info[AccountInfoPhone] = "555-0100";
+  EXPECT_TRUE(SaveAccount(account, dataFile, alerts));
+  EXPECT_TRUE(alerts.shown.empty());
+  EXPECT_EQ(testing::ReadBytes(infoPath), before);
+
+  // The next opening reads it.
+  commands.pendingAccountPath = path;
+  commands.OpenAccount();
+  EXPECT_TRUE(alerts.shown.empty());
+  EXPECT_EQ(account.info, stored);
+  EXPECT_FALSE(account.infoUnreadable);
+}
+
 TEST_F(AccountCommandsTest, DeletingTheOnlyRecordIsRefused) {
   WriteAccount(1, "Everyday", {MakeRecord(2026, 11, 1, "", "Only", 0, 5)});
   commands.pendingAccountPath = locations.AccountSlot(1);

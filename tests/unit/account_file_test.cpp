@@ -5,6 +5,8 @@
 
 #include <cstring>
 #include <filesystem>
+#include <limits>
+#include <string>
 #include <vector>
 
 #include "store/diagnostic_log.h"
@@ -170,6 +172,48 @@ TEST_F(AccountFileTest, AFileThatCannotBeReadWholeIsNotOpened) {
   EXPECT_EQ(alerts.OnlyText(), "Unable to open account " + path + ".");
   EXPECT_EQ(alerts.OnlyCaption(), "File Read Error");
   EXPECT_TRUE(account.list.IsEmpty());
+}
+
+// An amount that is not a number would show in every later balance and be saved back.
+TEST_F(AccountFileTest, AnAmountThatIsNotANumberRefusesTheFileNamingItsTransaction) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    const char* what;
+    int index;  // in the records, 0 the first after the header
+    double payment;
+    double deposit;
+  };
+  const Case cases[] = {
+      {"a payment that is not a number, first record", 0, nan, 0},
+      {"a deposit that is not a number", 2, 0, nan},
+      {"an infinite payment", 3, inf, 0},
+      {"a deposit of minus infinity, last record", 4, 0, -inf},
+      {"a negative NaN", 1, -nan, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    alerts.shown.clear();
+    std::vector<TransactionRecord> records = SomeRecords(5);
+    records[c.index].payment = c.payment;
+    records[c.index].deposit = c.deposit;
+    const std::string path = WriteAccount("CHECK1.CKB", records);
+    const std::vector<unsigned char> before = ReadBytes(path);
+    EXPECT_FALSE(Load(path));
+    EXPECT_EQ(alerts.OnlyText(), "The account file " + path + " cannot be opened: transaction " +
+                                     std::to_string(c.index + 1) +
+                                     " has an amount that is not a number.");
+    EXPECT_EQ(alerts.OnlyCaption(), "File Read Error");
+    EXPECT_TRUE(account.list.IsEmpty());
+    EXPECT_EQ(ReadBytes(path), before);
+  }
+  // The largest and smallest finite amounts are numbers.
+  std::vector<TransactionRecord> records = SomeRecords(3);
+  records[1].payment = std::numeric_limits<double>::max();
+  records[2].deposit = -std::numeric_limits<double>::denorm_min();
+  alerts.shown.clear();
+  EXPECT_TRUE(Load(WriteAccount("CHECK2.CKB", records)));
+  EXPECT_TRUE(alerts.shown.empty());
 }
 
 TEST_F(AccountFileTest, PathsLongerThanTheBufferAreRefusedNotCut) {

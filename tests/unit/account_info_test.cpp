@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -349,6 +350,52 @@ TEST_F(AccountInfoTest, AnyOtherFailureRewritesTheFileWithoutTheReport) {
   EXPECT_EQ(fields, sample);
   EXPECT_EQ(ReadBytes(infoPath), InfoFile(sample));
   EXPECT_FALSE(Logged("Initialization::LoadSaved ExceptionBase Exception caught"));
+}
+
+// A file that is there but out of reach for now (held by another program, refused, a stick
+// that fails part-way through the read) is not known to be damaged: it is left byte for byte
+// and the caller is told, so it can tell the user. Only invalid content is reset.
+TEST_F(AccountInfoTest, AFileThatCannotBeReadIsLeftAsItIs) {
+  struct Case {
+    const char* what;
+    void (*arm)(FaultyFileSystem&);
+  };
+  const Case cases[] = {
+      {"another program holds it", [](FaultyFileSystem& f) { f.heldElsewhere = true; }},
+      {"the first read fails", [](FaultyFileSystem& f) { f.failReadNumber = 1; }},
+      {"a read part-way fails", [](FaultyFileSystem& f) { f.failReadNumber = 6; }},
+  };
+  const Bytes stored = InfoFile(Sample());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteBytes(infoPath, stored);
+    FaultyFileSystem faulty(files);
+    c.arm(faulty);
+    WatchedAcctInfo reader(faulty, fields);
+    FillWithLeftovers();
+    EXPECT_EQ(reader.LoadSaved(accountPath), InfoLoadResult::Unreadable);
+    EXPECT_EQ(reader.saves, 0);
+    EXPECT_EQ(fields, AccountInfoFields{});  // nothing half-read is shown
+    EXPECT_EQ(ReadBytes(infoPath), stored);
+  }
+  // Readable again: read whole, nothing written.
+  WatchedAcctInfo reader(files, fields);
+  EXPECT_EQ(reader.LoadSaved(accountPath), InfoLoadResult::Read);
+  EXPECT_EQ(fields, Sample());
+  EXPECT_EQ(reader.saves, 0);
+
+  // A missing file and invalid content are reset at once.
+  std::filesystem::remove(infoPath);
+  EXPECT_EQ(reader.LoadSaved(accountPath), InfoLoadResult::Reset);
+  EXPECT_EQ(ReadBytes(infoPath), EmptyInfoFile);
+  WriteBytes(infoPath, InfoFile(Sample(), 1));
+  EXPECT_EQ(reader.LoadSaved(accountPath), InfoLoadResult::Reset);
+  EXPECT_EQ(ReadBytes(infoPath), EmptyInfoFile);
+  Bytes cut = stored;
+  cut.resize(cut.size() - 3);
+  WriteBytes(infoPath, cut);
+  EXPECT_EQ(reader.LoadSaved(accountPath), InfoLoadResult::Reset);
+  EXPECT_NE(ReadBytes(infoPath), cut);
 }
 
 TEST_F(AccountInfoTest, AFailedSaveLeavesTheOldFileWholeAndSaysSo) {

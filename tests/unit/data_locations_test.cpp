@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <type_traits>
 
 #include "support/test_files.h"
 
@@ -53,6 +54,12 @@ TEST(DataLocations, RefusesAProgramFolderTooDeepForItsPaths) {
   EXPECT_TRUE(DataLocations().Initialize(fits, platform::SystemFileSystem()));
 }
 
+// Its vector points into its own strings: a copy would point into the original, so there is
+// none to be made.
+static_assert(!std::is_copy_constructible_v<CommandLine>);
+static_assert(!std::is_copy_assignable_v<CommandLine>);
+static_assert(!std::is_move_constructible_v<CommandLine>);
+
 TEST(CommandLine, TheProgramFolderIsArgumentZeroUpToItsLastSeparator) {
   const std::string program = "Z:" + Sep + "apps" + Sep + "Tallyfold" + Sep + "Tallyfold.exe";
   const char* argv[] = {program.c_str(), "ignored", nullptr};
@@ -61,6 +68,8 @@ TEST(CommandLine, TheProgramFolderIsArgumentZeroUpToItsLastSeparator) {
   EXPECT_EQ(commandLine.argc(), 2);
   EXPECT_STREQ(commandLine.argv()[1], "ignored");
   EXPECT_EQ(commandLine.argv()[2], nullptr);
+  // The vector is a copy of its own: it outlives the caller's strings.
+  EXPECT_NE(static_cast<const void*>(commandLine.argv()[0]), static_cast<const void*>(argv[0]));
 
   const char* bare[] = {"Tallyfold.exe", nullptr};
   EXPECT_EQ(CommandLine(1, bare).ProgramFolder(), std::filesystem::current_path().string());

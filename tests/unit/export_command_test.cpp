@@ -119,6 +119,57 @@ TEST_F(ExportCommandTest, AFileThatCannotBeWrittenIsReportedAndLeftOut) {
   EXPECT_TRUE(alerts.shown.empty());
 }
 
+// A drive that refuses the first file it is asked to create and then takes the next (a
+// flaky stick): the export's first line would be lost.
+class FirstCreateRefused final : public platform::FileSystem {
+ public:
+  std::unique_ptr<platform::FileHandle> Open(const std::string& path, platform::FileAccess access,
+                                             platform::FileShare share,
+                                             platform::FileDisposition disposition) override {
+    if (disposition == platform::FileDisposition::CreateAlways && !refused) {
+      refused = true;
+      return nullptr;
+    }
+    return real.Open(path, access, share, disposition);
+  }
+  bool SetNormalAttributes(const std::string& path) override {
+    return real.SetNormalAttributes(path);
+  }
+  bool Exists(const std::string& path) override { return real.Exists(path); }
+  bool IsFolder(const std::string& path) override { return real.IsFolder(path); }
+  bool ReplaceAtomically(const std::string& source, const std::string& target) override {
+    return real.ReplaceAtomically(source, target);
+  }
+  bool RemoveFile(const std::string& path) override { return real.RemoveFile(path); }
+  bool CreateFolder(const std::string& path) override { return real.CreateFolder(path); }
+  std::uint32_t LastError() const override { return refused ? 5 : real.LastError(); }
+
+  platform::FileSystem& real = platform::SystemFileSystem();
+  bool refused = false;
+};
+
+TEST_F(ExportCommandTest, ALineThatCannotBeWrittenFailsTheWholeExport) {
+  saveAs.answer = folder.Path("out.txt");
+  FirstCreateRefused flaky;
+  dialogs.Next({PressButton(IdRangeFromTo), TypeInto(IdRangeFrom, "11/1/26"),
+                TypeInto(IdRangeTo, "12/31/26"), PressButton(IdOk)});
+  EXPECT_EQ(Run(flaky), 0);
+  EXPECT_TRUE(flaky.refused);
+  EXPECT_EQ(alerts.OnlyText(), "Tallyfold could not write the export file " + saveAs.answer + ".");
+  EXPECT_EQ(alerts.OnlyCaption(), "Export Range");
+  EXPECT_FALSE(testing::FileExists(saveAs.answer));
+  EXPECT_FALSE(testing::FileExists(SafeFileWriter::TempPathFor(saveAs.answer)));
+
+  // An old file of that name is left as it was.
+  testing::WriteBytes(saveAs.answer, {'o', 'l', 'd'});
+  alerts.shown.clear();
+  FirstCreateRefused again;
+  dialogs.Next({PressButton(IdOk)});
+  EXPECT_EQ(Run(again), 0);
+  EXPECT_EQ(alerts.shown.size(), 1u);
+  EXPECT_EQ(testing::ReadBytes(saveAs.answer), (std::vector<unsigned char>{'o', 'l', 'd'}));
+}
+
 TEST_F(ExportCommandTest, ADataFolderTooLongForTheDialogIsRefused) {
   dialogs.Next({PressButton(IdOk)});
   EXPECT_EQ(RunExport(range, list, dates, alerts, dialogs, saveAs, platform::SystemFileSystem(),

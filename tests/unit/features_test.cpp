@@ -210,9 +210,11 @@ TEST_F(ExportTest, ExporterCreatesTheFileAtTheFirstLineAndReplacesItWhole) {
   faulty.failCreate = true;
   Exporter refused(faulty, folder.Path("never.txt"));
   EXPECT_EQ(refused.WriteLine(*node), 0);
+  faulty.failCreate = false;  // the drive would take the file now: the export has failed
   EXPECT_EQ(refused.WriteLine(*node), 0);
   EXPECT_FALSE(refused.Finish());
   EXPECT_FALSE(testing::FileExists(folder.Path("never.txt")));
+  EXPECT_FALSE(testing::FileExists(SafeFileWriter::TempPathFor(folder.Path("never.txt"))));
 
   testing::FaultyFileSystem full(platform::SystemFileSystem());
   full.failFlush = true;

@@ -88,8 +88,8 @@ TEST_F(OptionsTest, AnInvalidFileGivesTheDefaultsAndIsRewritten) {
       {"812 bytes", [](OptionsRecord&, std::vector<unsigned char>& b) { b.pop_back(); }},
       {"814 bytes", [](OptionsRecord&, std::vector<unsigned char>& b) { b.push_back(0); }},
       {"empty", [](OptionsRecord&, std::vector<unsigned char>& b) { b.clear(); }},
-      {"a foreign digest block",
-       [](OptionsRecord&, std::vector<unsigned char>& b) { b.resize(813 + 76, 0x41); }},
+      {"a few bytes too many",
+       [](OptionsRecord&, std::vector<unsigned char>& b) { b.resize(813 + 27, 0); }},
       {"tag 0", [](OptionsRecord& r, std::vector<unsigned char>&) { r.tag = 0; }},
       {"date format 4", [](OptionsRecord& r, std::vector<unsigned char>&) { r.dateFormat = 4; }},
       {"date format -1", [](OptionsRecord& r, std::vector<unsigned char>&) { r.dateFormat = -1; }},
@@ -209,6 +209,87 @@ TEST_F(OptionsTest, AnEarlierFormPasswordIsTurnedIntoADigest) {
   ASSERT_EQ(saved.size(), 813u + sizeof(PasswordDigestBlock));
   EXPECT_TRUE(std::all_of(saved.begin() + 804, saved.begin() + 813, [](auto b) { return b == 0; }));
   EXPECT_TRUE(Start()->VerifyPassword("secret1"));
+}
+
+// A password block of another form (a later version's, or a damaged one) must not make the
+// password silently go away: the file is left as it is and the program ends.
+TEST_F(OptionsTest, APasswordBlockItDoesNotRecogniseIsNeverOverwritten) {
+  auto first = Start();
+  ASSERT_TRUE(first->SetPassword("guard"));
+  ASSERT_TRUE(first->SaveOptions(locations.AccountSlot(1)));
+  const auto valid = ReadBytes(locations.OptionsPath());
+  ASSERT_EQ(valid.size(), 813u + 76u);
+
+  using Spoil = void (*)(std::vector<unsigned char>&);
+  const std::pair<const char*, Spoil> cases[] = {
+      {"a block of letters", [](std::vector<unsigned char>& b) { b.resize(813); b.resize(889, 'A'); }},
+      {"another hash's name", [](std::vector<unsigned char>& b) { b[813 + 7] = '5'; }},
+      {"more iterations than can be checked",
+       [](std::vector<unsigned char>& b) { b[813 + 19] = 0x7F; }},
+      {"a longer block", [](std::vector<unsigned char>& b) { b.resize(813 + 120, 7); }},
+      {"a shorter block", [](std::vector<unsigned char>& b) { b.resize(813 + 40); }},
+  };
+  for (const auto& [what, spoil] : cases) {
+    SCOPED_TRACE(what);
+    std::vector<unsigned char> bytes = valid;
+    spoil(bytes);
+    WriteBytes(locations.OptionsPath(), bytes);
+    OPTIONS_INIT options(files, alerts, crypto, dates);
+    EXPECT_FALSE(options.LoadOptions(locations.OptionsPath(), locations.DataFolder()));
+    EXPECT_EQ(options.Problem(), OptionsProblem::UnknownPasswordBlock);
+    EXPECT_FALSE(options.HasPassword());
+    EXPECT_FALSE(options.SaveOptions(locations.AccountSlot(2)));
+    EXPECT_EQ(ReadBytes(locations.OptionsPath()), bytes);
+    OptionsProblem problem = OptionsProblem::None;
+    EXPECT_FALSE(ReadStoredPasswordDigest(files, crypto, locations.OptionsPath(), &problem));
+    EXPECT_EQ(problem, OptionsProblem::UnknownPasswordBlock);
+  }
+  EXPECT_TRUE(alerts.shown.empty());
+  EXPECT_EQ(OptionsProblemMessage(OptionsProblem::UnknownPasswordBlock, "C:\\T\\CKoptions\\Options.dta"),
+            "Tallyfold cannot use its settings file C:\\T\\CKoptions\\Options.dta: the start-up "
+            "password in it is stored in a form this version does not recognise. The file is "
+            "left as it is.");
+}
+
+// The earlier form's password is turned into a digest at start-up. When no digest can be
+// made (the random source or the hash fails) the program must not start unguarded: the file
+// keeps the earlier field, so the next start converts it.
+TEST_F(OptionsTest, AnEarlierFormPasswordThatCannotBeDigestedStopsTheStart) {
+  OptionsRecord record = DefaultOptionsRecord();
+  const char password[] = "secret1";
+  for (std::size_t i = 0; i < EarlierPasswordSize; ++i) {
+    const auto plain = static_cast<std::uint8_t>(i < sizeof password ? password[i] : 0);
+    record.earlierPassword[i] = static_cast<char>(plain - OptionsScrambleKey[i]);
+  }
+  const std::vector<unsigned char> stored = StoredRecord(record);
+  for (const char* what : {"the random source fails", "the hash fails"}) {
+    SCOPED_TRACE(what);
+    WriteBytes(locations.OptionsPath(), stored);
+    FakeCrypto failing;
+    (std::string(what) == "the hash fails" ? failing.failDerivation : failing.failRandom) = true;
+    OPTIONS_INIT options(files, alerts, failing, dates);
+    EXPECT_FALSE(options.LoadOptions(locations.OptionsPath(), locations.DataFolder()));
+    EXPECT_EQ(options.Problem(), OptionsProblem::PasswordCheckUnprepared);
+    EXPECT_FALSE(options.SaveOptions(locations.AccountSlot(1)));
+    EXPECT_EQ(ReadBytes(locations.OptionsPath()), stored);
+    OptionsProblem problem = OptionsProblem::None;
+    EXPECT_FALSE(ReadStoredPasswordDigest(files, failing, locations.OptionsPath(), &problem));
+    EXPECT_EQ(problem, OptionsProblem::PasswordCheckUnprepared);
+  }
+  EXPECT_TRUE(alerts.shown.empty());
+  EXPECT_EQ(OptionsProblemMessage(OptionsProblem::PasswordCheckUnprepared, "/t/Options.dta"),
+            "Tallyfold could not prepare the check of its start-up password from the settings "
+            "file /t/Options.dta, so it cannot start. The file is left as it is: start Tallyfold "
+            "again.");
+  EXPECT_EQ(OptionsProblemMessage(OptionsProblem::Unreadable, "/t/Options.dta"),
+            "Tallyfold could not read its settings file /t/Options.dta. Another program may be "
+            "using it: close that program and start Tallyfold again.");
+  EXPECT_EQ(OptionsProblemMessage(OptionsProblem::None, "/t/Options.dta"), "");
+
+  // The next start, with the system's crypto working again, converts it.
+  auto options = Start();
+  EXPECT_EQ(options->Problem(), OptionsProblem::None);
+  EXPECT_TRUE(options->VerifyPassword("secret1"));
 }
 
 // On a write-protected drive the stored options, the password among them, must hold.

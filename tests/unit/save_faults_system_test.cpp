@@ -5,6 +5,8 @@
 // run natively over the POSIX port and as a Windows program under Wine over the Win32 port.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -246,6 +248,131 @@ TEST_F(SaveFaultsSystemPort, AReadOnlyFolderLeavesTheOldFile) {
 #endif
 }
 
+// The temporary file lives beside its target under a name of the program's own that is never
+// longer than the target's name, so it fits wherever the target fits.
+TEST(SafeFileWriterTemporary, IsAShortNameOfItsOwnInTheTargetsFolder) {
+  const std::string sep(1, platform::PathSeparator);
+  const std::string folder = "top" + sep + "CKdata" + sep;
+  const std::string names[] = {"CHECK1.CKB", "CHECK1I.CKB", "Options.dta", "December.txt",
+                               std::string(255, 'n'), "a.txt", "ab", "x"};
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    const std::string temporary = SafeFileWriter::TempPathFor(folder + name);
+    ASSERT_EQ(temporary.compare(0, folder.size(), folder), 0);
+    const std::string own = temporary.substr(folder.size());
+    EXPECT_EQ(own.find_first_of("\\/"), std::string::npos);
+    EXPECT_LE(own.size(), name.size());
+    EXPECT_GE(own.size(), std::min<std::size_t>(name.size(), 11));
+    EXPECT_NE(own, name);
+    if (name.size() >= 3) EXPECT_EQ(own.substr(0, 3), "~tf");
+    EXPECT_EQ(SafeFileWriter::TempPathFor(folder + name), temporary);  // the same every time
+  }
+  // Different targets in one folder get different temporary files.
+  EXPECT_NE(SafeFileWriter::TempPathFor(folder + "CHECK1.CKB"),
+            SafeFileWriter::TempPathFor(folder + "CHECK1I.CKB"));
+  EXPECT_NE(SafeFileWriter::TempPathFor(folder + "CHECK1.CKB"),
+            SafeFileWriter::TempPathFor(folder + "CHECK2.CKB"));
+  // A target whose own name is what the temporary name would be is never written over.
+  for (const char* name : {"~", "~t", "~tf", "~TF"}) {
+    SCOPED_TRACE(name);
+    const std::string temporary = SafeFileWriter::TempPathFor(folder + name);
+    EXPECT_EQ(temporary.size(), folder.size() + std::strlen(name));
+    EXPECT_NE(temporary.substr(folder.size()), name);
+    EXPECT_EQ(temporary[folder.size()], '_');
+  }
+}
+
+// A folder below root whose path, with a file name of nameLength characters after it, is
+// exactly length characters long. Made of folders of at most 100 characters.
+std::string FolderForPathLength(const std::filesystem::path& root, std::size_t nameLength,
+                                std::size_t length) {
+  std::string folder = root.string() + platform::PathSeparator;
+  const std::size_t wanted = length - nameLength;
+  EXPECT_LT(folder.size() + 2, wanted) << "the temporary folder is too deep for this test";
+  while (folder.size() < wanted) {
+    std::size_t part = std::min<std::size_t>(wanted - folder.size() - 1, 100);
+    if (wanted - folder.size() - (part + 1) == 1) --part;  // leave room for one more folder
+    folder += std::string(part, 'd') + platform::PathSeparator;
+    std::filesystem::create_directory(folder);
+  }
+  EXPECT_EQ(folder.size(), wanted);
+  return folder;
+}
+
+#ifdef _WIN32
+// The system's path limit is 259 characters. Every file the program writes saves at every
+// length up to it: the temporary file beside it is never the one that does not fit.
+TEST(SaveAtThePathLimit, EveryFileSavesAtEveryLengthUpToTheSystemsLimit) {
+  for (const SavePath& path : SavePaths()) {
+    // Saving an account writes its information file too, whose name is one character longer:
+    // the program opens no account whose information file would not fit.
+    const std::size_t longest = std::string(path.name) == "account" ? 258 : 259;
+    for (std::size_t length = 245; length <= longest; ++length) {
+      SCOPED_TRACE(std::string(path.name) + " at " + std::to_string(length) + " characters");
+      testing::TempFolder temp;
+      const std::string folder = FolderForPathLength(temp.root(), path.fileName.size(), length);
+      const std::string target = folder + path.fileName;
+      ASSERT_EQ(target.size(), length);
+      FakeAlerts alerts;
+      EXPECT_TRUE(path.save(folder, alerts));
+      EXPECT_TRUE(alerts.shown.empty()) << alerts.shown[0].text;
+      EXPECT_TRUE(FileExists(target));
+      EXPECT_FALSE(FileExists(SafeFileWriter::TempPathFor(target)));
+      // And again over the file it wrote.
+      FakeAlerts again;
+      EXPECT_TRUE(path.save(folder, again));
+      EXPECT_TRUE(again.shown.empty());
+    }
+  }
+}
+
+#else
+// Natively a file name may have 255 characters: a save of a file with the longest name works.
+TEST(SaveAtThePathLimit, AFileWithTheLongestNameSaves) {
+  testing::TempFolder temp;
+  for (std::size_t length = 245; length <= 255; ++length) {
+    SCOPED_TRACE(length);
+    const std::string target = temp.Path(std::string(length, 'n'));
+    SafeFileWriter writer(platform::SystemFileSystem());
+    ASSERT_TRUE(writer.Open(target));
+    EXPECT_TRUE(writer.Write("saved", 5));
+    EXPECT_TRUE(writer.Commit());
+    EXPECT_EQ(ReadBytes(target), (Bytes{'s', 'a', 'v', 'e', 'd'}));
+    EXPECT_FALSE(FileExists(SafeFileWriter::TempPathFor(target)));
+  }
+  // A whole account save at the longest account path: the account file and its information
+  // file, one character longer, at the limit of 259.
+  const std::string path = FolderForPathLength(temp.root(), 10, 258) + "CHECK1.CKB";
+  AccountState account;
+  account.header = testing::MakeHeader("Long");
+  *account.list.AppendBlank()->record = testing::MakeRecord(2026, 12, 1, "101", "Rent", 700, 0);
+  account.accountOpen = true;
+  account.currentAccountPath = path;
+  FakeAlerts alerts;
+  DataFile file(platform::SystemFileSystem(), alerts);
+  EXPECT_TRUE(SaveAccount(account, file, alerts));
+  EXPECT_TRUE(alerts.shown.empty());
+  EXPECT_TRUE(FileExists(path));
+  EXPECT_TRUE(FileExists(InfoFilePath(path)));
+}
+#endif
+
+// An account at the limit itself would open and then never save, its information file being
+// one character too long for the system: it is refused as it is opened.
+TEST(SaveAtThePathLimit, AnAccountWhoseInformationFileCannotFitIsNotOpened) {
+  testing::TempFolder temp;
+  const std::string folder = FolderForPathLength(temp.root(), 10, 259);
+  const std::string path = folder + "CHECK1.CKB";
+  testing::WriteBytes(path, testing::AccountBytes(testing::MakeHeader("Deep"), {}));
+  FakeAlerts alerts;
+  DataFile file(platform::SystemFileSystem(), alerts);
+  ACCOUNTDATA header{};
+  TransactionList list;
+  EXPECT_FALSE(LoadAccount(path, header, list, file, alerts));
+  ASSERT_EQ(alerts.shown.size(), 1u);
+  EXPECT_EQ(alerts.shown[0].text, "Unable to open account " + path + ".");
+  EXPECT_EQ(alerts.shown[0].caption, "File Read Error");
+}
 #ifndef _WIN32
 // A full disk, for real: the port reports the system's error for the write that failed.
 TEST(SaveFaultsSystemPortDevices, AWriteToAFullDeviceFailsWithItsError) {

@@ -41,9 +41,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCode) {
   WriteLog("%s", app.locations.OptionsFolder().c_str());
   if (!app.options.LoadOptions(app.locations.OptionsPath(), app.locations.DataFolder())) {
     // Without its settings the program cannot tell whether a password guards it.
-    char text[1024];
-    std::snprintf(text, sizeof text, OptionsUnreadableFormat, app.locations.OptionsPath().c_str());
-    ::MessageBoxA(nullptr, text, OptionsUnreadableCaption, MB_OK | MB_ICONERROR);
+    const std::string text =
+        OptionsProblemMessage(app.options.Problem(), app.locations.OptionsPath());
+    ::MessageBoxA(nullptr, text.c_str(), OptionsProblemCaption, MB_OK | MB_ICONERROR);
     return 0;
   }
   WriteLog("%s", app.locations.OptionsPath().c_str());
