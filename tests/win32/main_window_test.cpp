@@ -160,6 +160,34 @@ TEST(MainWindow, AcceleratorsReachTheCommandsFromARegisterField) {
   ::SetWindowLongPtrA(MainWindow(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_mainProc));
 }
 
+// After an Alt accelerator (Alt+D) the release of Alt never reaches the window, which would
+// take it for Alt pressed alone and arm the menu bar; Alt pressed alone still does.
+TEST(MainWindow, TheReleaseOfAltAfterAnAltAcceleratorIsKeptFromTheWindow) {
+  const HWND field = TheApp().gridEdits[7 * 2 + 1];
+  win32::MessageRouter router;
+  BYTE state[256] = {};
+  state[VK_MENU] = 0x80;
+  ::SetKeyboardState(state);
+  const LPARAM alt = 1 << 29;
+  auto route = [&](UINT message, WPARAM key, LPARAM flags) {
+    MSG m{field, message, key, flags, 0, {}};
+    return router.Route(m);
+  };
+  EXPECT_FALSE(route(WM_SYSKEYDOWN, VK_MENU, alt));
+  EXPECT_TRUE(route(WM_SYSKEYDOWN, 'D', alt));               // Insert Date
+  EXPECT_FALSE(route(WM_SYSKEYUP, 'D', alt | (1 << 30) | (1u << 31)));
+  EXPECT_TRUE(route(WM_KEYUP, VK_MENU, (1 << 30) | (1u << 31)));  // kept from the window
+  // Alt alone, and Alt with a letter that is no accelerator (Alt+F opens the File menu).
+  EXPECT_FALSE(route(WM_SYSKEYDOWN, VK_MENU, alt));
+  EXPECT_FALSE(route(WM_KEYUP, VK_MENU, (1 << 30) | (1u << 31)));
+  EXPECT_FALSE(route(WM_SYSKEYDOWN, VK_MENU, alt));
+  EXPECT_FALSE(route(WM_SYSKEYDOWN, 'F', alt));
+  EXPECT_FALSE(route(WM_KEYUP, VK_MENU, (1 << 30) | (1u << 31)));
+  BYTE none[256] = {};
+  ::SetKeyboardState(none);
+  PumpMessages();
+}
+
 TEST(MainWindow, TheWindowKeepsItsSizeAndHasNoSizeCommands) {
   const win32::App& app = TheApp();
   MINMAXINFO info{};

@@ -370,6 +370,51 @@ void UpdateTitle(HWND window, bool withAccount) {
   ::SetWindowTextA(window, title.c_str());
 }
 
+bool MessageRouter::Route(MSG& message) {
+  App& app = TheApp();
+  const HWND find = app.findDialog.window();
+  if (find != nullptr && ::IsDialogMessageA(find, &message)) return true;
+  // An accelerator of a menu item sends WM_INITMENUPOPUP as if its menu opened; no menu
+  // shows, so the Find dialog stays (Ctrl+F on an open dialog brings it forward).
+  app.acceleratorRunning = true;
+  const int translated = ::TranslateAcceleratorA(app.mainWindow, app.accelerators, &message);
+  app.acceleratorRunning = false;
+  if (translated != 0) {
+    if (message.message == WM_SYSKEYDOWN) m_altChordTranslated = true;
+    return true;
+  }
+  const bool alt = message.wParam == VK_MENU || message.wParam == VK_LMENU ||
+                   message.wParam == VK_RMENU;
+  switch (message.message) {
+    case WM_SYSKEYDOWN:
+    case WM_KEYDOWN:
+      // A fresh press of Alt, or another key of a chord that is no accelerator (Alt+F opens
+      // the File menu), starts over.
+      if (!alt || (HIWORD(message.lParam) & KF_REPEAT) == 0) m_altChordTranslated = false;
+      return false;
+    case WM_SYSKEYUP:
+    case WM_KEYUP:
+      if (alt && m_altChordTranslated) {
+        m_altChordTranslated = false;
+        return true;
+      }
+      return false;
+    default:
+      return false;
+  }
+}
+
+void MessageRouter::AfterDispatch() {
+  const HWND focus = ::GetFocus();
+  if (focus == m_focus) return;
+  m_focus = focus;
+  const App& app = TheApp();
+  const HWND find = app.findDialog.window();
+  if (find != nullptr && focus != nullptr && ::IsChild(app.mainWindow, focus)) {
+    ::PostMessageA(find, FindDialog::RestackMessage, 0, 0);
+  }
+}
+
 LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   App& app = TheApp();
   if (message != 0 && message == app.findDialog.message()) {
