@@ -5,17 +5,36 @@
 
 namespace tallyfold {
 
-bool FindCommand::PrepareOpen(MultiRecords& grid) {
+namespace {
+
+RegisterFocus FocusOf(MultiRecords& grid, const TransactionList& list) {
+  RegisterFocus focus;
+  focus.row = list.topIndex + grid.m_Focus();
+  focus.field = grid.m_EditFocus();
+  grid.GetSelection(focus.selectionStart, focus.selectionEnd);
+  focus.text = grid.GetFieldText();
+  return focus;
+}
+
+}  // namespace
+
+FindOpening FindCommand::PrepareOpen(MultiRecords& grid, const AccountState& account,
+                                     bool dialogOpen) {
   // 1.
-  if (!grid.CheckForErrorBeforeFind()) return false;
+  if (!grid.CheckForErrorBeforeFind()) return FindOpening::Refused;
   // 2.
-  int start = 0;
-  int end = 0;
-  grid.GetSelection(start, end);
-  engine.CaptureSelection(grid.GetFieldText(), start, end);
+  const RegisterFocus focus = FocusOf(grid, account.list);
+  const bool ownSelection = focus.selectionStart < focus.selectionEnd &&
+                            !engine.ShowsLastMatch(focus);
+  const std::string searched = engine.pattern;
+  engine.CaptureSelection(focus.text, focus.selectionStart, focus.selectionEnd);
+  if (dialogOpen && !ownSelection) {
+    engine.pattern = searched;
+    return FindOpening::KeepText;
+  }
   // 3.
   dialog.findWhat = engine.pattern;
-  return true;
+  return FindOpening::WithText;
 }
 
 void FindCommand::RestoreSelection(MultiRecords& grid) const {
@@ -31,8 +50,7 @@ FindNextResult FindCommand::FindNext(MultiRecords& grid, AccountState& account,
   engine.matchCase = dialog.matchCase;
   engine.wholeWord = dialog.wholeWord;
   // 2.
-  engine.SetStartFromFocus(list.topIndex + grid.m_Focus(), grid.m_EditFocus(),
-                           grid.SelectionEnd());
+  engine.SetStartFromFocus(FocusOf(grid, list));
   // 3.
   if (!grid.CheckBeforeCommand()) return FindNextResult::Stopped;
   if (!account.accountOpen) return FindNextResult::Stopped;
@@ -54,6 +72,7 @@ FindNextResult FindCommand::FindNext(MultiRecords& grid, AccountState& account,
   grid.setFields(list.topNode);
   grid.SetFocusToRecordAndField(result.place.row, result.match.field, -1, -1);
   grid.SelectRange(result.match.start, result.match.end);
+  engine.NoteShownMatch(FocusOf(grid, list));
   grid.UpdateScrollPosition();
   return FindNextResult::Found;
 }

@@ -26,15 +26,23 @@ enum class FindNextResult {
   NotFound,  // the message was shown; the dialog takes the focus back (RestoreSelection)
 };
 
+// What Edit > Find does with the dialog.
+enum class FindOpening {
+  Refused,   // no account is open, or the row being edited has an error (it said so)
+  WithText,  // the dialog opens, or comes forward, showing dialog.findWhat
+  KeepText,  // the open dialog comes forward with the text it holds
+};
+
 class FindCommand {
  public:
   FindDialogState dialog;
   FindEngine engine;
 
-  // Before the dialog opens: false when the row being edited keeps the command from running.
-  // Otherwise the focused field's selection is kept, selected text becomes the pattern, and
-  // the dialog is offered the pattern.
-  bool PrepareOpen(MultiRecords& grid);
+  // Before the dialog opens or, when it is open already, comes forward. Unless refused, the
+  // focused field's selection is kept and selected text becomes the pattern. A dialog that
+  // opens is offered the pattern; an open one keeps its own text unless the person selected
+  // text in the register (the selection a match left there is the search's, not theirs).
+  FindOpening PrepareOpen(MultiRecords& grid, const AccountState& account, bool dialogOpen);
   // Puts the kept selection (the one captured on opening, later the last match) back into the
   // register's focused field.
   void RestoreSelection(MultiRecords& grid) const;

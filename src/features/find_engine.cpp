@@ -101,12 +101,12 @@ void FindEngine::SetStart(int row, int field, int position) {
   }
 }
 
-void FindEngine::SetStartFromFocus(int row, int field, int selectionEnd) {
-  int position = selectionEnd;
-  if (m_lastMatch && m_lastMatch->viewIndex == row && m_lastMatch->field == field) {
-    position = std::max(position, m_lastMatch->end);
-  }
-  SetStart(row, field, position);
+void FindEngine::SetStartFromFocus(const RegisterFocus& focus) {
+  const int position = ShowsLastMatch(focus) && m_lastMatch->viewIndex == focus.row &&
+                               m_lastMatch->field == focus.field
+                           ? m_lastMatch->end
+                           : focus.selectionEnd;
+  SetStart(focus.row, focus.field, position);
 }
 
 FindResult FindEngine::FindNext(const TransactionList& list, const DateConverter& dates,
@@ -128,7 +128,7 @@ void FindEngine::Reset(std::string_view accountFile) {
   m_fieldState = FindNoField;
   m_matchStart = -1;
   m_matchEnd = -1;
-  m_lastMatch.reset();
+  ForgetLastMatch();
 }
 
 FindResult FindEngine::SearchWithWrap(const TransactionList& list, const DateConverter& dates,
@@ -146,6 +146,7 @@ FindResult FindEngine::SearchWithWrap(const TransactionList& list, const DateCon
     return result;
   }
   m_lastMatch = match;
+  m_shownMatch.reset();  // until the register has shown it
   result.outcome = FindOutcome::Found;
   result.match = *match;
   result.place = PlaceForIndex(match->viewIndex, list.viewCount);

@@ -64,6 +64,17 @@ struct FindMatch {
   friend bool operator==(const FindMatch&, const FindMatch&) = default;
 };
 
+// The register's keyboard focus as Find reads it: the display index of the focused record,
+// the focused field, that field's selection and the text it shows.
+struct RegisterFocus {
+  int row = 0;
+  int field = DateField;
+  int selectionStart = 0;
+  int selectionEnd = 0;
+  std::string text;
+  friend bool operator==(const RegisterFocus&, const RegisterFocus&) = default;
+};
+
 enum class FindOutcome {
   NothingToSearch,  // no records or no pattern: nothing happened
   Found,
@@ -91,10 +102,19 @@ class FindEngine {
   // The next scan starts at display index row, in field (RegisterField numbering), at
   // character position; the mark column starts at the beginning of the date.
   void SetStart(int row, int field, int position);
-  // SetStart from the register focus. When the focus is still on the last match's row and
-  // field, the scan continues after the match even if the caret sits before it (a zero amount
-  // is searched as 0.00 but shown empty, so its caret is at 0).
-  void SetStartFromFocus(int row, int field, int selectionEnd);
+  // SetStart from the register focus, at the end of its selection. While the register still
+  // shows the last match as it was left (the same field, text and selection), the scan
+  // continues after the match, even where the field shows it shorter than it is searched (a
+  // zero amount is searched as 0.00 but shown empty, so its caret is at 0). A caret the person
+  // moved, or an edit, is followed instead.
+  void SetStartFromFocus(const RegisterFocus& focus);
+  // The register as a match left it, for the next SetStartFromFocus.
+  void NoteShownMatch(const RegisterFocus& shown) { m_shownMatch = shown; }
+  // Whether the register still shows the last match as it was left: its selection is the
+  // search's, not one the person made.
+  bool ShowsLastMatch(const RegisterFocus& focus) const {
+    return m_lastMatch && m_shownMatch && *m_shownMatch == focus;
+  }
 
   // Searches the list's current view from the start set above, then once more from the first
   // row. A different account file than last time starts at the first row.
@@ -102,7 +122,10 @@ class FindEngine {
                       std::string_view accountFile);
 
   // Forgets the last match, for when the records it pointed at changed.
-  void ForgetLastMatch() { m_lastMatch.reset(); }
+  void ForgetLastMatch() {
+    m_lastMatch.reset();
+    m_shownMatch.reset();
+  }
 
   int startRow() const { return m_startRow; }
   int fieldState() const { return m_fieldState; }
@@ -129,6 +152,7 @@ class FindEngine {
   int m_matchEnd = -1;
   std::pair<int, int> m_savedSelection{0, 0};
   std::optional<FindMatch> m_lastMatch;
+  std::optional<RegisterFocus> m_shownMatch;
   // Whether the pattern could occur in a date or an amount at all.
   bool m_dateCanMatch = true;
   bool m_amountCanMatch = true;

@@ -33,6 +33,11 @@ bool SendDocument(ExportRange& range, TransactionList& list, const PrintRequest&
 
 int RunPrint(ExportRange& range, TransactionList& list, const PrintRequest& request,
              DateConverter& dates, Alerts& alerts, DialogRunner& dialogs, PrintDevice& device) {
+  // With no printer nothing can come of the run: the person is told before any dialog.
+  if (!device.HasPrinter()) {
+    alerts.Inform(NoPrinterMessage, NoPrinterCaption);
+    return 0;
+  }
   RangeDialog rangeDialog(range, list, dates, alerts, PrintRangeCaption);
   if (dialogs.RunModal(rangeDialog) != IdOk) return 0;
 
@@ -41,10 +46,6 @@ int RunPrint(ExportRange& range, TransactionList& list, const PrintRequest& requ
   if (!noData.empty()) {
     alerts.Show({noData, PrintRangeCaption, AlertButtons::Ok, AlertIcon::None,
                  AlertOwner::MainWindow()});
-    return 0;
-  }
-  if (!device.HasPrinter()) {
-    alerts.Inform(NoPrinterMessage, NoPrinterCaption);
     return 0;
   }
   if (!device.ChoosePrinter()) return 0;

@@ -24,9 +24,9 @@ struct PrintRequest {
   std::string windowTitle;  // the main window's title, which names the document
 };
 
-// 1 when every page was sent to the printer, 0 otherwise: cancelled in either dialog, nothing
-// to print or no printer (the user is told), the document refused by the spooler, a page that could not be
-// drawn, or Cancel pressed while printing.
+// 1 when every page was sent to the printer, 0 otherwise: no printer (the user is told before
+// any dialog), cancelled in either dialog, nothing to print (the user is told), the document
+// refused by the spooler, a page that could not be drawn, or Cancel pressed while printing.
 int RunPrint(ExportRange& range, TransactionList& list, const PrintRequest& request,
              DateConverter& dates, Alerts& alerts, DialogRunner& dialogs, PrintDevice& device);
 

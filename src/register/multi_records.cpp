@@ -904,8 +904,8 @@ bool MultiRecords::CheckBeforeCommand() {
 
 bool MultiRecords::CheckForErrorBeforeFind() {
   AccountState& account = m_context.account;
-  // 1. An untouched blank last row stays.
-  if (account.accountOpen && !CheckBlankLastRecord()) return false;
+  // 1. No account open refuses; an untouched blank last row stays.
+  if (!CheckBlankLastRecord()) return false;
   // 2.
   if (!CheckForErrors()) {
     WriteLog("CheckForErrorBeforeFind - CheckForErrors( hWnd )");

@@ -111,7 +111,7 @@ TEST_F(FindCommandTest, NothingFoundSaysSoAndPutsTheOpeningSelectionBack) {
   // The person selects "Check" in the last record's description and opens Find.
   session.Click(4, DescriptionField);
   session.grid.SetSelection(session.grid.focused, 0, 5);
-  ASSERT_TRUE(find.PrepareOpen(*session.reg));
+  ASSERT_EQ(find.PrepareOpen(*session.reg, session.account, false), FindOpening::WithText);
   EXPECT_EQ(find.dialog.findWhat, "Check");
   find.RestoreSelection(*session.reg);
 
@@ -133,7 +133,7 @@ TEST_F(FindCommandTest, OpeningWithoutASelectionOffersTheLastPattern) {
   session.Open(Checks(5));
   ASSERT_EQ(Press("Check 3"), FindNextResult::Found);
   session.grid.SetSelection(session.grid.focused, 2, 2);
-  ASSERT_TRUE(find.PrepareOpen(*session.reg));
+  ASSERT_EQ(find.PrepareOpen(*session.reg, session.account, false), FindOpening::WithText);
   EXPECT_EQ(find.dialog.findWhat, "Check 3");
 }
 
@@ -144,7 +144,7 @@ TEST_F(FindCommandTest, AnInvalidRowBeingEditedStopsBothOpeningAndSearching) {
   session.Erase();
   session.Type("13/45/13");
 
-  EXPECT_FALSE(find.PrepareOpen(*session.reg));
+  EXPECT_EQ(find.PrepareOpen(*session.reg, session.account, false), FindOpening::Refused);
   const std::size_t boxes = session.Boxes().size();
   EXPECT_GE(boxes, 1u);
   EXPECT_EQ(Press("Check"), FindNextResult::Stopped);
@@ -164,8 +164,50 @@ TEST_F(FindCommandTest, AnEditedRowIsSavedBeforeTheSearchAndTheNewTextIsFound) {
 }
 
 TEST_F(FindCommandTest, NoAccountOpenDoesNothing) {
+  // Edit > Find is refused before the dialog opens, and a search does nothing.
+  EXPECT_EQ(find.PrepareOpen(*session.reg, session.account, false), FindOpening::Refused);
+  EXPECT_EQ(find.PrepareOpen(*session.reg, session.account, true), FindOpening::Refused);
   EXPECT_EQ(Press("Check"), FindNextResult::Stopped);
   EXPECT_TRUE(session.Boxes().empty());
+}
+
+TEST_F(FindCommandTest, ACaretPutBackBeforeTheLastMatchIsWhereTheSearchStarts) {
+  std::vector<TransactionRecord> records = Checks(3);
+  records[1] = MakeRecord(2013, 1, 2, "", "rent rent rent", 450.0, 0.0);
+  session.Open(records);
+  ASSERT_EQ(Press("rent"), FindNextResult::Found);
+  EXPECT_EQ(Now(), (Seen{0, 1, DescriptionField, 0, 4}));
+  ASSERT_EQ(Press("rent"), FindNextResult::Found);
+  EXPECT_EQ(Now(), (Seen{0, 1, DescriptionField, 5, 9}));
+  // The person clicks back to the start of the description.
+  session.grid.SetSelection(session.grid.focused, 0, 0);
+  ASSERT_EQ(Press("rent"), FindNextResult::Found);
+  EXPECT_EQ(Now(), (Seen{0, 1, DescriptionField, 0, 4}));
+  // Left as the match left it, the next press moves on.
+  ASSERT_EQ(Press("rent"), FindNextResult::Found);
+  EXPECT_EQ(Now(), (Seen{0, 1, DescriptionField, 5, 9}));
+}
+
+TEST_F(FindCommandTest, FindAgainKeepsTheOpenDialogsTextUnlessThePersonSelectedText) {
+  session.Open(Checks(5));
+  ASSERT_EQ(Press("check"), FindNextResult::Found);  // "Check 5" selected by the search
+  find.dialog.findWhat = "chec";  // being typed in the open dialog, not searched yet
+  EXPECT_EQ(find.PrepareOpen(*session.reg, session.account, true), FindOpening::KeepText);
+  EXPECT_EQ(find.dialog.findWhat, "chec");
+  find.RestoreSelection(*session.reg);
+  EXPECT_EQ(Now(), (Seen{0, 4, DescriptionField, 0, 5}));
+
+  // Text the person selects in the register is what they want to find.
+  session.Click(3, DescriptionField);
+  session.grid.SetSelection(session.grid.focused, 6, 7);
+  EXPECT_EQ(find.PrepareOpen(*session.reg, session.account, true), FindOpening::WithText);
+  EXPECT_EQ(find.dialog.findWhat, "4");
+
+  // Nothing selected: the open dialog keeps its text.
+  find.dialog.findWhat = "typed";
+  session.grid.SetSelection(session.grid.focused, 2, 2);
+  EXPECT_EQ(find.PrepareOpen(*session.reg, session.account, true), FindOpening::KeepText);
+  EXPECT_EQ(find.dialog.findWhat, "typed");
 }
 
 }  // namespace

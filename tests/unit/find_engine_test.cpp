@@ -43,14 +43,33 @@ class FindEngineTest : public ::testing::Test {
   FindEngine engine;
   std::string account = "home.chk";
 
-  // The register focus as the window would leave it after a match: the caret goes to the
-  // match end, clamped to the text the field shows (a zero amount shows nothing).
+  // The register focus as the window would leave it after a match: the match selected,
+  // clamped to the text the field shows (a zero amount shows nothing). A test that moves the
+  // caret sets caret (and anchor, for a selection).
   struct Focus {
     int topIndex = 0;
     int row = 0;
     int field = DateField;
     int caret = 0;
+    int anchor = -1;  // the selection's other end; -1: none, only the caret
+    std::string text;
   } focus;
+
+  // The caret put somewhere by the person, nothing selected.
+  static Focus At(int topIndex, int row, int field, int caret) {
+    Focus at;
+    at.topIndex = topIndex;
+    at.row = row;
+    at.field = field;
+    at.caret = caret;
+    return at;
+  }
+
+  RegisterFocus Register() const {
+    const int anchor = focus.anchor < 0 ? focus.caret : focus.anchor;
+    return {focus.topIndex + focus.row, focus.field, std::min(anchor, focus.caret),
+            std::max(anchor, focus.caret), focus.text};
+  }
 
   TransactionNode* Add(const TransactionRecord& record) {
     TransactionNode* node = list.AppendBlank();
@@ -72,13 +91,17 @@ class FindEngineTest : public ::testing::Test {
     engine.pattern = pattern;
     engine.matchCase = matchCase;
     engine.wholeWord = wholeWord;
-    engine.SetStartFromFocus(focus.topIndex + focus.row, focus.field, focus.caret);
+    engine.SetStartFromFocus(Register());
     FindResult result = engine.FindNext(list, dates, account);
     if (result.outcome == FindOutcome::Found) {
       const RowTexts shown = RecordFieldTexts(*result.match.node->record, dates);
-      const int shownLength = static_cast<int>(shown[result.match.field].size());
-      focus = {result.place.topIndex, result.place.row, result.match.field,
-               std::min(result.match.end, shownLength)};
+      const std::string& text = shown[result.match.field];
+      const int shownLength = static_cast<int>(text.size());
+      focus = At(result.place.topIndex, result.place.row, result.match.field,
+                 std::min(result.match.end, shownLength));
+      focus.anchor = std::min(result.match.start, shownLength);
+      focus.text = text;
+      engine.NoteShownMatch(Register());
     }
     return result;
   }
@@ -239,16 +262,16 @@ TEST_F(FindEngineTest, CaseSensitivityDecidesWhichRecordIsFound) {
   Add("Paid by card");
   Add("prepaid");
   EXPECT_EQ(Description(Press("Paid", true)), "Paid by card");
-  focus = {};
+  focus = Focus();
   EXPECT_EQ(Presses(4, "paid"), (std::vector<Hit>{{0, DescriptionField, 0},
                                                   {1, DescriptionField, 0},
                                                   {2, DescriptionField, 3},
                                                   {0, DescriptionField, 0}}));
-  focus = {};
+  focus = Focus();
   EXPECT_EQ(Presses(3, "paid", false, true), (std::vector<Hit>{{0, DescriptionField, 0},
                                                                {1, DescriptionField, 0},
                                                                {0, DescriptionField, 0}}));
-  focus = {};
+  focus = Focus();
   const FindResult none = Press("paid", true, true);
   EXPECT_EQ(none.outcome, FindOutcome::NotFound);
 }
@@ -263,7 +286,7 @@ TEST_F(FindEngineTest, ZeroIsFoundInTheEmptyLookingPaymentBeforeLaterFields) {
 
   // Most dates hold a zero: there the date is the first field to contain it.
   Add("Rent", 0.0, 5.0, false, "", 2013, 11, 30);
-  focus = {0, 1, MarkField, 0};
+  focus = At(0, 1, MarkField, 0);
   const FindResult dated = Press("0");
   EXPECT_EQ(dated.match.viewIndex, 1);
   EXPECT_EQ(dated.match.field, DateField);
@@ -291,12 +314,35 @@ TEST_F(FindEngineTest, TheLastMatchOnlyCountsInItsOwnRowAndField) {
   // The user puts the caret at the start of the payment of the same row.
   focus.field = PaymentField;
   focus.caret = 0;
+  focus.anchor = -1;
   const FindResult r = Press("0");
   EXPECT_EQ(r.match.field, PaymentField);
   EXPECT_EQ(r.match.start, 0);
   // A caret moved past the match in the same field is followed.
   focus.caret = 3;
+  focus.anchor = -1;
   EXPECT_EQ(Press("0").match.start, 3);
+}
+
+TEST_F(FindEngineTest, OnlyTheMatchStillSelectedContinuesAfterIt) {
+  Add("rent rent rent");
+  EXPECT_EQ(Presses(2, "rent"), (std::vector<Hit>{{0, DescriptionField, 0},
+                                                  {0, DescriptionField, 5}}));
+  // The person puts the caret back at the start of the field: the search starts there.
+  focus.caret = 0;
+  focus.anchor = -1;
+  EXPECT_EQ(Presses(1, "rent"), (std::vector<Hit>{{0, DescriptionField, 0}}));
+  // A caret put inside the match just found: the search starts from it, not after the match.
+  focus.caret = 2;
+  focus.anchor = -1;
+  EXPECT_EQ(Presses(1, "rent"), (std::vector<Hit>{{0, DescriptionField, 5}}));
+  // The match still selected, but the field edited before it ("rent" typed in front): the
+  // text differs, so the selection is the person's and the search goes on from its end.
+  focus.text = "rent " + focus.text;
+  EXPECT_EQ(Presses(1, "rent"), (std::vector<Hit>{{0, DescriptionField, 10}}));
+  // Left as the match left it, each press moves on.
+  EXPECT_EQ(Presses(2, "rent"), (std::vector<Hit>{{0, DescriptionField, 0},
+                                                  {0, DescriptionField, 5}}));
 }
 
 TEST_F(FindEngineTest, AmountsAreSearchedWithThousandsCommas) {
@@ -306,10 +352,10 @@ TEST_F(FindEngineTest, AmountsAreSearchedWithThousandsCommas) {
   EXPECT_EQ(Presses(3, "1,2"), (std::vector<Hit>{{1, PaymentField, 0},
                                                  {2, DepositField, 0},
                                                  {1, PaymentField, 0}}));
-  focus = {};
+  focus = Focus();
   EXPECT_EQ(Presses(1, "1,234.56", false, true),
             (std::vector<Hit>{{1, PaymentField, 0}}));
-  focus = {};
+  focus = Focus();
   EXPECT_EQ(Presses(1, "1234"), (std::vector<Hit>{{0, DescriptionField, 0}}));
 }
 
@@ -317,13 +363,13 @@ TEST_F(FindEngineTest, DatesAreSearchedInTheCurrentFormat) {
   Add("Rent", 1.0, 0.0, false, "", 2013, 4, 7);
   dates.SetDateFormat(static_cast<std::int32_t>(DateFormat::MonthDayYear));  // 04/07/13
   EXPECT_EQ(Press("13/04").outcome, FindOutcome::NotFound);
-  focus = {};
+  focus = Focus();
   EXPECT_EQ(Presses(1, "07/13"), (std::vector<Hit>{{0, DateField, 3}}));
 
   dates.SetDateFormat(static_cast<std::int32_t>(DateFormat::YearMonthDay));  // 13/04/07
-  focus = {};
+  focus = Focus();
   EXPECT_EQ(Presses(1, "13/04"), (std::vector<Hit>{{0, DateField, 0}}));
-  focus = {};
+  focus = Focus();
   EXPECT_EQ(Press("07/13").outcome, FindOutcome::NotFound);
 }
 
@@ -338,15 +384,15 @@ TEST_F(FindEngineTest, CurrentViewNeverFindsOrCountsReconciledRecords) {
                                                   {1, DescriptionField, 0},
                                                   {0, DescriptionField, 0}}));
   EXPECT_EQ(Description(Press("rent apr")), "rent apr");
-  focus = {};
+  focus = Focus();
   EXPECT_EQ(Press("reconciled").outcome, FindOutcome::NotFound);
 
   list.view = ViewFilter::All;
-  focus = {};
+  focus = Focus();
   EXPECT_EQ(Presses(3, "rent"), (std::vector<Hit>{{0, DescriptionField, 0},
                                                   {1, DescriptionField, 0},
                                                   {2, DescriptionField, 0}}));
-  focus = {};
+  focus = Focus();
   const FindResult r = Press("reconciled");
   ASSERT_EQ(r.outcome, FindOutcome::Found);
   EXPECT_EQ(r.match.viewIndex, 4);
@@ -367,14 +413,14 @@ TEST_F(FindEngineTest, WrapsOnceToTheFirstRowThenReportsNotFound) {
   Add("coffee");
   Add("rent");
   Add("coffee");
-  focus = {0, 2, DescriptionField, 6};  // after the last coffee
+  focus = At(0, 2, DescriptionField, 6);  // after the last coffee
   FindResult r = Press("coffee");
   ASSERT_EQ(r.outcome, FindOutcome::Found);
   EXPECT_TRUE(r.wrapped);
   EXPECT_EQ(r.match.viewIndex, 0);
 
   // The pass from the first row also covers what lies after the first pass's start.
-  focus = {0, 1, DescriptionField, 4};  // after "rent", its only occurrence
+  focus = At(0, 1, DescriptionField, 4);  // after "rent", its only occurrence
   r = Press("rent");
   ASSERT_EQ(r.outcome, FindOutcome::Found);
   EXPECT_TRUE(r.wrapped);
@@ -397,9 +443,9 @@ TEST_F(FindEngineTest, WrapsOnceToTheFirstRowThenReportsNotFound) {
 TEST_F(FindEngineTest, StartInTheMarkSearchesTheDateAndStartInTheBalanceGoesToTheNextRecord) {
   Add("a", 0, 0, false, "", 2013, 12, 15);
   Add("b", 0, 0, false, "", 2013, 12, 16);
-  focus = {0, 0, MarkField, 4};
+  focus = At(0, 0, MarkField, 4);
   EXPECT_EQ(Presses(1, "12/1"), (std::vector<Hit>{{0, DateField, 0}}));
-  focus = {0, 0, BalanceField, 0};
+  focus = At(0, 0, BalanceField, 0);
   EXPECT_EQ(Presses(1, "12/1"), (std::vector<Hit>{{1, DateField, 0}}));
 }
 
@@ -407,19 +453,19 @@ TEST_F(FindEngineTest, AnotherAccountStartsAtTheFirstRowAndAnotherViewFromTheFoc
   Add("rent");
   Add("rent");
   Add("rent");
-  focus = {0, 1, DateField, 0};
+  focus = At(0, 1, DateField, 0);
   EXPECT_EQ(Press("rent").match.viewIndex, 1);
   EXPECT_EQ(engine.lastAccount(), "home.chk");
 
   account = "cabin.chk";
-  focus = {0, 2, DateField, 0};
+  focus = At(0, 2, DateField, 0);
   FindResult r = Press("rent");
   EXPECT_EQ(r.match.viewIndex, 0);
   EXPECT_FALSE(r.wrapped);
   EXPECT_EQ(engine.lastAccount(), "cabin.chk");
 
   list.view = ViewFilter::All;
-  focus = {0, 2, DateField, 0};
+  focus = At(0, 2, DateField, 0);
   r = Press("rent");
   EXPECT_EQ(r.match.viewIndex, 2);
   EXPECT_EQ(engine.lastView(), ViewFilter::All);
@@ -431,7 +477,7 @@ TEST_F(FindEngineTest, EmptyPatternOrEmptyListDoesNothing) {
   EXPECT_EQ(engine.lastAccount(), "");
 
   Add("rent");
-  focus = {0, 0, DescriptionField, 2};
+  focus = At(0, 0, DescriptionField, 2);
   r = Press("");
   EXPECT_EQ(r.outcome, FindOutcome::NothingToSearch);
   EXPECT_EQ(engine.lastAccount(), "");
@@ -449,7 +495,7 @@ TEST_F(FindEngineTest, CapturedSelectionBecomesThePatternAndTheSavedSelection) {
   EXPECT_EQ(engine.savedSelection(), (std::pair<int, int>{9, 13}));
 
   Add("Electric bill");
-  focus = {0, 0, DescriptionField, 13};
+  focus = At(0, 0, DescriptionField, 13);
   const FindResult r = Press(engine.pattern);
   EXPECT_TRUE(r.wrapped);
   EXPECT_EQ(engine.savedSelection(), (std::pair<int, int>{9, 13}));

@@ -204,6 +204,23 @@ TEST_F(PrintCommandTest, EveryStopEndsTheRunWithZeroAndLeavesNoOpenJob) {
   }
 }
 
+// With no printer the person is told before any dialog opens, whatever the account holds
+// (an account with nothing to print included).
+TEST_F(PrintCommandTest, NoPrinterIsSaidBeforeTheRangeDialog) {
+  printer.installed = false;
+  TransactionList empty;
+  for (TransactionList* account : {&list, &empty}) {
+    alerts.shown.clear();
+    dialogs.Next({PressButton(IdOk)});
+    EXPECT_EQ(Run(*account), 0);
+    EXPECT_TRUE(dialogs.runs.empty());
+    EXPECT_EQ(alerts.OnlyText(),
+              "There is no printer installed. Add a printer to the system, then print again.");
+    EXPECT_EQ(alerts.OnlyCaption(), "Print");
+    EXPECT_TRUE(printer.events.empty());
+  }
+}
+
 TEST_F(PrintCommandTest, NoDataMessagesAreCaptionedPrintRange) {
   dialogs.Next({PressButton(IdRangeFromTo), TypeInto(IdRangeFrom, "1/1/25"),
                 TypeInto(IdRangeTo, "1/31/25"), PressButton(IdOk)});

@@ -225,6 +225,66 @@ TEST_F(FindDialogTest, OpeningAMenuAndCancelBothCloseTheDialog) {
   EXPECT_EQ(::IsDlgButtonChecked(Dialog(), IdFindMatchCase), BST_CHECKED);
 }
 
+TEST_F(FindDialogTest, FindAgainAfterAMatchKeepsTheTextBeingTyped) {
+  OpenFind();
+  TypeFindWhat("rent");
+  PressFindNext();
+  ASSERT_EQ(FocusedSelection().control, 3);  // "rent" selected in the register
+  TypeFindWhat("Groceries 3");  // typed, not searched yet
+  const HWND dialog = OpenFind();  // Ctrl+F
+  char text[64] = {};
+  ::GetWindowTextA(Item(IdFindWhat), text, sizeof text);
+  EXPECT_STREQ(text, "Groceries 3");
+  EXPECT_EQ(::GetWindow(dialog, GW_OWNER), MainWindow());
+  EXPECT_TRUE(IsAbove(dialog, MainWindow()));
+  // Text the person selects in the register is what they want to find next.
+  TheApp().grid->SetFocusToRecordAndField(-1, 3, -1, -1);  // "Monthly rent"
+  ::SendMessageA(::GetFocus(), EM_SETSEL, 0, 7);
+  OpenFind();
+  ::GetWindowTextA(Item(IdFindWhat), text, sizeof text);
+  EXPECT_STREQ(text, "Monthly");
+}
+
+TEST_F(FindDialogTest, TheDialogForgetsItsWindowHoweverItIsDestroyed) {
+  const HWND dialog = OpenFind();
+  ASSERT_NE(dialog, nullptr);
+  const LRESULT icon = ::SendMessageA(dialog, WM_GETICON, ICON_SMALL, 0);
+  EXPECT_NE(icon, 0);
+  // Destroyed by another route than its Cancel, as with its owner at the end of the run.
+  ::DestroyWindow(dialog);
+  PumpMessages();
+  EXPECT_EQ(Dialog(), nullptr);
+  // Opened again, a new dialog with the same icon: loaded once for the run.
+  const HWND again = OpenFind();
+  ASSERT_NE(again, nullptr);
+  EXPECT_TRUE(::IsWindowVisible(again));
+  EXPECT_EQ(::SendMessageA(again, WM_GETICON, ICON_SMALL, 0), icon);
+}
+
+// The dialog keeps the system's dialog colours: its background and its labels are not white.
+TEST_F(FindDialogTest, TheDialogIsPaintedInTheSystemColours) {
+  const HWND dialog = OpenFind();
+  const HDC dc = ::GetDC(dialog);
+  const auto white = reinterpret_cast<LRESULT>(::GetStockObject(WHITE_BRUSH));
+  EXPECT_NE(::SendMessageA(dialog, WM_CTLCOLORDLG, reinterpret_cast<WPARAM>(dc),
+                           reinterpret_cast<LPARAM>(dialog)),
+            white);
+  constexpr int FindWhatLabel = 2500;
+  for (int id : {FindWhatLabel, int{IdFindWholeWord}, int{IdFindMatchCase}}) {
+    SCOPED_TRACE(id);
+    EXPECT_NE(::SendMessageA(dialog, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                             reinterpret_cast<LPARAM>(Item(id))),
+              white);
+  }
+  ::ReleaseDC(dialog, dc);
+}
+
+TEST_F(FindDialogTest, FindWithNoAccountOpenOpensNoDialog) {
+  TheApp().grid->CloseRegister();
+  MessageBoxHook hook;
+  EXPECT_EQ(OpenFind(), nullptr);
+  EXPECT_TRUE(hook.seen.empty());
+}
 
 // What a person can put into the find-what box: pasted long texts, control characters, bytes
 // above 127 and blanks. Each is searched as it stands: found where it occurs, otherwise the

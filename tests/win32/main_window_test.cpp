@@ -2,6 +2,8 @@
 // the menu, the accelerators, the size rules and the single-instance check.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,10 +13,13 @@
 #include "shell/win32/app.h"
 #include "shell/win32/main_window.h"
 #include "shell/win32/single_instance.h"
+#include "support/test_files.h"
 
 namespace tallyfold::win32test {
 namespace {
 
+using tallyfold::testing::MakeRecord;
+using tallyfold::testing::ReadBytes;
 using win32::TheApp;
 
 RECT ClientRectOf(HWND control) {
@@ -155,6 +160,34 @@ TEST(MainWindow, AcceleratorsReachTheCommandsFromARegisterField) {
   ::SetWindowLongPtrA(MainWindow(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_mainProc));
 }
 
+// After an Alt accelerator (Alt+D) the release of Alt never reaches the window, which would
+// take it for Alt pressed alone and arm the menu bar; Alt pressed alone still does.
+TEST(MainWindow, TheReleaseOfAltAfterAnAltAcceleratorIsKeptFromTheWindow) {
+  const HWND field = TheApp().gridEdits[7 * 2 + 1];
+  win32::MessageRouter router;
+  BYTE state[256] = {};
+  state[VK_MENU] = 0x80;
+  ::SetKeyboardState(state);
+  const LPARAM alt = 1 << 29;
+  auto route = [&](UINT message, WPARAM key, LPARAM flags) {
+    MSG m{field, message, key, flags, 0, {}};
+    return router.Route(m);
+  };
+  EXPECT_FALSE(route(WM_SYSKEYDOWN, VK_MENU, alt));
+  EXPECT_TRUE(route(WM_SYSKEYDOWN, 'D', alt));               // Insert Date
+  EXPECT_FALSE(route(WM_SYSKEYUP, 'D', alt | (1 << 30) | (1u << 31)));
+  EXPECT_TRUE(route(WM_KEYUP, VK_MENU, (1 << 30) | (1u << 31)));  // kept from the window
+  // Alt alone, and Alt with a letter that is no accelerator (Alt+F opens the File menu).
+  EXPECT_FALSE(route(WM_SYSKEYDOWN, VK_MENU, alt));
+  EXPECT_FALSE(route(WM_KEYUP, VK_MENU, (1 << 30) | (1u << 31)));
+  EXPECT_FALSE(route(WM_SYSKEYDOWN, VK_MENU, alt));
+  EXPECT_FALSE(route(WM_SYSKEYDOWN, 'F', alt));
+  EXPECT_FALSE(route(WM_KEYUP, VK_MENU, (1 << 30) | (1u << 31)));
+  BYTE none[256] = {};
+  ::SetKeyboardState(none);
+  PumpMessages();
+}
+
 TEST(MainWindow, TheWindowKeepsItsSizeAndHasNoSizeCommands) {
   const win32::App& app = TheApp();
   MINMAXINFO info{};
@@ -180,6 +213,21 @@ TEST(MainWindow, TheWindowKeepsItsSizeAndHasNoSizeCommands) {
   ::SendMessageA(MainWindow(), WM_SETFOCUS, 0, 0);
 }
 
+TEST(MainWindow, ASecondCopyStartedBeforeTheFirstHasItsWindowEndsAndBringsNothingForward) {
+  const std::string name = "TallyfoldEarly" + std::to_string(::GetCurrentProcessId());
+  const HWND shared = win32::SharedMainWindow();
+  win32::SingleInstanceGuard first;
+  win32::SetSharedMainWindow(nullptr);  // the first copy is still starting
+  EXPECT_TRUE(first.Check(name, win32::InstanceMutexSuffix));
+  ::ShowWindow(MainWindow(), SW_MINIMIZE);
+  win32::SingleInstanceGuard second;
+  EXPECT_FALSE(second.Check(name, win32::InstanceMutexSuffix));
+  EXPECT_TRUE(::IsIconic(MainWindow()));  // nothing was brought forward
+  win32::SetSharedMainWindow(shared);
+  ::ShowWindow(MainWindow(), SW_RESTORE);
+  PumpMessages();
+}
+
 TEST(MainWindow, ASecondCopyBringsTheFirstForwardAndEnds) {
   const std::string name = "TallyfoldTest" + std::to_string(::GetCurrentProcessId());
   win32::SingleInstanceGuard first;
@@ -190,6 +238,207 @@ TEST(MainWindow, ASecondCopyBringsTheFirstForwardAndEnds) {
   EXPECT_FALSE(second.Check(name, win32::InstanceMutexSuffix));
   EXPECT_FALSE(::IsIconic(MainWindow()));  // restored by the second copy
   PumpMessages();
+}
+
+// Keeps the one main window of the tests alive: a close that goes through shows as an
+// attempt to destroy the window, which the hook refuses.
+class DestroyGuard {
+ public:
+  DestroyGuard() {
+    s_active = this;
+    m_hook = ::SetWindowsHookExA(WH_CBT, &DestroyGuard::Hook, nullptr, ::GetCurrentThreadId());
+  }
+  ~DestroyGuard() {
+    ::UnhookWindowsHookEx(m_hook);
+    s_active = nullptr;
+  }
+  DestroyGuard(const DestroyGuard&) = delete;
+  DestroyGuard& operator=(const DestroyGuard&) = delete;
+
+  int attempts = 0;
+
+ private:
+  static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HCBT_DESTROYWND && s_active != nullptr &&
+        reinterpret_cast<HWND>(wParam) == MainWindow()) {
+      ++s_active->attempts;
+      return 1;
+    }
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+  }
+  static inline DestroyGuard* s_active = nullptr;
+  HHOOK m_hook = nullptr;
+};
+
+constexpr const char* CloseAnywayQuestion =
+    "Tallyfold could not save your latest changes. Close anyway and lose them?";
+
+// Every way of closing the window with an account open: the close box and Alt+F4 (WM_CLOSE),
+// File > Exit (1023) and the start-up dialogs' Quit (1001).
+class ClosingTest : public ::testing::Test {
+ protected:
+  std::string path;
+  HANDLE reader = INVALID_HANDLE_VALUE;
+
+  void SetUp() override {
+    path = OpenAccount("Closing", {MakeRecord(2014, 1, 1, "", "OPENING BALANCE", 0, 500.0, true),
+                                   MakeRecord(2014, 1, 3, "", "Paycheck", 0, 1200.0),
+                                   MakeRecord(2014, 1, 5, "1001", "Rent", 700.0, 0)});
+    ASSERT_FALSE(path.empty());
+  }
+
+  void TearDown() override {
+    Release();
+    win32::App& app = TheApp();
+    app.account.g_NeedsSaving = false;
+    app.grid->CloseRegister();
+    std::filesystem::remove(path);
+    PumpMessages();
+  }
+
+  // Another program reads the account file: the save cannot replace it.
+  void HoldFile() {
+    reader = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+  }
+  void Release() {
+    if (reader != INVALID_HANDLE_VALUE) ::CloseHandle(reader);
+    reader = INVALID_HANDLE_VALUE;
+  }
+
+  // Types into the last record's field as the keyboard does, over its whole text.
+  static void TypeInto(int field, const std::string& text) {
+    win32::App& app = TheApp();
+    app.grid->SetFocusToRecordAndField(-1, field, -1, -1);
+    const HWND edit = ::GetFocus();
+    ::SendMessageA(edit, EM_SETSEL, 0, -1);
+    ::SendMessageA(edit, WM_CHAR, VK_BACK, 1);
+    for (char c : text) ::SendMessageA(edit, WM_CHAR, static_cast<unsigned char>(c), 1);
+    PumpMessages();
+  }
+
+  enum class Route { CloseBox, Exit, Quit };
+  static void Close(Route route) {
+    if (route == Route::CloseBox) ::PostMessageA(MainWindow(), WM_CLOSE, 0, 0);
+    if (route == Route::Exit) ::PostMessageA(MainWindow(), WM_COMMAND, 1023, 0);
+    if (route == Route::Quit) ::PostMessageA(MainWindow(), WM_COMMAND, 1001, 0);
+    PumpMessages();
+  }
+  static const char* Name(Route route) {
+    return route == Route::CloseBox ? "close box" : route == Route::Exit ? "File > Exit" : "Quit";
+  }
+};
+
+TEST_F(ClosingTest, AChangeBeingTypedIsSavedAndTheWindowCloses) {
+  for (Route route : {Route::CloseBox, Route::Exit, Route::Quit}) {
+    SCOPED_TRACE(Name(route));
+    const std::string description = std::string("Rent, ") + Name(route);
+    TypeInto(3, description);
+    ASSERT_TRUE(TheApp().account.g_NeedsSaving);
+    MessageBoxHook boxes;
+    DestroyGuard guard;
+    Close(route);
+    EXPECT_TRUE(boxes.seen.empty());
+    EXPECT_EQ(guard.attempts, 1);
+    const std::vector<unsigned char> saved = ReadBytes(path);
+    EXPECT_NE(std::search(saved.begin(), saved.end(), description.begin(), description.end()),
+              saved.end());
+  }
+}
+
+// A save that fails (the file is held by another program, a stick pulled): the person is told,
+// then asked; No keeps the window and the changes, Yes closes without them.
+TEST_F(ClosingTest, AChangeThatCannotBeSavedAsksBeforeTheWindowCloses) {
+  for (Route route : {Route::CloseBox, Route::Exit, Route::Quit}) {
+    SCOPED_TRACE(Name(route));
+    TypeInto(3, "Rent, not saved");
+    HoldFile();
+    const std::vector<unsigned char> before = ReadBytes(path);
+    for (int answer : {IDNO, IDYES}) {
+      SCOPED_TRACE(answer == IDYES ? "Yes" : "No");
+      MessageBoxHook boxes;
+      boxes.Press(IDOK);
+      boxes.Press(answer);
+      DestroyGuard guard;
+      Close(route);
+      ASSERT_EQ(boxes.seen.size(), 2u);
+      EXPECT_EQ(boxes.seen[0].caption, "Error Saving File");
+      EXPECT_EQ(boxes.seen[1].caption, "Tallyfold");
+      EXPECT_EQ(boxes.seen[1].text, CloseAnywayQuestion);
+      EXPECT_EQ(guard.attempts, answer == IDYES ? 1 : 0);
+      EXPECT_TRUE(TheApp().account.g_NeedsSaving);
+      EXPECT_EQ(ReadBytes(path), before);
+    }
+    Release();
+    ASSERT_TRUE(TheApp().grid->CheckBeforeCommand());  // the change goes in once it can
+  }
+}
+
+TEST_F(ClosingTest, AnInvalidEntryKeepsTheWindowOpenWithoutAQuestion) {
+  for (Route route : {Route::CloseBox, Route::Exit, Route::Quit}) {
+    SCOPED_TRACE(Name(route));
+    TypeInto(1, "13/45/14");
+    MessageBoxHook boxes;
+    DestroyGuard guard;
+    Close(route);
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_EQ(boxes.seen[0].caption, "Incorrect Date Format");
+    EXPECT_EQ(guard.attempts, 0);
+    TypeInto(1, "01/05/14");
+  }
+}
+
+TEST_F(ClosingTest, DeleteTransactionAnsweredNoChangesNothingAndGivesTheFocusBack) {
+  const std::vector<unsigned char> before = ReadBytes(path);
+  const win32::App& app = TheApp();
+  const int row = app.grid->m_Focus();
+  ::SetFocus(app.scrollBar);
+  MessageBoxHook boxes;
+  boxes.Press(IDNO);
+  ::SendMessageA(MainWindow(), WM_COMMAND, 1009, 0);
+  PumpMessages();
+  ASSERT_EQ(boxes.seen.size(), 1u);
+  EXPECT_EQ(boxes.seen[0].caption, "Delete Transaction");
+  EXPECT_EQ(boxes.seen[0].text, "Are you sure?");
+  EXPECT_EQ(ReadBytes(path), before);
+  EXPECT_EQ(app.account.list.viewCount, 2);
+  EXPECT_EQ(app.grid->m_Focus(), row);
+  EXPECT_EQ(::GetFocus(), app.gridEdits[static_cast<std::size_t>(
+                              row * layout::FieldsPerRow + app.grid->m_EditFocus())]);
+}
+
+// With no account open (the intro screen cancelled, an account deleted): Find is refused,
+// Export and Account Info run their dialogs and say there is nothing to work on, and Print,
+// with no printer in this prefix, says so before any dialog.
+TEST(MainWindow, CommandsWithNoAccountOpen) {
+  win32::App& app = TheApp();
+  ASSERT_FALSE(app.account.accountOpen);
+  app.account.list.view = ViewFilter::Current;
+  struct Case {
+    int command;
+    std::vector<SeenBox> boxes;  // a dialog's text is not compared: it has no message text
+  };
+  const Case cases[] = {
+      {1040, {}},
+      {1008, {}},
+      {1031, {{"Export Range", ""}, {"Export Range", "There is no data to export."}}},
+      {1038, {{"Checking Account Info", ""}, {"File Error", "There is no open account to save."}}},
+      {1007, {{"Print", "There is no printer installed. Add a printer to the system, then print again."}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    MessageBoxHook boxes;
+    ::SendMessageA(MainWindow(), WM_COMMAND, static_cast<WPARAM>(c.command), 0);
+    PumpMessages();
+    ASSERT_EQ(boxes.seen.size(), c.boxes.size());
+    for (std::size_t i = 0; i < c.boxes.size(); ++i) {
+      EXPECT_EQ(boxes.seen[i].caption, c.boxes[i].caption);
+      if (!c.boxes[i].text.empty()) EXPECT_EQ(boxes.seen[i].text, c.boxes[i].text);
+    }
+    EXPECT_EQ(app.findDialog.window(), nullptr);
+    EXPECT_FALSE(app.account.accountOpen);
+  }
 }
 
 }  // namespace

@@ -9,20 +9,23 @@ namespace tallyfold::win32 {
 FindDialog::~FindDialog() {
   Close();
   m_hWnd = nullptr;
+  if (m_icon != nullptr) ::DestroyIcon(m_icon);
 }
 
 int FindDialog::GetTemplateIndex() { return FindDialogIndex; }
 
-void FindDialog::Open(HWND owner) {
+void FindDialog::Open(HWND owner, bool offerText) {
   if (m_message == 0) {
     m_message = ::RegisterWindowMessageA(FindMessageName);
     if (m_message == 0) WriteLog("error RegisterWindowMessage(FINDMESSGSTRING)");
   }
   m_owner = owner;
   if (m_window != nullptr && ::IsWindow(m_window)) {
-    // One Find dialog: a second Find command brings it forward with the offered text.
-    SetItemText(IdFindWhat, m_state.findWhat);
-    EnableFindNext(!m_state.findWhat.empty());
+    // One Find dialog: a second Find command brings it forward.
+    if (offerText) {
+      SetItemText(IdFindWhat, m_state.findWhat);
+      EnableFindNext(!m_state.findWhat.empty());
+    }
     ::SetActiveWindow(m_window);
     ::SendMessageA(m_window, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetItem(IdFindWhat)), TRUE);
     return;
@@ -47,12 +50,14 @@ INT_PTR FindDialog::OnInitDialog(HWND, LPARAM) {
   // 3. The template makes Find Next the default and enabled.
   m_findNextEnabled = true;
   if (m_state.findWhat.empty()) EnableFindNext(false);
-  // 4.
-  const HANDLE icon = ::LoadImageA(::GetModuleHandleA(nullptr), "CheckIcon", IMAGE_ICON,
-                                   ::GetSystemMetrics(SM_CXSMICON),
-                                   ::GetSystemMetrics(SM_CYSMICON), 0);
-  if (icon != nullptr) {
-    ::SendMessageA(m_hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+  // 4. Loaded once for the whole run; the dialog only borrows it.
+  if (m_icon == nullptr) {
+    m_icon = static_cast<HICON>(::LoadImageA(::GetModuleHandleA(nullptr), "CheckIcon",
+                                             IMAGE_ICON, ::GetSystemMetrics(SM_CXSMICON),
+                                             ::GetSystemMetrics(SM_CYSMICON), 0));
+  }
+  if (m_icon != nullptr) {
+    ::SendMessageA(m_hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_icon));
   }
   // 5.
   return 1;
@@ -78,11 +83,15 @@ INT_PTR FindDialog::OnDialogCommand(int id, HWND, UINT notification) {
   }
 }
 
+void FindDialog::OnDestroy() {
+  m_window = nullptr;
+  m_hWnd = nullptr;
+}
+
+// The dialog keeps the system's dialog colours: it leaves WM_CTLCOLORDLG and
+// WM_CTLCOLORSTATIC to the dialog manager.
 INT_PTR FindDialog::OnDialogDefault(UINT message, WPARAM, LPARAM) {
   switch (message) {
-    case WM_CTLCOLORDLG:
-    case WM_CTLCOLORSTATIC:
-      return DialogBackground();
     case RestackMessage:
       // After a match the register has the focus. Wine's virtual desktop then shows the main
       // window over this one, although it stays above it in the z-order; a change of place in
@@ -90,10 +99,6 @@ INT_PTR FindDialog::OnDialogDefault(UINT message, WPARAM, LPARAM) {
       ::SetWindowPos(m_hWnd, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
       ::SetWindowPos(m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
       return 1;
-    case WM_DESTROY:
-      // Destroyed with its owner at the end of the run, or by Close.
-      m_window = nullptr;
-      return 0;
     default:
       return 0;
   }

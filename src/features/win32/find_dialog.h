@@ -23,12 +23,16 @@ class FindDialog final : public DialogBaseClass {
   INT_PTR OnInitDialog(HWND focus, LPARAM lParam) override;
   INT_PTR OnDialogCommand(int id, HWND control, UINT notification) override;
   INT_PTR OnDialogDefault(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // However the dialog goes (Close, its owner destroyed), it forgets its window.
+  void OnDestroy() override;
 
-  // Posted to the dialog after a match: it shows itself above the register again.
+  // Posted to the dialog when the register takes the focus: it shows itself above the
+  // register again.
   static constexpr UINT RestackMessage = WM_APP + 1;
 
-  // Opens the dialog over the owner; an open dialog is brought forward instead.
-  void Open(HWND owner);
+  // Opens the dialog over the owner, showing the state's text; an open dialog is brought
+  // forward instead, and shows the state's text only when offerText is set.
+  void Open(HWND owner, bool offerText = true);
   void Close();
 
   // The open dialog, or null.
@@ -45,6 +49,7 @@ class FindDialog final : public DialogBaseClass {
   HWND m_window = nullptr;
   HWND m_owner = nullptr;
   UINT m_message = 0;
+  HICON m_icon = nullptr;  // the caption's small icon, loaded at the first opening
   bool m_findNextEnabled = true;
 };
 

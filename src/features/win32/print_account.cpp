@@ -17,6 +17,18 @@ namespace {
 constexpr DWORD PrintDialogFlags =
     PD_RETURNDC | PD_NOPAGENUMS | PD_NOSELECTION | PD_HIDEPRINTTOFILE;
 
+// True when the system has a default printer: the Print dialog asked for it without showing
+// anything (without PD_RETURNDC, which first shows a box of its own when there is none).
+bool DefaultPrinterAvailable() {
+  PRINTDLGA dialog{};
+  dialog.lStructSize = sizeof dialog;
+  dialog.Flags = PD_RETURNDEFAULT;
+  const BOOL found = ::PrintDlgA(&dialog);
+  if (dialog.hDevMode != nullptr) ::GlobalFree(dialog.hDevMode);
+  if (dialog.hDevNames != nullptr) ::GlobalFree(dialog.hDevNames);
+  return found != FALSE;
+}
+
 // True when the system knows of at least one printer, local or connected.
 bool AnyPrinterInstalled() {
   DWORD needed = 0;
@@ -31,7 +43,8 @@ class Win32PrintDevice final : public PrintDevice {
   explicit Win32PrintDevice(PrintJob& job) : m_job(job) {}
   ~Win32PrintDevice() override { Release(); }
 
-  bool HasPrinter() override { return AnyPrinterInstalled(); }
+  // A printer without the default mark can still be picked in the Print dialog.
+  bool HasPrinter() override { return DefaultPrinterAvailable() || AnyPrinterInstalled(); }
 
   bool ChoosePrinter() override {
     PRINTDLGA& dialog = m_job.printDialog;

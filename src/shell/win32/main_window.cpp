@@ -130,11 +130,14 @@ void SetDateFormatCheck(int id) {
   ShowEndOfView(-1);
 }
 
-// Edit > Find: the dialog opens over the register with the selected text, or the last one.
+// Edit > Find: the dialog opens over the register with the selected text, or the last one; an
+// open dialog comes forward with its own text unless the person selected text in the register.
 void OpenFind(HWND window) {
   App& app = TheApp();
-  if (!app.find.PrepareOpen(*app.grid)) return;
-  app.findDialog.Open(window);
+  const FindOpening opening =
+      app.find.PrepareOpen(*app.grid, app.account, app.findDialog.window() != nullptr);
+  if (opening == FindOpening::Refused) return;
+  app.findDialog.Open(window, opening == FindOpening::WithText);
   app.find.RestoreSelection(*app.grid);
 }
 
@@ -156,6 +159,21 @@ void InsertDate() {
   eventMsg event;
   event.type = INSERT_DATE;
   TheApp().grid->RunWindowMR(event);
+}
+
+// Before the window closes (the close box, Alt+F4, File > Exit, Quit): the row being edited is
+// checked and saved. An invalid row keeps the window open; its message has been shown. A save
+// that failed (its message has been shown too) is the user's choice: the changes are not lost
+// without a word.
+bool ReadyToClose() {
+  App& app = TheApp();
+  if (!app.account.accountOpen || app.grid == nullptr || app.grid->CheckBeforeCommand()) {
+    return true;
+  }
+  return app.grid->LastSaveFailed() &&
+         app.alerts.Show({dialogs::CloseAnywayText, dialogs::CloseAnywayCaption,
+                          AlertButtons::YesNo, AlertIcon::Warning, AlertOwner::MainWindow()}) ==
+             AlertResult::Yes;
 }
 
 // Returns false for ids the main window does not handle.
@@ -205,26 +223,24 @@ bool OnCommand(HWND window, int id) {
       }
       return true;
     case CmdAccountInfo: {
+      // With no account open the sheet still opens; the save then says there is no account.
       if (!Check()) return true;
       AccountInfoDialog info(app.account.info);
       app.dialogRunner.RunModal(info);
       Refresh();
-      if (app.account.accountOpen) {
-        SaveAccount(app.account, app.dataFile, app.alerts, app.grid->m_Focus());
-      }
+      SaveAccount(app.account, app.dataFile, app.alerts, app.grid->m_Focus());
       return true;
     }
     case CmdExport:
+      // With no account open the list is empty: the range dialog, then "no data".
       if (!Check()) return true;
-      if (app.account.accountOpen) {
-        RunExport(app.range, app.account.list, app.dates, app.alerts, app.dialogRunner,
-                  app.saveAs, app.files, app.locations.DataFolder());
-      }
+      RunExport(app.range, app.account.list, app.dates, app.alerts, app.dialogRunner,
+                app.saveAs, app.files, app.locations.DataFolder());
       Refresh();
       return true;
     case CmdPrint:
       if (!Check()) return true;
-      if (app.account.accountOpen) PrintAccount(window, app.account.list);
+      PrintAccount(window, app.account.list);
       Refresh();
       return true;
     case 1035:
@@ -259,7 +275,8 @@ bool OnCommand(HWND window, int id) {
       Refresh();
       return true;
     case CmdExit:
-      if (!Check()) return true;
+      // Exactly what the close box does: WM_CLOSE checks and saves the row being edited, and
+      // after a save that failed it asks whether to close anyway.
       ::PostMessageA(window, WM_CLOSE, 0, 0);
       app.grid->SetFocusToRecordAndField(-1, -1, -1, -1);
       return true;
@@ -353,6 +370,51 @@ void UpdateTitle(HWND window, bool withAccount) {
   ::SetWindowTextA(window, title.c_str());
 }
 
+bool MessageRouter::Route(MSG& message) {
+  App& app = TheApp();
+  const HWND find = app.findDialog.window();
+  if (find != nullptr && ::IsDialogMessageA(find, &message)) return true;
+  // An accelerator of a menu item sends WM_INITMENUPOPUP as if its menu opened; no menu
+  // shows, so the Find dialog stays (Ctrl+F on an open dialog brings it forward).
+  app.acceleratorRunning = true;
+  const int translated = ::TranslateAcceleratorA(app.mainWindow, app.accelerators, &message);
+  app.acceleratorRunning = false;
+  if (translated != 0) {
+    if (message.message == WM_SYSKEYDOWN) m_altChordTranslated = true;
+    return true;
+  }
+  const bool alt = message.wParam == VK_MENU || message.wParam == VK_LMENU ||
+                   message.wParam == VK_RMENU;
+  switch (message.message) {
+    case WM_SYSKEYDOWN:
+    case WM_KEYDOWN:
+      // A fresh press of Alt, or another key of a chord that is no accelerator (Alt+F opens
+      // the File menu), starts over.
+      if (!alt || (HIWORD(message.lParam) & KF_REPEAT) == 0) m_altChordTranslated = false;
+      return false;
+    case WM_SYSKEYUP:
+    case WM_KEYUP:
+      if (alt && m_altChordTranslated) {
+        m_altChordTranslated = false;
+        return true;
+      }
+      return false;
+    default:
+      return false;
+  }
+}
+
+void MessageRouter::AfterDispatch() {
+  const HWND focus = ::GetFocus();
+  if (focus == m_focus) return;
+  m_focus = focus;
+  const App& app = TheApp();
+  const HWND find = app.findDialog.window();
+  if (find != nullptr && focus != nullptr && ::IsChild(app.mainWindow, focus)) {
+    ::PostMessageA(find, FindDialog::RestackMessage, 0, 0);
+  }
+}
+
 LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   App& app = TheApp();
   if (message != 0 && message == app.findDialog.message()) {
@@ -397,18 +459,7 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
       if (OnCommand(window, LOWORD(wParam))) return 0;
       break;
     case WM_CLOSE:
-      // An invalid row being edited keeps the window open; its message has been shown.
-      if (app.account.accountOpen && app.grid != nullptr && !app.grid->CheckBeforeCommand()) {
-        // An invalid row keeps the window open. A save that failed (its message has been
-        // shown) is the user's choice: the changes are not lost without a word.
-        if (!app.grid->LastSaveFailed() ||
-            app.alerts.Show({dialogs::CloseAnywayText, dialogs::CloseAnywayCaption,
-                             AlertButtons::YesNo, AlertIcon::Warning,
-                             AlertOwner::MainWindow()}) != AlertResult::Yes) {
-          return 0;
-        }
-      }
-      ::DestroyWindow(window);
+      if (ReadyToClose()) ::DestroyWindow(window);
       return 0;
     case WM_DESTROY:
       app.options.SaveOptions(app.account.currentAccountPath);

@@ -15,4 +15,22 @@ void UpdateTitle(HWND window, bool withAccount);
 // What the account commands need of the main window.
 AccountCommandHooks MakeAccountCommandHooks(HWND window);
 
+// The message loop's work on each message before it is dispatched: the open Find dialog takes
+// its keys, then the accelerators are translated for the main window. After an Alt
+// accelerator (Alt+D) the release of Alt is kept from the window: Wine would otherwise take
+// it for Alt pressed alone and arm the menu bar, so that the next letters typed open menus.
+class MessageRouter {
+ public:
+  // True when the message was handled here and must not be dispatched.
+  bool Route(MSG& message);
+  // After a message was dispatched: when the register has just taken the keyboard focus, the
+  // open Find dialog shows itself above the register again (Wine's virtual desktop otherwise
+  // draws the main window over it, although the dialog stays above it in the z-order).
+  void AfterDispatch();
+
+ private:
+  bool m_altChordTranslated = false;
+  HWND m_focus = nullptr;
+};
+
 }  // namespace tallyfold::win32

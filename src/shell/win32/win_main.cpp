@@ -58,17 +58,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCode) {
   app.accelerators = ::LoadAcceleratorsA(instance, MAKEINTRESOURCEA(1020));
 
   MSG message{};
+  MessageRouter router;
   while (::GetMessageA(&message, nullptr, 0, 0) > 0) {
-    const HWND find = app.findDialog.window();
-    if (find != nullptr && ::IsDialogMessageA(find, &message)) continue;
-    // An accelerator of a menu item sends WM_INITMENUPOPUP as if its menu opened; no menu
-    // shows, so the Find dialog stays (Ctrl+F on an open dialog brings it forward).
-    app.acceleratorRunning = true;
-    const int translated = ::TranslateAcceleratorA(app.mainWindow, app.accelerators, &message);
-    app.acceleratorRunning = false;
-    if (translated != 0) continue;
+    if (router.Route(message)) continue;
     ::TranslateMessage(&message);
     ::DispatchMessageA(&message);
+    router.AfterDispatch();
   }
   WriteLog("Exit GetMessage  Msg.wParam %i", static_cast<int>(message.wParam));
   app.fonts.Delete();
