@@ -97,10 +97,10 @@ bool ChangePasswordDialog::OnDialogCommand(DialogContext& dialog, int id, int no
 
 namespace {
 
-// A wrong password asks Retry or Cancel.
+// A wrong password asks Retry or Cancel, a plain box without an icon.
 bool AskRetry(Alerts& alerts, const char* text) {
   return alerts.Show({text, PasswordIncorrectCaption, AlertButtons::RetryCancel,
-                      AlertIcon::Information, AlertOwner::MainWindow()}) == AlertResult::Retry;
+                      AlertIcon::None, AlertOwner::MainWindow()}) == AlertResult::Retry;
 }
 
 }  // namespace
@@ -197,14 +197,14 @@ void PasswordCommands::RemovePassword() {
   WipedBuffer typed;
   for (;;) {
     platform::WipeMemory(typed.text, sizeof typed.text);
-    dialogs::PasswordEntryDialog prompt(m_alerts, typed.text, RemovePasswordDialog);
+    dialogs::PasswordPromptDialog prompt(typed.text, RemovePasswordDialog);
     if (m_dialogs.RunModal(prompt) != IdOk) return;
     if (m_options.VerifyPassword(View(typed.text))) break;
     if (!AskRetry(m_alerts, PasswordIncorrectText)) return;
   }
   const AlertResult sure =
       m_alerts.Show({RemovePasswordQuestion, RemovePasswordCaption, AlertButtons::YesNo,
-                     AlertIcon::Question, AlertOwner::MainWindow()});
+                     AlertIcon::None, AlertOwner::MainWindow()});
   if (sure != AlertResult::Yes) return;
   m_options.ClearPassword();
   // The typed password verified just now, so it can be stored again (with a new salt).

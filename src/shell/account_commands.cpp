@@ -68,7 +68,8 @@ int AccountCommands::CheckPassword() {
   if (!m_options.HasPassword()) return 0;
   for (;;) {
     PasswordBuffer typed = {};
-    dialogs::PasswordEntryDialog entry(m_alerts, typed, PasswordDialog);
+    // An empty entry is checked like any other and never matches.
+    dialogs::PasswordPromptDialog entry(typed, PasswordDialog);
     const int answer = m_dialogs.RunModal(entry);
     const bool right =
         answer == IdOk && m_options.VerifyPassword(std::string_view(typed, std::strlen(typed)));

@@ -20,6 +20,13 @@ void RefuseEmptyName(DialogContext& dialog, Alerts& alerts, int editId) {
 
 }  // namespace
 
+bool ConfirmDeleteTransaction(Alerts& alerts) {
+  Alert question{DeleteTransactionQuestion, DeleteTransactionCaption, AlertButtons::YesNo,
+                 AlertIcon::Question, AlertOwner::MainWindow()};
+  question.defaultButton = 2;  // No
+  return alerts.Show(question) == AlertResult::Yes;
+}
+
 // ---- AccountNameDialog
 
 int AccountNameDialog::TemplateIndex() const { return CreateNameDialog; }
@@ -178,7 +185,8 @@ int DeleteVerifyDialog::TemplateIndex() const { return tallyfold::DeleteVerifyDi
 bool DeleteVerifyDialog::OnInitDialog(DialogContext& dialog) {
   dialog.SetItemText(IdAccountName, m_name);
   dialog.SetItemText(IdAccountFileName, m_fileName);
-  return true;
+  dialog.FocusItem(IdCancel);
+  return false;
 }
 
 bool DeleteVerifyDialog::OnDialogCommand(DialogContext& dialog, int id, int notification) {

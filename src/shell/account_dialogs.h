@@ -68,6 +68,11 @@ inline constexpr const char* LastTransactionText =
     "The transaction you are trying to delete is the last remaining transaction.\n"
     "Enter another transaction if you want to delete this transaction.";
 
+// Edit > Delete Transaction asks first: "Are you sure?" with Yes and No and the question
+// icon. No, which keeps the transaction, is the default button, so Enter deletes nothing.
+// True when the person answered Yes.
+bool ConfirmDeleteTransaction(Alerts& alerts);
+
 // Create New Account, first step (template 4): the account's name.
 // Ends with 1 (OK, name() holds the name) or 2 (Cancel). OK with an empty box says so and
 // leaves the dialog open.
@@ -166,7 +171,8 @@ class AccountChooserDialog final : public DialogController {
 };
 
 // Delete Account Verification (template 2): the chosen account's name and file name. Ends
-// with 1 (OK: delete it) or 2 (Cancel).
+// with 1 (OK: delete it) or 2 (Cancel). It opens with the focus on Cancel, the default
+// button, so Enter keeps the account.
 class DeleteVerifyDialog final : public DialogController {
  public:
   DeleteVerifyDialog(std::string name, std::string fileName)

@@ -23,14 +23,17 @@ constexpr std::u16string_view HotLinkText = u"HotLinkText";
 
 // The control styles the lists use. Every control is visible. An edit whose list gives no
 // styles is a plain bordered tab stop, like the edits whose styles are spelled out.
+// Everything a person can use is a tab stop, buttons, check boxes and radio buttons
+// included, so Tab and Shift+Tab reach every control in table order; no label, frame or
+// group box is one, so the focus never lands where it cannot be seen.
 constexpr std::uint32_t Label = Visible | StaticLeft;
 constexpr std::uint32_t CentredLabel = Visible | StaticCenter;
-constexpr std::uint32_t RightLabel = Visible | TabStop | StaticRight;  // the account info labels
+constexpr std::uint32_t RightLabel = Visible | StaticRight;  // the account info labels
 constexpr std::uint32_t Separator = Visible | BlackFrame;
-constexpr std::uint32_t Push = Visible | PushButton;
-constexpr std::uint32_t Default = Visible | DefPushButton;
-constexpr std::uint32_t Radio = Visible | RadioButton;
-constexpr std::uint32_t CheckBoxStyle = Visible | AutoCheckBox;
+constexpr std::uint32_t Push = Visible | TabStop | PushButton;
+constexpr std::uint32_t Default = Visible | TabStop | DefPushButton;
+constexpr std::uint32_t Radio = Visible | TabStop | RadioButton;
+constexpr std::uint32_t CheckBoxStyle = Visible | TabStop | AutoCheckBox;
 constexpr std::uint32_t PlainEdit = Visible | Border | TabStop;
 constexpr std::uint32_t PasswordEdit = PlainEdit | EditPassword;
 constexpr std::uint32_t MultilineEdit = PlainEdit | EditMultiline | EditWantReturn;
@@ -88,8 +91,9 @@ std::array<DialogTemplate, DialogTemplateCount> MakeTable() {
           {8, 19, 107, 9, IdAccountName, CentredLabel, Static, u"CHECK1.CKB"},
           {6, 6, 33, 9, IdStaticText0, Label, Static, u"Account:"},
           {6, 35, 37, 9, IdStaticText1, Label, Static, u"File Name:"},
-          {26, 50, 31, 14, IdOk, Default, Button, u"&OK"},
-          {65, 50, 31, 14, IdCancel, Push, Button, u"&Cancel"},
+          // Deleting cannot be undone: Enter keeps the account.
+          {26, 50, 31, 14, IdOk, Push, Button, u"&OK"},
+          {65, 50, 31, 14, IdCancel, Default, Button, u"&Cancel"},
           {50, 35, 70, 9, IdAccountFileName, Label, Static, u"CHECK1.CKB"},
           {5, 79, 101, 18, IdStaticText2, Label, Static,
            u"Deletion of this account is permanent."},
@@ -163,8 +167,8 @@ std::array<DialogTemplate, DialogTemplateCount> MakeTable() {
           {60, 17, 16, 16, IdStaticText0, Visible | StaticIcon, Static, u"CheckIcon"},
           {0, 41, 137, 9, IdStaticText1, CentredLabel, Static, u"Tallyfold"},
           {22, 51, 94, 9, IdStaticText2, CentredLabel, Static, u"Version 1.04"},
-          {22, 90, 94, 9, IdStaticText5, CentredLabel, Static, u"VELTMARK"},
-          {17, 128, 104, 8, IdAboutLink, Visible, HotLinkText, AboutLinkText},
+          {22, 90, 94, 9, IdStaticText5, CentredLabel, Static, u"The Tallyfold developers"},
+          {17, 128, 104, 8, IdAboutLink, Visible | TabStop, HotLinkText, AboutLinkText},
           {48, 149, 42, 14, IdOk, Default, Button, u"&OK"},
       }};
 
@@ -305,7 +309,7 @@ std::array<DialogTemplate, DialogTemplateCount> MakeTable() {
           {3, 90, 50, 8, IdStaticText4, RightLabel, StaticLower, u"Account Type:"},
           {3, 104, 50, 8, IdStaticText5, RightLabel, StaticLower, u"Interest Rate:"},
           {3, 116, 50, 8, IdStaticText6, RightLabel, StaticLower, u"Notes:"},
-          {89, 104, 9, 8, IdStaticText7, Visible | TabStop | StaticLeft, StaticLower, u"%"},
+          {89, 104, 9, 8, IdStaticText7, Label, StaticLower, u"%"},
           {57, 158, 31, 14, IdOk, Push, Button, u"&OK"},
           {95, 158, 31, 14, IdCancel, Push, Button, u"&Cancel"},
       }};

@@ -132,9 +132,8 @@ inline constexpr std::uint16_t IdInfoNotes = 2326;
 inline constexpr std::uint16_t IdInfoFirstEdit = IdInfoInstitution;
 inline constexpr int InfoEditCount = 7;
 
-// The program's web site: the About box's link shows this text, and AboutDialogProc hands
-// the same address to the link as its target. The two spellings must stay equal.
-inline constexpr const char* AboutLinkUrl = "https://tallyfold.example/";
-inline constexpr std::u16string_view AboutLinkText = u"https://tallyfold.example/";
+// The About box's link: it opens the help page shipped in the program folder
+// (help\index.html), and says so.
+inline constexpr std::u16string_view AboutLinkText = u"Open the Tallyfold help page";
 
 }  // namespace tallyfold

@@ -12,8 +12,11 @@ namespace {
 
 bool IsPasswordEntryTemplate(int index) {
   return index == CreatePasswordDialog || index == ConfirmPasswordDialog ||
-         index == PasswordDialog || index == RemovePasswordDialog ||
          index == ConfirmNewPasswordDialog;
+}
+
+bool IsPasswordPromptTemplate(int index) {
+  return index == PasswordDialog || index == RemovePasswordDialog;
 }
 
 // Wipes a string the dialog handed over, whether its characters sit inside the object or on
@@ -21,6 +24,16 @@ bool IsPasswordEntryTemplate(int index) {
 void WipeString(std::string& text) {
   if (!text.empty()) platform::WipeMemory(text.data(), text.size());
   text.clear();
+}
+
+// Reads at most 8 characters of the password box into the buffer, NUL-filled; the length read.
+std::size_t ReadPasswordBox(DialogContext& dialog, PasswordBuffer& buffer) {
+  std::string typed = dialog.GetItemText(IdPasswordEdit, static_cast<int>(PasswordMaxChars));
+  const std::size_t length = typed.size() < PasswordMaxChars ? typed.size() : PasswordMaxChars;
+  platform::WipeMemory(buffer, sizeof buffer);
+  std::memcpy(buffer, typed.data(), length);
+  WipeString(typed);
+  return length;
 }
 
 }  // namespace
@@ -48,16 +61,37 @@ bool PasswordEntryDialog::OnInitDialog(DialogContext& dialog) {
 bool PasswordEntryDialog::OnDialogCommand(DialogContext& dialog, int id, int notification) {
   if (notification != NotifyClicked) return false;
   if (id == IdOk) {
-    std::string typed = dialog.GetItemText(IdPasswordEdit, static_cast<int>(PasswordMaxChars));
-    const std::size_t length = typed.size() < PasswordMaxChars ? typed.size() : PasswordMaxChars;
-    platform::WipeMemory(m_buffer, sizeof m_buffer);
-    std::memcpy(m_buffer, typed.data(), length);
-    WipeString(typed);
-    if (length == 0) {
+    if (ReadPasswordBox(dialog, m_buffer) == 0) {
       dialog.FocusItem(IdPasswordEdit);
       m_alerts.Inform(PasswordLengthText, PasswordErrorCaption, dialog.AsOwner());
       return true;
     }
+    dialog.EndDialog(IdOk);
+    return true;
+  }
+  if (id == IdCancel) {
+    dialog.EndDialog(IdCancel);
+    return true;
+  }
+  return false;
+}
+
+PasswordPromptDialog::PasswordPromptDialog(PasswordBuffer& buffer, int templateIndex)
+    : m_buffer(buffer), m_templateIndex(templateIndex) {
+  if (!IsPasswordPromptTemplate(templateIndex)) {
+    throw std::invalid_argument("not a password prompt template");
+  }
+}
+
+bool PasswordPromptDialog::OnInitDialog(DialogContext& dialog) {
+  dialog.LimitText(IdPasswordEdit, static_cast<int>(PasswordMaxChars));
+  return true;
+}
+
+bool PasswordPromptDialog::OnDialogCommand(DialogContext& dialog, int id, int notification) {
+  if (notification != NotifyClicked) return false;
+  if (id == IdOk) {
+    ReadPasswordBox(dialog, m_buffer);
     dialog.EndDialog(IdOk);
     return true;
   }

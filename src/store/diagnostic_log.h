@@ -23,7 +23,7 @@ class CommandLine;
 #endif
 
 // Where StartLog first proves it can create a log file, before it moves to the program folder.
-inline constexpr const char* DefaultLogPath = "C:\\Veltmark\\Checkbook\\Log.txt";
+inline constexpr const char* DefaultLogPath = "C:\\Tallyfold\\Log.txt";
 inline constexpr const char* LogFileName = "Log.txt";
 inline constexpr const char* ErrorReportCaption = "Windows SDK Error Report";
 

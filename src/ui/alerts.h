@@ -30,6 +30,9 @@ struct Alert {
   AlertButtons buttons = AlertButtons::Ok;
   AlertIcon icon = AlertIcon::Information;
   AlertOwner owner = AlertOwner::MainWindow();
+  // The button Enter presses, counted from 1 in the order shown (Yes No: 2 is No). A box that
+  // asks before something is lost for good defaults to the button that keeps it.
+  int defaultButton = 1;
 };
 
 class Alerts {

@@ -11,10 +11,19 @@ AlertResult FakeAlerts::Show(const Alert& alert) {
     m_answers.pop_front();
     return answer;
   }
-  if (alert.buttons == AlertButtons::YesNo || alert.buttons == AlertButtons::YesNoCancel) {
-    return AlertResult::Yes;
+  // What Enter presses: the box's default button.
+  std::vector<AlertResult> buttons;
+  switch (alert.buttons) {
+    case AlertButtons::Ok: buttons = {AlertResult::Ok}; break;
+    case AlertButtons::OkCancel: buttons = {AlertResult::Ok, AlertResult::Cancel}; break;
+    case AlertButtons::YesNo: buttons = {AlertResult::Yes, AlertResult::No}; break;
+    case AlertButtons::YesNoCancel:
+      buttons = {AlertResult::Yes, AlertResult::No, AlertResult::Cancel};
+      break;
+    case AlertButtons::RetryCancel: buttons = {AlertResult::Retry, AlertResult::Cancel}; break;
   }
-  return alert.buttons == AlertButtons::RetryCancel ? AlertResult::Retry : AlertResult::Ok;
+  const std::size_t pressed = alert.defaultButton >= 1 ? alert.defaultButton - 1u : 0u;
+  return buttons[pressed < buttons.size() ? pressed : 0];
 }
 
 std::string FakeAlerts::OnlyText() const {

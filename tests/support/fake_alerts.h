@@ -16,7 +16,8 @@ class FakeAlerts final : public Alerts {
   AlertResult Show(const Alert& alert) override;
   void Beep() override { ++beeps; }
 
-  // The answers to give, in order; once used up every box is answered with its first button.
+  // The answers to give, in order; once used up every box is answered with its default
+  // button, as Enter would answer it.
   void Answer(AlertResult result) { m_answers.push_back(result); }
 
   // The text and caption of the only box shown; fails the test when there was not exactly one.

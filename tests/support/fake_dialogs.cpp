@@ -1,5 +1,7 @@
 #include "support/fake_dialogs.h"
 
+#include "shell/dialog_templates.h"
+
 namespace tallyfold::testing {
 
 std::string FakeDialogContext::GetItemText(int id, int maxChars) {
@@ -17,12 +19,30 @@ int FakeDialogContext::GetListSelection(int id) {
   return found == selections.end() ? -1 : found->second;
 }
 
+namespace {
+
+// The id Enter presses in a dialog of this template with the focus on focusedId.
+int EnterTarget(int templateIndex, int focusedId) {
+  int defaultId = 0;
+  for (const DialogItemEntry& item : DialogTemplateTable(templateIndex).items) {
+    const bool isButton = item.className == u"BUTTON" || item.className == u"button";
+    const std::uint32_t type = item.style & 0xF;
+    if (!isButton || (type != 0 && type != 1)) continue;  // push buttons only
+    if (item.id == focusedId) return focusedId;
+    if (type == 1) defaultId = item.id;
+  }
+  return defaultId;
+}
+
+}  // namespace
+
 int ScriptedDialogRunner::RunModal(DialogController& controller) {
   DialogRun run;
   run.templateIndex = controller.TemplateIndex();
   FakeDialogContext& dialog = run.dialog;
   controller.OnInitDialog(dialog);
   run.textsWhenOpened = dialog.texts;
+  run.focusWhenOpened = dialog.focus;
   run.titleWhenOpened = dialog.title;
 
   std::vector<DialogStep> steps;
@@ -54,6 +74,11 @@ int ScriptedDialogRunner::RunModal(DialogController& controller) {
       case DialogStep::Press:
         controller.OnDialogCommand(dialog, step.id, NotifyClicked);
         break;
+      case DialogStep::Enter: {
+        const int target = EnterTarget(run.templateIndex, dialog.focus);
+        if (target != 0) controller.OnDialogCommand(dialog, target, NotifyClicked);
+        break;
+      }
     }
   }
   // Whoever is left with an open dialog closes it with Escape.

@@ -44,7 +44,9 @@ class FakeDialogContext final : public DialogContext {
 
 // One person's action in a dialog.
 struct DialogStep {
-  enum Kind { Type, Select, Press, DoubleClick } kind;
+  // Enter presses what the dialog manager would: the focused push button, or else the
+  // template's default push button.
+  enum Kind { Type, Select, Press, DoubleClick, Enter } kind;
   int id;
   std::string text;  // for Type
   int index = 0;     // for Select and DoubleClick
@@ -53,12 +55,14 @@ struct DialogStep {
 inline DialogStep TypeInto(int id, std::string text) { return {DialogStep::Type, id, std::move(text)}; }
 inline DialogStep SelectItem(int id, int index) { return {DialogStep::Select, id, {}, index}; }
 inline DialogStep PressButton(int id) { return {DialogStep::Press, id, {}}; }
+inline DialogStep PressEnter() { return {DialogStep::Enter, 0, {}}; }
 
 // What one run of a dialog showed and how it ended.
 struct DialogRun {
   int templateIndex = -1;
   FakeDialogContext dialog;  // the state when it ended
   std::map<int, std::string> textsWhenOpened;
+  int focusWhenOpened = 0;  // 0: the dialog's first tab stop
   std::string titleWhenOpened;
   int result = 0;
 };

@@ -250,6 +250,24 @@ TEST_F(AccountCommandsTest, TheStartUpPasswordGuardsEveryChoice) {
   EXPECT_EQ(quits, 1);
 }
 
+TEST_F(AccountCommandsTest, AnEmptyStartUpPasswordIsAWrongOne) {
+  // OK with nothing typed is checked like any entry: "Password Incorrect" offers Retry or
+  // Quit, and no message about the length comes first.
+  WriteAccount(1, "Everyday", {MakeRecord(2026, 11, 1, "", "OPENING BALANCE", 0, 500, true)});
+  ASSERT_TRUE(options.SetPassword("Sesame1"));
+  introAnswers = {IdOpenExistingAccount};
+  dialogs.Next({PressButton(IdOk)});
+  dialogs.Next({PressButton(IdCancel)});  // Quit
+  commands.StartupChoice();
+
+  ASSERT_EQ(dialogs.runs.size(), 2u);
+  EXPECT_EQ(dialogs.runs[0].templateIndex, PasswordDialog);
+  EXPECT_EQ(dialogs.runs[1].templateIndex, PasswordIncorrectDialog);
+  EXPECT_TRUE(alerts.shown.empty());
+  EXPECT_FALSE(account.accountOpen);
+  EXPECT_EQ(quits, 1);
+}
+
 TEST_F(AccountCommandsTest, DeletingTheOpenAccountOffersTheShorterChoice) {
   WriteAccount(1, "Everyday", {MakeRecord(2026, 11, 1, "", "OPENING BALANCE", 0, 500, true)});
   WriteAccount(2, "Sample", {MakeRecord(2026, 11, 1, "", "OPENING BALANCE", 0, 10, true)});

@@ -29,6 +29,7 @@ using dialogs::ChooserPurpose;
 using dialogs::DeleteVerifyDialog;
 using dialogs::PasswordBuffer;
 using dialogs::PasswordEntryDialog;
+using dialogs::PasswordPromptDialog;
 using dialogs::RenameAccountDialog;
 using dialogs::StartingBalanceDialog;
 using dialogs::StatementDateDialog;
@@ -366,6 +367,32 @@ TEST_F(AccountDialogsTest, DeleteVerificationShowsTheAccountAndEndsWithTheButton
   }
 }
 
+TEST_F(AccountDialogsTest, DeleteVerificationOpensOnCancelSoEnterKeepsTheAccount) {
+  ScriptedDialogRunner run;
+  DeleteVerifyDialog verify("Sample Account", "SAMPLE.CKB");
+  run.Next({testing::PressEnter()});
+  EXPECT_EQ(run.RunModal(verify), IdCancel);
+  EXPECT_EQ(run.runs.at(0).focusWhenOpened, IdCancel);
+}
+
+TEST_F(AccountDialogsTest, DeleteTransactionAsksWithNoAsTheDefault) {
+  // Enter answers the default button: No, and nothing is deleted.
+  EXPECT_FALSE(dialogs::ConfirmDeleteTransaction(alerts));
+  ASSERT_EQ(alerts.shown.size(), 1u);
+  const Alert& asked = alerts.shown[0];
+  EXPECT_EQ(asked.text, "Are you sure?");
+  EXPECT_EQ(asked.caption, "Delete Transaction");
+  EXPECT_EQ(asked.buttons, AlertButtons::YesNo);
+  EXPECT_EQ(asked.icon, AlertIcon::Question);
+  EXPECT_EQ(asked.owner.kind, AlertOwner::Kind::MainWindow);
+  EXPECT_EQ(asked.defaultButton, 2);
+
+  alerts.Answer(AlertResult::Yes);
+  EXPECT_TRUE(dialogs::ConfirmDeleteTransaction(alerts));
+  alerts.Answer(AlertResult::No);
+  EXPECT_FALSE(dialogs::ConfirmDeleteTransaction(alerts));
+}
+
 // ---- rename
 
 TEST_F(AccountDialogsTest, RenameShowsTheOldNameAndRefusesAnEmptyNewOne) {
@@ -446,7 +473,8 @@ TEST_F(AccountDialogsTest, OwnsItsMessages) {
       {"date", [&] { return std::make_unique<StatementDateDialog>(dates); }, IdEntryEdit, "2/30/13"},
       {"rename", [&] { return std::make_unique<RenameAccountDialog>(alerts, "Old"); },
        IdRenameNewName, ""},
-      {"password", [&] { return std::make_unique<PasswordEntryDialog>(alerts, password); },
+      {"password",
+       [&] { return std::make_unique<PasswordEntryDialog>(alerts, password, CreatePasswordDialog); },
        IdPasswordEdit, ""},
   };
   for (const Case& c : cases) {
@@ -482,12 +510,12 @@ class PasswordDialogsTest : public ::testing::Test {
 };
 
 TEST_F(PasswordDialogsTest, EntryRefusesAnEmptyPasswordAndStaysOpen) {
-  PasswordEntryDialog entry(alerts, buffer);
+  PasswordEntryDialog entry(alerts, buffer, CreatePasswordDialog);
   runner.Next({PressButton(IdOk)});
   EXPECT_EQ(runner.RunModal(entry), IdCancel);  // still open after OK: Esc closed it
 
   const testing::DialogRun& run = runner.runs.at(0);
-  EXPECT_EQ(run.templateIndex, PasswordDialog);
+  EXPECT_EQ(run.templateIndex, CreatePasswordDialog);
   EXPECT_EQ(run.dialog.focus, IdPasswordEdit);
   EXPECT_EQ(alerts.OnlyText(), "Your password needs to be between 1 to 8 characters long.");
   EXPECT_EQ(alerts.OnlyCaption(), "Password Error");
@@ -511,7 +539,7 @@ TEST_F(PasswordDialogsTest, EntryPutsTheTypedPasswordInTheCallersBuffer) {
     PasswordBuffer caseBuffer;
     std::memset(caseBuffer, 'X', sizeof caseBuffer);  // stale bytes must not survive
     ScriptedDialogRunner run;
-    PasswordEntryDialog entry(alerts, caseBuffer);
+    PasswordEntryDialog entry(alerts, caseBuffer, ConfirmPasswordDialog);
     run.Next({TypeInto(IdPasswordEdit, c.typed), PressButton(IdOk)});
     EXPECT_EQ(run.RunModal(entry), IdOk) << c.typed;
     EXPECT_EQ(run.runs.at(0).dialog.limits.at(IdPasswordEdit), 8) << c.typed;
@@ -522,7 +550,7 @@ TEST_F(PasswordDialogsTest, EntryPutsTheTypedPasswordInTheCallersBuffer) {
 
 TEST_F(PasswordDialogsTest, EntryReadsNoMoreThanEightCharacters) {
   // A box that somehow holds more than its limit still gives only eight.
-  PasswordEntryDialog entry(alerts, buffer);
+  PasswordEntryDialog entry(alerts, buffer, CreatePasswordDialog);
   FakeDialogContext context;
   EXPECT_TRUE(entry.OnInitDialog(context));
   context.texts[IdPasswordEdit] = "correcthorse";
@@ -533,7 +561,7 @@ TEST_F(PasswordDialogsTest, EntryReadsNoMoreThanEightCharacters) {
 }
 
 TEST_F(PasswordDialogsTest, EntryTakesAPasswordAfterARefusal) {
-  PasswordEntryDialog entry(alerts, buffer);
+  PasswordEntryDialog entry(alerts, buffer, CreatePasswordDialog);
   runner.Next({PressButton(IdOk), TypeInto(IdPasswordEdit, "hunter2"), PressButton(IdOk)});
   EXPECT_EQ(runner.RunModal(entry), IdOk);
   EXPECT_EQ(BufferBytes(), Padded("hunter2"));
@@ -541,7 +569,7 @@ TEST_F(PasswordDialogsTest, EntryTakesAPasswordAfterARefusal) {
 }
 
 TEST_F(PasswordDialogsTest, NothingOfThePasswordStaysInTheController) {
-  PasswordEntryDialog entry(alerts, buffer);
+  PasswordEntryDialog entry(alerts, buffer, CreatePasswordDialog);
   runner.Next({TypeInto(IdPasswordEdit, "Zq7#wx9!"), PressButton(IdOk)});
   ASSERT_EQ(runner.RunModal(entry), IdOk);
   ASSERT_EQ(BufferBytes(), Padded("Zq7#wx9!"));
@@ -562,23 +590,70 @@ TEST_F(PasswordDialogsTest, EntryShowsAnEarlierEntryAndCancelLeavesTheBuffer) {
 
   // An empty buffer leaves the box empty.
   PasswordBuffer empty = {};
-  PasswordEntryDialog fresh(alerts, empty);
+  PasswordEntryDialog fresh(alerts, empty, ConfirmNewPasswordDialog);
   FakeDialogContext context;
   fresh.OnInitDialog(context);
   EXPECT_EQ(context.GetItemText(IdPasswordEdit, 8), "");
   EXPECT_TRUE(alerts.shown.empty());
 }
 
-TEST_F(PasswordDialogsTest, EntryRunsOnEveryPasswordEntryTemplate) {
-  for (const int index : {CreatePasswordDialog, ConfirmPasswordDialog, PasswordDialog,
-                          RemovePasswordDialog, ConfirmNewPasswordDialog}) {
+TEST_F(PasswordDialogsTest, EntryAndPromptRunOnTheirOwnTemplates) {
+  for (const int index : {CreatePasswordDialog, ConfirmPasswordDialog, ConfirmNewPasswordDialog}) {
     PasswordEntryDialog entry(alerts, buffer, index);
     EXPECT_EQ(entry.TemplateIndex(), index);
+    EXPECT_THROW(PasswordPromptDialog(buffer, index), std::invalid_argument) << index;
   }
+  for (const int index : {PasswordDialog, RemovePasswordDialog}) {
+    PasswordPromptDialog prompt(buffer, index);
+    EXPECT_EQ(prompt.TemplateIndex(), index);
+    EXPECT_THROW(PasswordEntryDialog(alerts, buffer, index), std::invalid_argument) << index;
+  }
+  EXPECT_EQ(PasswordPromptDialog(buffer).TemplateIndex(), PasswordDialog);
   for (const int index : {int(tallyfold::PasswordIncorrectDialog), int(ChangePasswordDialog),
                           int(CreateNameDialog), -1, 22}) {
     EXPECT_THROW(PasswordEntryDialog(alerts, buffer, index), std::invalid_argument) << index;
+    EXPECT_THROW(PasswordPromptDialog(buffer, index), std::invalid_argument) << index;
   }
+}
+
+TEST_F(PasswordDialogsTest, PromptTakesAnEmptyEntryForTheCallerToCheck) {
+  // The start-up "Password" box and Remove Password: OK with nothing typed ends the dialog
+  // without a message; the caller then finds that it is not the password.
+  for (const int index : {PasswordDialog, RemovePasswordDialog}) {
+    SCOPED_TRACE(index);
+    std::memset(buffer, 'X', sizeof buffer);  // stale bytes must not survive
+    ScriptedDialogRunner run;
+    PasswordPromptDialog prompt(buffer, index);
+    run.Next({PressButton(IdOk)});
+    EXPECT_EQ(run.RunModal(prompt), IdOk);
+    EXPECT_EQ(run.runs.at(0).templateIndex, index);
+    EXPECT_EQ(run.runs.at(0).dialog.limits.at(IdPasswordEdit), 8);
+    EXPECT_EQ(BufferBytes(), Padded(""));
+  }
+  EXPECT_TRUE(alerts.shown.empty());
+}
+
+TEST_F(PasswordDialogsTest, PromptReadsAtMostEightCharactersAndCancelEndsWithTwo) {
+  struct Case {
+    const char* typed;
+    const char* stored;
+  };
+  const Case cases[] = {{"s3cret", "s3cret"}, {"Exactly8", "Exactly8"}, {"correcthorse", "correcth"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    PasswordPromptDialog prompt(buffer);
+    FakeDialogContext context;
+    EXPECT_TRUE(prompt.OnInitDialog(context));
+    context.texts[IdPasswordEdit] = c.typed;
+    EXPECT_TRUE(prompt.OnDialogCommand(context, IdOk, NotifyClicked));
+    EXPECT_EQ(context.result, IdOk);
+    EXPECT_EQ(BufferBytes(), Padded(c.stored));
+  }
+  ScriptedDialogRunner run;
+  PasswordPromptDialog prompt(buffer);
+  run.Next({TypeInto(IdPasswordEdit, "typed"), PressButton(IdCancel)});
+  EXPECT_EQ(run.RunModal(prompt), IdCancel);
+  EXPECT_TRUE(alerts.shown.empty());
 }
 
 TEST_F(PasswordDialogsTest, IncorrectOffersRetryAndQuit) {

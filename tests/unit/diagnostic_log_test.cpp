@@ -75,6 +75,10 @@ TEST_F(LogTest, StartedLogAppendsNumberedCrLfLinesInTheProgramFolder) {
             "12345:\ttwo\r\nlines\r\n");
 }
 
+TEST(DiagnosticLog, TheFirstLogIsProvedInAFolderOfThisProgram) {
+  EXPECT_STREQ(DefaultLogPath, "C:\\Tallyfold\\Log.txt");
+}
+
 TEST_F(LogTest, StartFailsWhereNoLogFileCanBeMade) {
   const char* argv[] = {"Tallyfold.exe", nullptr};
   EXPECT_EQ(StartLog(platform::SystemFileSystem(), clock, CommandLine(1, argv),

@@ -174,31 +174,224 @@ const ExpectedDialog kDialogs[] = {
     {21, u"Checking Account Info", ModalTitled, 185, 180, 18},
 };
 
-// The controls' ids in table order (which is also the tab order).
-const std::vector<std::uint16_t> kIds[DialogTemplateCount] = {
-    {2500, 2501, 1000, 1001, 2100, 2101, 1, 2, 2504, 845},
-    {2110, 2113, 1, 2, 2500, 2501, 845},
-    {2110, 2500, 2501, 1, 2, 2113, 2502, 2503, 845},
-    {2110, 2113, 2500, 2501, 1, 2, 845},
-    {2120, 1, 2, 2500, 2501, 2502, 845},
-    {2120, 1, 2, 2500, 2501, 2502, 2503, 845},
-    {2120, 1, 2, 2500, 2501, 2503, 845},
-    {1032, 1033, 1034, 2, 845},
-    {2500, 3070, 2501, 2, 845},
-    {2500, 2501, 2502, 2505, 2220, 1, 845},
-    {2120, 1, 2, 2500, 2501, 2502, 2503, 845},
-    {2201, 2200, 1, 2, 2500, 2501, 2502, 2503, 845},
-    {1032, 1033, 2, 845},
-    {2300, 1, 2, 2500, 2501, 2502, 845},
-    {2300, 1, 2, 2500, 845},
-    {2300, 1, 2, 2500, 845},
-    {4, 2, 2500, 845},
-    {2300, 1, 2, 2500, 845},
-    {2300, 2301, 1, 2, 2500, 2501, 845},
-    {2300, 1, 2, 2500, 845},
-    {2500, 2310, 2311, 2312, 1, 2, 845},
-    {2320, 2321, 2322, 2323, 2324, 2325, 2326, 2500, 2501, 2502, 2503, 2504, 2505, 2506, 2507,
-     1, 2, 845},
+// Every control of every template, in table order (which is also the tab order), as the
+// dialogs' control lists give them: id, class, text, style (without WS_CHILD), x, y, cx, cy.
+// Beyond those lists, every push button, check box and radio button is a tab stop and no
+// label is one, so Tab reaches every control a person can use; and the delete confirmation
+// defaults to Cancel.
+struct ExpectedControl {
+  std::uint16_t id;
+  const char16_t* className;
+  const char16_t* text;
+  std::uint32_t style;
+  std::uint16_t x, y, cx, cy;
+};
+
+constexpr std::uint32_t V = WsVisible;
+constexpr std::uint32_t T = WsTabStop;
+constexpr std::uint32_t WsVScroll = 0x00200000;
+constexpr std::uint32_t BsPush = 0x0, BsDefault = 0x1, BsAutoCheck = 0x3, BsRadio = 0x4,
+                        BsGroupBox = 0x7;
+constexpr std::uint32_t SsLeft = 0x0, SsCenter = 0x1, SsRight = 0x2, SsIcon = 0x3,
+                        SsWhiteRect = 0x6, SsBlackFrame = 0x7;
+constexpr std::uint32_t EsMultiline = 0x0004, EsPassword = 0x0020, EsWantReturn = 0x1000;
+constexpr std::uint32_t LbsNotify = 0x0001;
+
+constexpr std::uint32_t PushStyle = V | T | BsPush;
+constexpr std::uint32_t DefaultStyle = V | T | BsDefault;
+constexpr std::uint32_t EditStyle = V | WsBorder | T;
+constexpr std::uint32_t PasswordStyle = EditStyle | EsPassword;
+constexpr std::uint32_t ListStyle = V | WsBorder | WsVScroll | T | LbsNotify;
+
+const ExpectedControl kInert{845, u"static", u"", V | SsWhiteRect, 0, 0, 1, 1};
+
+const std::vector<ExpectedControl> kControls[DialogTemplateCount] = {
+    // 0 Print Range
+    {{2500, u"STATIC", u"From:", V | SsLeft, 54, 50, 23, 9},
+     {2501, u"STATIC", u"To:", V | SsLeft, 54, 64, 23, 9},
+     {1000, u"BUTTON", u"&All", V | T | BsRadio, 15, 31, 23, 12},
+     {1001, u"BUTTON", u"&Range", V | T | BsRadio, 15, 49, 32, 12},
+     {2100, u"EDIT", u"", EditStyle, 79, 48, 33, 12},
+     {2101, u"EDIT", u"", EditStyle, 79, 63, 33, 12},
+     {1, u"BUTTON", u"&OK", DefaultStyle, 29, 96, 31, 14},
+     {2, u"BUTTON", u"&Cancel", PushStyle, 76, 96, 31, 14},
+     {2504, u"button", u"Print Range", V | BsGroupBox, 8, 13, 117, 71},
+     kInert},
+    // 1 Open Existing Account
+    {{2110, u"LISTBOX", u"", ListStyle, 6, 17, 111, 43},
+     {2113, u"STATIC", u"CHECK1.CKB", V | SsLeft, 50, 63, 70, 9},
+     {1, u"BUTTON", u"&OK", DefaultStyle, 26, 79, 31, 14},
+     {2, u"BUTTON", u"&Cancel", PushStyle, 65, 79, 31, 14},
+     {2500, u"STATIC", u"Account:", V | SsLeft, 6, 6, 33, 9},
+     {2501, u"STATIC", u"File Name:", V | SsLeft, 6, 63, 37, 9},
+     kInert},
+    // 2 Delete Account Verification: Cancel is the default button
+    {{2110, u"STATIC", u"CHECK1.CKB", V | SsCenter, 8, 19, 107, 9},
+     {2500, u"STATIC", u"Account:", V | SsLeft, 6, 6, 33, 9},
+     {2501, u"STATIC", u"File Name:", V | SsLeft, 6, 35, 37, 9},
+     {1, u"BUTTON", u"&OK", PushStyle, 26, 50, 31, 14},
+     {2, u"BUTTON", u"&Cancel", DefaultStyle, 65, 50, 31, 14},
+     {2113, u"STATIC", u"CHECK1.CKB", V | SsLeft, 50, 35, 70, 9},
+     {2502, u"STATIC", u"Deletion of this account is permanent.", V | SsLeft, 5, 79, 101, 18},
+     {2503, u"static", u"", V | SsBlackFrame, 5, 72, 102, 2},
+     kInert},
+    // 3 Delete Existing Account: template 1 with its buttons last
+    {{2110, u"LISTBOX", u"", ListStyle, 6, 17, 111, 43},
+     {2113, u"STATIC", u"CHECK1.CKB", V | SsLeft, 50, 63, 70, 9},
+     {2500, u"STATIC", u"Account:", V | SsLeft, 6, 6, 33, 9},
+     {2501, u"STATIC", u"File Name:", V | SsLeft, 6, 63, 37, 9},
+     {1, u"BUTTON", u"&OK", DefaultStyle, 26, 79, 31, 14},
+     {2, u"BUTTON", u"&Cancel", PushStyle, 65, 79, 31, 14},
+     kInert},
+    // 4 Create New Account: the name
+    {{2120, u"EDIT", u"", EditStyle, 5, 18, 111, 12},
+     {1, u"BUTTON", u"&OK", DefaultStyle, 26, 38, 31, 14},
+     {2, u"BUTTON", u"&Cancel", PushStyle, 65, 38, 31, 14},
+     {2500, u"STATIC", u"Checking Account Name:", V | SsLeft, 16, 6, 80, 9},
+     {2501, u"STATIC",
+      u"Enter a name for this checking account.  Examples:  Tom's Checking, State Bank.",
+      V | SsLeft, 5, 69, 111, 27},
+     {2502, u"static", u"", V | SsBlackFrame, 5, 62, 111, 2},
+     kInert},
+    // 5 Create New Account: the ending balance
+    {{2120, u"EDIT", u"", EditStyle, 32, 18, 42, 12},
+     {1, u"BUTTON", u"&OK", DefaultStyle, 21, 38, 31, 14},
+     {2, u"BUTTON", u"&Cancel", PushStyle, 60, 38, 31, 14},
+     {2500, u"STATIC", u"Ending Balance:", V | SsLeft, 25, 6, 55, 9},
+     {2501, u"STATIC",
+      u"Enter the ending balance from your last statement for this checking account.",
+      V | SsLeft, 5, 69, 101, 27},
+     {2502, u"STATIC", u"$", V | SsLeft, 25, 20, 4, 9},
+     {2503, u"static", u"", V | SsBlackFrame, 5, 62, 102, 2},
+     kInert},
+    // 6 Create New Account: the statement date (2501 is set when it opens)
+    {{2120, u"EDIT", u"", EditStyle, 38, 18, 32, 12},
+     {1, u"BUTTON", u"&OK", DefaultStyle, 21, 38, 31, 14},
+     {2, u"BUTTON", u"&Cancel", PushStyle, 60, 38, 31, 14},
+     {2500, u"STATIC", u"Date:", V | SsLeft, 46, 6, 19, 9},
+     {2501, u"STATIC", u"", V | SsLeft, 5, 63, 101, 27},
+     {2503, u"static", u"", V | SsBlackFrame, 5, 58, 102, 2},
+     kInert},
+    // 7 the intro screen
+    {{1032, u"BUTTON", u"Create &New Account", PushStyle, 11, 116, 148, 14},
+     {1033, u"BUTTON", u"&Open Existing Account", PushStyle, 11, 134, 148, 14},
+     {1034, u"BUTTON", u"Open Most &Recently Used Account", DefaultStyle, 11, 152, 148, 14},
+     {2, u"BUTTON", u"&Quit", PushStyle, 68, 170, 34, 14},
+     kInert},
+    // 8 Printing
+    {{2500, u"STATIC", u"Sending", V | SsCenter, 0, 10, 100, 9},
+     {3070, u"STATIC", u"", V | SsCenter, 0, 20, 100, 9},
+     {2501, u"STATIC", u"to print spooler.", V | SsCenter, 0, 30, 100, 9},
+     {2, u"BUTTON", u"Cancel", DefaultStyle, 34, 50, 32, 14},
+     kInert},
+    // 9 About: the link opens the help page and is a tab stop too
+    {{2500, u"STATIC", u"CheckIcon", V | SsIcon, 60, 17, 16, 16},
+     {2501, u"STATIC", u"Tallyfold", V | SsCenter, 0, 41, 137, 9},
+     {2502, u"STATIC", u"Version 1.04", V | SsCenter, 22, 51, 94, 9},
+     {2505, u"STATIC", u"The Tallyfold developers", V | SsCenter, 22, 90, 94, 9},
+     {2220, u"HotLinkText", u"Open the Tallyfold help page", V | T, 17, 128, 104, 8},
+     {1, u"BUTTON", u"&OK", DefaultStyle, 48, 149, 42, 14},
+     kInert},
+    // 10 Balance Checkbook
+    {{2120, u"EDIT", u"", EditStyle, 32, 18, 47, 12},
+     {1, u"BUTTON", u"&OK", DefaultStyle, 21, 38, 31, 14},
+     {2, u"BUTTON", u"&Cancel", PushStyle, 60, 38, 31, 14},
+     {2500, u"STATIC", u"Current Balance:", V | SsLeft, 28, 6, 55, 9},
+     {2501, u"STATIC",
+      u"Enter the current (ending) balance from your checking account bank statement.",
+      V | SsLeft, 5, 69, 101, 26},
+     {2502, u"STATIC", u"$", V | SsLeft, 25, 20, 4, 9},
+     {2503, u"static", u"", V | SsBlackFrame, 5, 62, 102, 2},
+     kInert},
+    // 11 Rename Account
+    {{2201, u"EDIT", u"", EditStyle, 5, 43, 111, 12},
+     {2200, u"STATIC", u"Old Name", V | SsCenter, 5, 17, 111, 12},
+     {1, u"BUTTON", u"&OK", DefaultStyle, 26, 64, 31, 14},
+     {2, u"BUTTON", u"&Cancel", PushStyle, 65, 64, 31, 14},
+     {2500, u"STATIC", u"Current Name:", V | SsLeft, 5, 6, 80, 9},
+     {2501, u"STATIC", u"New Name:", V | SsLeft, 5, 33, 80, 9},
+     {2502, u"STATIC", u"Enter a new name for this checking account.", V | SsLeft, 5, 93, 101, 27},
+     {2503, u"static", u"", V | SsBlackFrame, 5, 86, 102, 2},
+     kInert},
+    // 12 Account
+    {{1032, u"BUTTON", u"Create &New Account", PushStyle, 11, 11, 148, 14},
+     {1033, u"BUTTON", u"&Open Existing Account", DefaultStyle, 11, 32, 148, 14},
+     {2, u"BUTTON", u"&Quit", PushStyle, 68, 53, 34, 14},
+     kInert},
+    // 13 Create Password
+    {{2300, u"EDIT", u"", PasswordStyle, 25, 18, 60, 12},
+     {1, u"BUTTON", u"&OK", DefaultStyle, 18, 38, 30, 14},
+     {2, u"BUTTON", u"&Cancel", PushStyle, 58, 38, 30, 14},
+     {2500, u"STATIC", u"Enter Password:", V | SsCenter, 23, 6, 64, 9},
+     {2501, u"STATIC", u"Your password needs to be between 1 to 8 characters long.", V | SsLeft,
+      5, 69, 100, 27},
+     {2502, u"static", u"", V | SsBlackFrame, 5, 62, 100, 2},
+     kInert},
+    // 14 Confirm Password
+    {{2300, u"EDIT", u"", PasswordStyle, 25, 18, 60, 12},
+     {1, u"BUTTON", u"&OK", DefaultStyle, 18, 38, 30, 14},
+     {2, u"BUTTON", u"&Cancel", PushStyle, 58, 38, 30, 14},
+     {2500, u"STATIC", u"Re-enter Password:", V | SsCenter, 5, 6, 100, 9},
+     kInert},
+    // 15 Password
+    {{2300, u"EDIT", u"", PasswordStyle, 25, 18, 60, 12},
+     {1, u"BUTTON", u"&OK", DefaultStyle, 18, 38, 30, 14},
+     {2, u"BUTTON", u"&Cancel", PushStyle, 58, 38, 30, 14},
+     {2500, u"STATIC", u"Enter Password:", V | SsCenter, 23, 6, 64, 9},
+     kInert},
+    // 16 Password Incorrect
+    {{4, u"BUTTON", u"&Retry", DefaultStyle, 12, 38, 36, 14},
+     {2, u"BUTTON", u"&Quit", PushStyle, 58, 38, 36, 14},
+     {2500, u"STATIC", u"The password you entered is not correct.", V | SsLeft, 5, 6, 100, 27},
+     kInert},
+    // 17 Remove Password
+    {{2300, u"EDIT", u"", PasswordStyle, 25, 28, 60, 12},
+     {1, u"BUTTON", u"&OK", DefaultStyle, 18, 48, 30, 14},
+     {2, u"BUTTON", u"&Cancel", PushStyle, 58, 48, 30, 14},
+     {2500, u"STATIC", u"To remove password protection, enter your password:", V | SsLeft, 5, 6,
+      110, 18},
+     kInert},
+    // 18 Change Password
+    {{2300, u"EDIT", u"", PasswordStyle, 25, 18, 60, 12},
+     {2301, u"EDIT", u"", PasswordStyle, 25, 45, 60, 12},
+     {1, u"BUTTON", u"&OK", DefaultStyle, 18, 65, 30, 14},
+     {2, u"BUTTON", u"&Cancel", PushStyle, 58, 65, 30, 14},
+     {2500, u"STATIC", u"Old Password:", V | SsCenter, 23, 6, 64, 9},
+     {2501, u"STATIC", u"New Password:", V | SsCenter, 23, 33, 64, 9},
+     kInert},
+    // 19 Confirm New Password
+    {{2300, u"EDIT", u"", PasswordStyle, 25, 18, 60, 12},
+     {1, u"BUTTON", u"&OK", DefaultStyle, 18, 38, 30, 14},
+     {2, u"BUTTON", u"&Cancel", PushStyle, 58, 38, 30, 14},
+     {2500, u"STATIC", u"Re-enter New Password:", V | SsCenter, 5, 6, 100, 9},
+     kInert},
+    // 20 Find
+    {{2500, u"STATIC", u"&Find what:", V | SsLeft, 3, 6, 33, 9},
+     {2310, u"EDIT", u"", EditStyle, 36, 5, 96, 10},
+     {2311, u"BUTTON", u"Match &whole word only ", V | T | BsAutoCheck, 3, 21, 65, 10},
+     {2312, u"BUTTON", u"Match &case ", V | T | BsAutoCheck, 3, 34, 39, 10},
+     {1, u"BUTTON", u"&Find Next", DefaultStyle, 137, 4, 37, 12},
+     {2, u"BUTTON", u"Cancel", PushStyle, 137, 19, 37, 12},
+     kInert},
+    // 21 Checking Account Info: no default button; the labels are no tab stops
+    {{2320, u"EDIT", u"", EditStyle, 56, 10, 124, 12},
+     {2321, u"EDIT", u"", EditStyle | EsMultiline | EsWantReturn, 56, 25, 124, 36},
+     {2322, u"EDIT", u"", EditStyle, 56, 60, 124, 12},
+     {2323, u"EDIT", u"", EditStyle, 56, 74, 124, 12},
+     {2324, u"EDIT", u"", EditStyle, 56, 88, 124, 12},
+     {2325, u"EDIT", u"", EditStyle, 56, 102, 30, 12},
+     {2326, u"EDIT", u"", EditStyle | EsMultiline | EsWantReturn, 56, 116, 124, 36},
+     {2500, u"static", u"Financial Institution:", V | SsRight, 3, 12, 50, 8},
+     {2501, u"static", u"Address:", V | SsRight, 3, 25, 50, 8},
+     {2502, u"static", u"Phone:", V | SsRight, 3, 62, 50, 8},
+     {2503, u"static", u"Account #:", V | SsRight, 3, 76, 50, 8},
+     {2504, u"static", u"Account Type:", V | SsRight, 3, 90, 50, 8},
+     {2505, u"static", u"Interest Rate:", V | SsRight, 3, 104, 50, 8},
+     {2506, u"static", u"Notes:", V | SsRight, 3, 116, 50, 8},
+     {2507, u"static", u"%", V | SsLeft, 89, 104, 9, 8},
+     {1, u"BUTTON", u"&OK", PushStyle, 57, 158, 31, 14},
+     {2, u"BUTTON", u"&Cancel", PushStyle, 95, 158, 31, 14},
+     kInert},
 };
 
 // ---------------------------------------------------------------------------------------
@@ -227,18 +420,56 @@ TEST(DialogTemplates, EveryTemplateHasItsTitleStyleAndSize) {
   }
 }
 
-TEST(DialogTemplates, EveryTemplateHasAllTheControlsOfItsList) {
+TEST(DialogTemplates, EveryTemplateHoldsExactlyTheControlsOfItsList) {
+  // Compared twice: the table entry, and what the builder makes of it for the usual system
+  // font (base units 8 and 16 keep every value).
   for (const ExpectedDialog& e : kDialogs) {
     SCOPED_TRACE("template " + std::to_string(e.index));
+    const std::vector<ExpectedControl>& expected = kControls[e.index];
+    EXPECT_EQ(expected.size(), e.itemCount);
     const DialogTemplate& dialog = DialogTemplateTable(e.index);
-    EXPECT_EQ(dialog.items.size(), e.itemCount);
     const BuiltTemplate built = Build(e.index);
-    EXPECT_EQ(built.count, e.itemCount);
-    EXPECT_EQ(built.items.size(), e.itemCount);
+    ASSERT_EQ(dialog.items.size(), expected.size());
+    ASSERT_EQ(built.items.size(), expected.size());
+    EXPECT_EQ(built.count, expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      const ExpectedControl& want = expected[i];
+      const DialogItemEntry& entry = dialog.items[i];
+      const BuiltItem& item = built.items[i];
+      SCOPED_TRACE("control " + std::to_string(i) + ", id " + std::to_string(want.id));
+      EXPECT_EQ(entry.id, want.id);
+      EXPECT_EQ(U16(entry.className), std::u16string(want.className));
+      EXPECT_EQ(U16(entry.text), std::u16string(want.text));
+      EXPECT_EQ(entry.style, want.style);
+      EXPECT_EQ(entry.x, want.x);
+      EXPECT_EQ(entry.y, want.y);
+      EXPECT_EQ(entry.cx, want.cx);
+      EXPECT_EQ(entry.cy, want.cy);
 
-    std::vector<std::uint16_t> ids;
-    for (const BuiltItem& item : built.items) ids.push_back(item.id);
-    EXPECT_EQ(ids, kIds[e.index]);
+      EXPECT_EQ(item.id, want.id);
+      EXPECT_EQ(item.className, std::u16string(want.className));
+      EXPECT_EQ(item.text, std::u16string(want.text));
+      EXPECT_EQ(item.style, want.style | WsChild);
+      EXPECT_EQ(item.x, want.x);
+      EXPECT_EQ(item.y, want.y);
+      EXPECT_EQ(item.cx, want.cx);
+      EXPECT_EQ(item.cy, want.cy);
+    }
+  }
+}
+
+TEST(DialogTemplates, EveryControlAPersonUsesIsATabStopAndNoLabelIs) {
+  for (int index = 0; index < DialogTemplateCount; ++index) {
+    SCOPED_TRACE("template " + std::to_string(index));
+    for (const DialogItemEntry& item : DialogTemplateTable(index).items) {
+      SCOPED_TRACE("id " + std::to_string(item.id));
+      const std::u16string className = U16(item.className);
+      const bool isButton = className == u"BUTTON" || className == u"button";
+      const bool isGroupBox = isButton && (item.style & 0xF) == BsGroupBox;
+      const bool usable = (isButton && !isGroupBox) || className == u"EDIT" ||
+                          className == u"LISTBOX" || className == u"HotLinkText";
+      EXPECT_EQ((item.style & WsTabStop) != 0, usable);
+    }
   }
 }
 
@@ -316,7 +547,8 @@ TEST(DialogTemplates, ClassesAreNamedAsTheControlListsSpellThem) {
 
 TEST(DialogTemplates, EachDialogHasTheDefaultButtonItsListGives) {
   // 0 for none: the account information dialog has no default push button.
-  const std::uint16_t defaults[DialogTemplateCount] = {1, 1, 1,    1, 1, 1, 1, 1034, 2, 1, 1,
+  // The delete confirmation defaults to Cancel: Enter keeps the account.
+  const std::uint16_t defaults[DialogTemplateCount] = {1, 1, 2,    1, 1, 1, 1, 1034, 2, 1, 1,
                                                         1, 1033, 1, 1, 1, 4, 1, 1,    1, 1, 0};
   for (int index = 0; index < DialogTemplateCount; ++index) {
     SCOPED_TRACE("template " + std::to_string(index));
@@ -348,40 +580,6 @@ TEST(DialogTemplates, EditsAreBorderedTabStopsAndOnlyPasswordBoxesMask) {
   }
 }
 
-TEST(DialogTemplates, PrintRangeHasTheControlsItsProcedureUses) {
-  struct Case {
-    std::uint16_t id;
-    const char16_t* className;
-    const char16_t* text;
-    std::uint32_t style;
-    std::uint16_t x, y, cx, cy;
-  };
-  const Case cases[] = {
-      {1000, u"BUTTON", u"&All", WsVisible | 0x4, 15, 31, 23, 12},
-      {1001, u"BUTTON", u"&Range", WsVisible | 0x4, 15, 49, 32, 12},
-      {2100, u"EDIT", u"", WsVisible | WsBorder | WsTabStop, 79, 48, 33, 12},
-      {2101, u"EDIT", u"", WsVisible | WsBorder | WsTabStop, 79, 63, 33, 12},
-      {2504, u"button", u"Print Range", WsVisible | 0x7, 8, 13, 117, 71},
-      {1, u"BUTTON", u"&OK", WsVisible | 0x1, 29, 96, 31, 14},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE("id " + std::to_string(c.id));
-    const DialogItemEntry* item = FindItem(PrintRangeDialog, c.id);
-    ASSERT_NE(item, nullptr);
-    EXPECT_EQ(U16(item->className), std::u16string(c.className));
-    EXPECT_EQ(U16(item->text), std::u16string(c.text));
-    EXPECT_EQ(item->style, c.style);
-    EXPECT_EQ(item->x, c.x);
-    EXPECT_EQ(item->y, c.y);
-    EXPECT_EQ(item->cx, c.cx);
-    EXPECT_EQ(item->cy, c.cy);
-  }
-  EXPECT_EQ(IdRangeAll, 1000);
-  EXPECT_EQ(IdRangeFromTo, 1001);
-  EXPECT_EQ(IdRangeFrom, 2100);
-  EXPECT_EQ(IdRangeTo, 2101);
-}
-
 TEST(DialogTemplates, AccountInfoEditsComeFirstAndTwoOfThemTakeLines) {
   const DialogTemplate& dialog = DialogTemplateTable(AccountInfoDialogIndex);
   ASSERT_GE(dialog.items.size(), 7u);
@@ -396,11 +594,13 @@ TEST(DialogTemplates, AccountInfoEditsComeFirstAndTwoOfThemTakeLines) {
     EXPECT_EQ(item.style, WsVisible | WsBorder | WsTabStop | (takesLines ? multiline : 0u));
     EXPECT_EQ(item.cy, takesLines ? 36 : 12);
   }
-  // The labels are right-aligned statics, the "%" sign left-aligned after the rate.
-  EXPECT_EQ(FindItem(AccountInfoDialogIndex, 2500)->style, WsVisible | WsTabStop | 0x2);
-  EXPECT_EQ(U16(FindItem(AccountInfoDialogIndex, 2500)->text), u"Financial Institution:");
-  EXPECT_EQ(FindItem(AccountInfoDialogIndex, 2507)->style, WsVisible | WsTabStop | 0x0);
-  EXPECT_EQ(U16(FindItem(AccountInfoDialogIndex, 2507)->text), u"%");
+  // The labels are right-aligned statics, the "%" sign left-aligned after the rate; none is a
+  // tab stop, where the focus would vanish.
+  for (std::uint16_t id = 2500; id <= 2507; ++id) {
+    EXPECT_EQ(FindItem(AccountInfoDialogIndex, id)->style & WsTabStop, 0u) << id;
+  }
+  EXPECT_EQ(FindItem(AccountInfoDialogIndex, 2500)->style, WsVisible | 0x2);
+  EXPECT_EQ(FindItem(AccountInfoDialogIndex, 2507)->style, WsVisible | 0x0);
 }
 
 TEST(DialogTemplates, PasswordPromptMasksItsBox) {
@@ -448,51 +648,19 @@ TEST(DialogTemplates, DeleteChooserIsTheOpenChooserWithItsButtonsLast) {
   EXPECT_EQ(FindItem(OpenAccountDialog, 2110)->style, 0x10A10001u);
 }
 
-TEST(DialogTemplates, AboutBoxShowsTheIconAndTheLink) {
+TEST(DialogTemplates, AboutBoxShowsTheIconTheMakerAndTheLinkToTheHelpPage) {
   const DialogItemEntry* link = FindItem(AboutDialog, 2220);
   ASSERT_NE(link, nullptr);
   EXPECT_EQ(U16(link->className), u"HotLinkText");
-  EXPECT_EQ(link->style, WsVisible);
-  EXPECT_FALSE(link->text.empty());
-  // The shown text and the address handed to the link are the same.
-  const std::string url = AboutLinkUrl;
-  ASSERT_EQ(link->text.size(), url.size());
-  for (std::size_t i = 0; i < url.size(); ++i) {
-    EXPECT_EQ(link->text[i], static_cast<char16_t>(url[i])) << "at " << i;
-  }
+  EXPECT_EQ(link->style, WsVisible | WsTabStop);
+  // There is no web site: the link opens the help page and says so.
+  EXPECT_EQ(U16(link->text), u"Open the Tallyfold help page");
+  EXPECT_EQ(U16(link->text), U16(AboutLinkText));
+  EXPECT_EQ(U16(FindItem(AboutDialog, 2505)->text), u"The Tallyfold developers");
   const DialogItemEntry* icon = FindItem(AboutDialog, 2500);
   ASSERT_NE(icon, nullptr);
   EXPECT_EQ(icon->style, WsVisible | 0x3);  // SS_ICON
   EXPECT_EQ(U16(icon->text), u"CheckIcon");
-}
-
-TEST(DialogTemplates, TextsAreThoseOfTheControlLists) {
-  struct Case {
-    int index;
-    std::uint16_t id;
-    const char16_t* text;
-  };
-  const Case cases[] = {
-      {4, 2501, u"Enter a name for this checking account.  Examples:  Tom's Checking, State Bank."},
-      {7, 1034, u"Open Most &Recently Used Account"},
-      {8, 2501, u"to print spooler."},
-      {8, 3070, u""},
-      {10, 2501,
-       u"Enter the current (ending) balance from your checking account bank statement."},
-      {16, 4, u"&Retry"},
-      {16, 2, u"&Quit"},
-      {20, 2311, u"Match &whole word only "},
-      {20, 2312, u"Match &case "},
-      {20, 1, u"&Find Next"},
-      {2, 2502, u"Deletion of this account is permanent."},
-      {11, 2200, u"Old Name"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE("template " + std::to_string(c.index) + " id " + std::to_string(c.id));
-    const DialogItemEntry* item = FindItem(c.index, c.id);
-    ASSERT_NE(item, nullptr);
-    EXPECT_EQ(U16(item->text), std::u16string(c.text));
-  }
 }
 
 TEST(DialogTemplates, IndexOutsideTheTableIsRefused) {
@@ -528,7 +696,7 @@ TEST(DialogTemplateBuilder, WritesTheHeaderAndFirstItemByteForByte) {
       0x00, 0x00,              // the system dialog class
       'A',  0x00, 'c',  0x00, 'c', 0x00, 'o', 0x00, 'u', 0x00, 'n', 0x00, 't', 0x00, 0x00, 0x00,
       0x00, 0x00,              // 38 bytes so far: padding to 40
-      0x00, 0x00, 0x00, 0x50,  // WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON
+      0x00, 0x00, 0x01, 0x50,  // WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON
       0x00, 0x00, 0x00, 0x00,  // extended style
       0x0B, 0x00, 0x0B, 0x00, 0x94, 0x00, 0x0E, 0x00,  // 11, 11, 148, 14
       0x08, 0x04,                                      // id 1032

@@ -312,6 +312,7 @@ TEST_F(PasswordCommandTest, AWrongOldPasswordAsksRetryAndTheBoxesKeepWhatWasType
   EXPECT_EQ(alerts.shown[0].text, "The old password you entered is not correct.");
   EXPECT_EQ(alerts.shown[0].caption, "Password Incorrect");
   EXPECT_EQ(alerts.shown[0].buttons, AlertButtons::RetryCancel);
+  EXPECT_EQ(alerts.shown[0].icon, AlertIcon::None);  // MB_RETRYCANCEL alone
   EXPECT_EQ(alerts.shown[1].caption, "New Password Set");
   EXPECT_TRUE(Restart()->VerifyPassword("NewTwo"));
 }
@@ -452,6 +453,7 @@ TEST_F(PasswordCommandTest, RemoveAsksAndThenLeavesTheFileWithoutAPassword) {
   EXPECT_EQ(alerts.shown[0].text, "Are you sure you want to remove password protection?");
   EXPECT_EQ(alerts.shown[0].caption, "Remove Password");
   EXPECT_EQ(alerts.shown[0].buttons, AlertButtons::YesNo);
+  EXPECT_EQ(alerts.shown[0].icon, AlertIcon::None);  // MB_YESNO alone
   EXPECT_EQ(alerts.shown[1].text, "Password protection has been removed.");
   EXPECT_EQ(alerts.shown[1].caption, "Remove Password");
   EXPECT_FALSE(options.HasPassword());
@@ -483,6 +485,7 @@ TEST_F(PasswordCommandTest, AWrongPasswordOffersRetryOrCancel) {
     EXPECT_EQ(alerts.shown[0].text, "The password you entered is not correct.");
     EXPECT_EQ(alerts.shown[0].caption, "Password Incorrect");
     EXPECT_EQ(alerts.shown[0].buttons, AlertButtons::RetryCancel);
+    EXPECT_EQ(alerts.shown[0].icon, AlertIcon::None);
     if (c.removed) {
       EXPECT_EQ(Templates(), (std::vector<int>{RemovePasswordDialog, RemovePasswordDialog}));
       EXPECT_EQ(ShownOnOpening(1, IdPasswordEdit), "");  // asked afresh
@@ -495,6 +498,23 @@ TEST_F(PasswordCommandTest, AWrongPasswordOffersRetryOrCancel) {
       EXPECT_EQ(FileSize(), WithPassword);
     }
   }
+}
+
+TEST_F(PasswordCommandTest, AnEmptyEntryInRemovePasswordIsAWrongPassword) {
+  // Taken, checked and refused like any wrong password: Retry or Cancel, not "between 1 to 8".
+  StorePassword("Gone99");
+  const auto before = ReadBytes(locations.OptionsPath());
+  dialogs.Next({PressButton(IdOk)});
+  alerts.Answer(AlertResult::Cancel);
+  commands.PasswordCommand(1037);
+
+  EXPECT_EQ(Templates(), (std::vector<int>{RemovePasswordDialog}));
+  ASSERT_EQ(alerts.shown.size(), 1u);
+  EXPECT_EQ(alerts.shown[0].text, "The password you entered is not correct.");
+  EXPECT_EQ(alerts.shown[0].caption, "Password Incorrect");
+  EXPECT_EQ(alerts.shown[0].buttons, AlertButtons::RetryCancel);
+  EXPECT_TRUE(options.VerifyPassword("Gone99"));
+  EXPECT_EQ(ReadBytes(locations.OptionsPath()), before);
 }
 
 TEST_F(PasswordCommandTest, AnsweringNoOrCancellingKeepsThePassword) {

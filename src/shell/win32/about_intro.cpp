@@ -44,9 +44,27 @@ void PaintHotLink(HWND window) {
   ::SetTextColor(dc, RGB(0, 0, 255));
   ::SetBkMode(dc, OPAQUE);
   ::TextOutA(dc, 0, 0, text.data(), length);
+  if (::GetFocus() == window) {
+    // The focus rectangle around the text, inside the control.
+    SIZE extent{};
+    ::GetTextExtentPoint32A(dc, text.data(), length, &extent);
+    RECT client{};
+    ::GetClientRect(window, &client);
+    RECT around{0, 0, extent.cx < client.right ? extent.cx : client.right, client.bottom};
+    ::DrawFocusRect(dc, &around);
+  }
   ::SelectObject(dc, old);
   ::DeleteObject(underlined);
   ::EndPaint(window, &paint);
+}
+
+// A link opens its address, the help page, in the browser; the message when it cannot is
+// owned by the link's dialog.
+void OpenLinkAddress(HWND window) {
+  const HotLinkState* state = StateOf(window);
+  if (state == nullptr || !state->hasAddress) return;
+  const HWND parent = ::GetParent(window);
+  OpenHelpPage(parent != nullptr ? parent : window, state->address);
 }
 
 LRESULT CALLBACK HotLinkTextWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -76,19 +94,72 @@ LRESULT CALLBACK HotLinkTextWndProc(HWND window, UINT message, WPARAM wParam, LP
       const HotLinkState* state = StateOf(window);
       return reinterpret_cast<LRESULT>(state != nullptr ? state->font : nullptr);
     }
-    case WM_LBUTTONDOWN: {
-      const HotLinkState* state = StateOf(window);
-      if (state != nullptr && state->hasAddress) {
-        ::ShellExecuteA(window, nullptr, state->address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    case WM_LBUTTONDOWN:
+      OpenLinkAddress(window);
+      return 0;
+    case WM_KEYDOWN:
+      if (wParam == VK_RETURN || wParam == VK_SPACE) {
+        OpenLinkAddress(window);
+        return 0;
+      }
+      return ::DefWindowProcA(window, message, wParam, lParam);
+    case WM_GETDLGCODE: {
+      // Enter on the focused link opens it instead of pressing the dialog's default button.
+      const MSG* key = reinterpret_cast<const MSG*>(lParam);
+      if (key != nullptr && key->message == WM_KEYDOWN && key->wParam == VK_RETURN) {
+        return DLGC_WANTMESSAGE;
       }
       return 0;
     }
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      ::InvalidateRect(window, nullptr, TRUE);
+      return 0;
     case WM_PAINT:
       PaintHotLink(window);
       return 0;
     default:
       return ::DefWindowProcA(window, message, wParam, lParam);
   }
+}
+
+// Under Wine the shell gives pages to winebrowser and reports success before it knows whether
+// a browser started; winebrowser itself ends with 0 only when it started one. launched is
+// false when winebrowser could not be run at all.
+bool OpenWithWineBrowser(const std::string& path, bool& launched) {
+  std::string commandLine = "winebrowser.exe \"" + path + "\"";
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  launched = ::CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE,
+                              CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process) != 0;
+  if (!launched) return false;
+  // It starts the browser without waiting for it and ends at once.
+  bool opened = true;
+  if (::WaitForSingleObject(process.hProcess, 10000) == WAIT_OBJECT_0) {
+    DWORD code = 1;
+    opened = ::GetExitCodeProcess(process.hProcess, &code) != 0 && code == 0;
+  }
+  ::CloseHandle(process.hThread);
+  ::CloseHandle(process.hProcess);
+  return opened;
+}
+
+// The Linux path of a file under Wine, or the path as it is when Wine cannot say.
+std::string LinuxPath(const std::string& path) {
+  using UnixFileName = char*(CDECL*)(LPCWSTR);
+  const auto unixFileName = reinterpret_cast<UnixFileName>(reinterpret_cast<void (*)()>(
+      ::GetProcAddress(::GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+  if (unixFileName == nullptr) return path;
+  const int length = ::MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, nullptr, 0);
+  if (length <= 0) return path;
+  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  ::MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide.data(), length);
+  char* unixPath = unixFileName(wide.c_str());
+  if (unixPath == nullptr) return path;
+  std::string result = unixPath;
+  ::HeapFree(::GetProcessHeap(), 0, unixPath);
+  return result;
 }
 
 void DrawBitmap(HDC dc, const char* name, int x, int y, int width, int height) {
@@ -154,7 +225,7 @@ INT_PTR CALLBACK AboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARA
   switch (message) {
     case WM_INITDIALOG:
       ::SendDlgItemMessageA(dialog, IdAboutLink, HotLinkSetAddress,
-                            reinterpret_cast<WPARAM>(AboutLinkUrl), 0);
+                            reinterpret_cast<WPARAM>(HelpPagePath().c_str()), 0);
       PlaceDialog(dialog, AboutDialog, 0, 0);
       return 1;
     case WM_COMMAND:
@@ -185,8 +256,35 @@ void LaunchCalculator(HWND owner) {
   ::CloseHandle(process.hThread);
 }
 
-void OpenHelpPage(HWND owner) {
-  ::ShellExecuteA(owner, nullptr, HelpPagePath().c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+bool RunningUnderWine() {
+  const HMODULE ntdll = ::GetModuleHandleA("ntdll.dll");
+  return ntdll != nullptr && ::GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
+std::string HelpPageNotOpenedText(const std::string& shownPath) {
+  return "Tallyfold could not open its help page " + shownPath + ". Open it in a web browser.";
+}
+
+bool OpenHelpPage(HWND owner) { return OpenHelpPage(owner, HelpPagePath()); }
+
+bool OpenHelpPage(HWND owner, const std::string& path) {
+  const bool underWine = RunningUnderWine();
+  bool opened = false;
+  if (::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) {
+    bool launched = false;
+    if (underWine) opened = OpenWithWineBrowser(path, launched);
+    if (!launched) {
+      const auto result = reinterpret_cast<INT_PTR>(
+          ::ShellExecuteA(owner, nullptr, path.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+      opened = result > 32;
+    }
+  }
+  if (!opened) {
+    const std::string shown = underWine ? LinuxPath(path) : path;
+    TheApp().alerts.Show({HelpPageNotOpenedText(shown), HelpPageCaption, AlertButtons::Ok,
+                          AlertIcon::Information, AlertOwner::Window(owner)});
+  }
+  return opened;
 }
 
 }  // namespace tallyfold::win32

@@ -1,8 +1,14 @@
 // The small windows around the register: the intro screen with the start-up choices, the
-// About box with its link, the link control itself, the calculator and the help page.
+// About box with its link to the help page, the link control itself, the calculator and the
+// help page.
+//
+// The link control (class HotLinkText) is a tab stop: with the focus it shows a focus
+// rectangle, and Enter or Space opens its address as a click does.
 #pragma once
 
 #include <windows.h>
+
+#include <string>
 
 namespace tallyfold::win32 {
 
@@ -18,6 +24,20 @@ INT_PTR CALLBACK IntroDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARA
 INT_PTR CALLBACK AboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 void LaunchCalculator(HWND owner);
-void OpenHelpPage(HWND owner);
+
+inline constexpr const char* HelpPageCaption = "Tallyfold Help";
+// "Tallyfold could not open its help page <page>. Open it in a web browser."
+std::string HelpPageNotOpenedText(const std::string& shownPath);
+
+// Opens the help page shipped in the program folder (HelpPagePath) in the system's browser.
+// On Windows the shell opens it; under Wine, winebrowser hands it to the Linux browser, where
+// one is installed. When the page is missing or nothing could open it, a message owned by
+// the given window says so and names the page (under Wine by its Linux path, which the
+// browser there understands). True when the page was handed to a browser.
+bool OpenHelpPage(HWND owner);
+bool OpenHelpPage(HWND owner, const std::string& path);
+
+// Whether the program runs under Wine rather than on Windows.
+bool RunningUnderWine();
 
 }  // namespace tallyfold::win32

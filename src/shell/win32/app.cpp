@@ -3,8 +3,8 @@
 namespace tallyfold::win32 {
 namespace {
 
-HFONT MakeFont(int height, const char* face) {
-  return ::CreateFontA(-height, 0, 0, 0, 0, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+HFONT MakeFont(int height, const char* face, int weight = FW_DONTCARE) {
+  return ::CreateFontA(-height, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                        DEFAULT_PITCH | FF_DONTCARE, face);
 }
@@ -13,7 +13,9 @@ HFONT MakeFont(int height, const char* face) {
 
 void AppFonts::Create() {
   arial13 = MakeFont(13, "Arial");
-  arialBold13 = MakeFont(13, "Arial Bold");
+  // "Arial Bold" is Arial in bold weight. Asked for by that weight, not by the face name, it
+  // is the same font wherever Arial is installed or replaced (Wine has no "Arial Bold" face).
+  arialBold13 = MakeFont(13, "Arial", FW_BOLD);
   sansSerif12 = MakeFont(12, "MS Sans Serif");
 }
 

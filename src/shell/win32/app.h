@@ -32,7 +32,7 @@ namespace tallyfold::win32 {
 // The register's fonts: created once before the main window, deleted at exit.
 struct AppFonts {
   HFONT arial13 = nullptr;      // the register and its captions; dialogs of font kind 1
-  HFONT arialBold13 = nullptr;  // the dialogs' default (font kind 0)
+  HFONT arialBold13 = nullptr;  // Arial in bold: the dialogs' default (font kind 0)
   HFONT sansSerif12 = nullptr;  // font kind 2 dialogs
   void Create();
   void Delete();

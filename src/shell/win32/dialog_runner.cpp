@@ -51,10 +51,17 @@ void PlaceDialog(HWND dialog, int index, int fontKind, int verticalOffset) {
   ::GetWindowRect(dialog, &own);
   const int width = own.right - own.left;
   const int height = own.bottom - own.top;
-  const RECT& main = app.frameRect;
-  const int x = main.left + ((main.right - main.left) - width) / 2;
-  const int y = main.top + ((main.bottom - main.top) - height) / 2;
+  // Where the main window is now, whoever moved it (a move by SetWindowPos or the window
+  // manager reaches the kept frame rectangle late or never); its size is the kept one.
+  RECT main{};
+  if (app.mainWindow == nullptr || !::GetWindowRect(app.mainWindow, &main)) main = app.frameRect;
+  const int mainWidth = app.frameRect.right - app.frameRect.left;
+  const int mainHeight = app.frameRect.bottom - app.frameRect.top;
+  const int x = main.left + (mainWidth - width) / 2;
+  const int y = main.top + (mainHeight - height) / 2;
   ::MoveWindow(dialog, x, y + verticalOffset, width, height, FALSE);
+  // The focus is always shown, also in a dialog opened with the mouse.
+  ::SendMessageA(dialog, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
 
   if (index < 0 || index >= DialogTemplateCount) return;
   const HFONT font = app.fonts.ForKind(fontKind);

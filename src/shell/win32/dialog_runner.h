@@ -18,9 +18,10 @@ INT_PTR RunModalDialog(HWND parent, int index, DLGPROC procedure, LPARAM initPar
 // The dialog window, or null.
 HWND RunModelessDialog(HWND parent, int index, DLGPROC procedure, LPARAM initParameter);
 
-// Centres the dialog over the main window and gives the template's controls the font of the
-// kind (0 "Arial Bold" 13, 2 "MS Sans Serif" 12, otherwise "Arial" 13). A negative index
-// moves the dialog and sets no fonts.
+// Centres the dialog over the main window where it is now (its current rectangle, with the
+// width and height the main window keeps) and gives the template's controls the font of the
+// kind (0 Arial bold 13, 2 "MS Sans Serif" 12, otherwise "Arial" 13). A negative index
+// moves the dialog and sets no fonts. The focus rectangle is always shown.
 void PlaceDialog(HWND dialog, int index, int fontKind, int verticalOffset);
 
 // The white background every plain dialog answers WM_CTLCOLORDLG and WM_CTLCOLORSTATIC with.

@@ -214,9 +214,7 @@ bool OnCommand(HWND window, int id) {
       if (app.grid->CheckForErrorBeforeFind()) app.commands->NewTransaction();
       return true;
     case CmdDeleteTransaction:
-      if (app.alerts.Show({dialogs::DeleteTransactionQuestion, dialogs::DeleteTransactionCaption,
-                           AlertButtons::YesNo, AlertIcon::Question,
-                           AlertOwner::MainWindow()}) == AlertResult::Yes) {
+      if (dialogs::ConfirmDeleteTransaction(app.alerts)) {
         app.commands->DeleteTransaction();
       } else {
         app.grid->SetFocusToRecordAndField(-1, -1, -1, -1);

@@ -23,6 +23,14 @@ UINT IconFlags(AlertIcon icon) {
   }
 }
 
+UINT DefaultButtonFlags(int defaultButton) {
+  switch (defaultButton) {
+    case 2: return MB_DEFBUTTON2;
+    case 3: return MB_DEFBUTTON3;
+    default: return MB_DEFBUTTON1;
+  }
+}
+
 }  // namespace
 
 AlertResult Win32Alerts::Show(const Alert& alert) {
@@ -30,7 +38,8 @@ AlertResult Win32Alerts::Show(const Alert& alert) {
   if (alert.owner.kind == AlertOwner::Kind::MainWindow) owner = *m_mainWindow;
   if (alert.owner.kind == AlertOwner::Kind::Window) owner = static_cast<HWND>(alert.owner.window);
   const int pressed = ::MessageBoxA(owner, alert.text.c_str(), alert.caption.c_str(),
-                                    ButtonFlags(alert.buttons) | IconFlags(alert.icon));
+                                    ButtonFlags(alert.buttons) | IconFlags(alert.icon) |
+                                        DefaultButtonFlags(alert.defaultButton));
   switch (pressed) {
     case IDCANCEL: return AlertResult::Cancel;
     case IDRETRY: return AlertResult::Retry;
