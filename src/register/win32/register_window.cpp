@@ -1,17 +1,23 @@
 #include "register/win32/register_window.h"
 
+#include <initializer_list>
+
 #include "register/event_msg.h"
 #include "register/multi_records.h"
-#include "register/register_layout.h"
-#include "platform/system_errors.h"
 #include "register/wheel_accumulator.h"
-#include "shell/win32/app.h"
-#include "shell/win32/main_window.h"
-#include "shell/win32/single_instance.h"
-#include "store/diagnostic_log.h"
+#include "store/account_file.h"
 
 namespace tallyfold::win32 {
 namespace {
+
+constexpr int NumField = 2;
+constexpr int BalanceField = 6;
+// The Num field is 39 pixels wide for four characters. The edit control's own margins for the
+// register's font differ between systems (Wine's leave room for three digits only); these fit
+// four digits of the 13-pixel font on every system and not a fifth.
+constexpr int NumFieldMargin = 2;
+// The focused row's shade: the highlight colour taken this far towards white (of 255).
+constexpr int MarkLightening = 204;
 
 DWORD AlignStyle(layout::FieldAlign align) {
   switch (align) {
@@ -43,87 +49,91 @@ void Polyline(HDC dc, HPEN pen, std::initializer_list<POINT> points) {
   ::SelectObject(dc, old);
 }
 
+WheelAccumulator& Wheel() {
+  static WheelAccumulator wheel([] {
+    UINT lines = 0;
+    return ::SystemParametersInfoA(SPI_GETWHEELSCROLLLINES, 0, &lines, 0) ? lines : 3u;
+  }());
+  return wheel;
+}
+
+BYTE Lighten(BYTE channel) {
+  return static_cast<BYTE>(channel + (255 - channel) * MarkLightening / 255);
+}
+
+// A character that shows in the field: everything above the blank but DEL, and the no-break
+// space, which is a blank too.
+bool IsPrintable(WPARAM character) {
+  return character > 32 && character <= 255 && character != 127 && character != 160;
+}
+
 }  // namespace
 
-HWND CreateMainWindow(HINSTANCE instance, int showCode) {
-  App& app = TheApp();
-  const int sizingX = ::GetSystemMetrics(SM_CXFRAME);
-  const int sizingY = ::GetSystemMetrics(SM_CYFRAME);
-  app.minTrackSize.cx = layout::MinTrackBaseWidth + 2 * sizingX;
-  app.minTrackSize.cy = layout::FrameHeight + ::GetSystemMetrics(SM_CYCAPTION) +
-                        ::GetSystemMetrics(SM_CYMENU) + 2 * sizingY;
-  app.frameWidth = layout::FrameBaseWidth - 2 * sizingX;
+RegisterWindow::RegisterWindow(AccountState& account) : m_account(account) {}
 
-  const int screenWidth = ::GetSystemMetrics(SM_CXSCREEN);
-  const int screenHeight = ::GetSystemMetrics(SM_CYSCREEN);
-  app.gridOffsetX = layout::CentredOffset(screenWidth, app.frameWidth);
-  const int top = (screenHeight - app.options.WindowHeight()) / 2;
+RegisterWindow::~RegisterWindow() {
+  if (m_markBrush != nullptr) ::DeleteObject(m_markBrush);
+}
 
-  const HWND window = ::CreateWindowExA(
-      0, MainWindowClass, ProductName, WS_OVERLAPPEDWINDOW & ~WS_MAXIMIZEBOX, app.gridOffsetX,
-      top, app.options.WindowWidth(), app.options.WindowHeight(), nullptr, nullptr, instance,
-      nullptr);
-  if (window == nullptr) return nullptr;
-  app.mainWindow = window;
-  SetSharedMainWindow(window);
-
+void RegisterWindow::Create(HWND parent, HINSTANCE instance, int gridOffsetX) {
   for (int index = 0; index < layout::RowEditCount; ++index) {
     const int field = layout::FieldOfIndex(index);
-    app.gridEdits[index] = CreateEdit(window, instance, layout::FirstGridId + index,
-                                      layout::GridControlBox(index, app.gridOffsetX),
-                                      FieldStyle(field));
+    m_edits[index] = CreateEdit(parent, instance, layout::FirstGridId + index,
+                                layout::GridControlBox(index, gridOffsetX), FieldStyle(field));
     const int limit = layout::Fields[static_cast<std::size_t>(field)].textLimit;
-    if (limit > 0) ::SendMessageA(app.gridEdits[index], EM_LIMITTEXT, limit, 0);
+    if (limit > 0) ::SendMessageA(m_edits[index], EM_LIMITTEXT, limit, 0);
   }
   const DWORD boxStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | ES_RIGHT;
   for (int index : {layout::RowEditCount, layout::RowEditCount + 1}) {
-    app.gridEdits[index] = CreateEdit(window, instance, layout::FirstGridId + index,
-                                      layout::GridControlBox(index, app.gridOffsetX), boxStyle);
+    m_edits[index] = CreateEdit(parent, instance, layout::FirstGridId + index,
+                                layout::GridControlBox(index, gridOffsetX), boxStyle);
   }
-  app.scrollBar = ::CreateWindowExA(
+  m_scrollBar = ::CreateWindowExA(
       0, "scrollbar", nullptr, WS_CHILD | WS_VISIBLE | SBS_VERT,
-      app.gridOffsetX + layout::ScrollBar.x, layout::ScrollBar.y, layout::ScrollBar.width,
-      layout::ScrollBar.height, window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(-1)),
-      instance, nullptr);
-  ::SetScrollRange(app.scrollBar, SB_CTL, 0, 0, FALSE);
-  ::SetScrollPos(app.scrollBar, SB_CTL, 0, TRUE);
+      gridOffsetX + layout::ScrollBar.x, layout::ScrollBar.y, layout::ScrollBar.width,
+      layout::ScrollBar.height, parent,
+      reinterpret_cast<HMENU>(static_cast<INT_PTR>(layout::ScrollBarId)), instance, nullptr);
+  ::SetScrollRange(m_scrollBar, SB_CTL, 0, 0, FALSE);
+  ::SetScrollPos(m_scrollBar, SB_CTL, 0, TRUE);
 
-  app.standardEditProc =
-      reinterpret_cast<WNDPROC>(::GetWindowLongPtrA(app.gridEdits[0], GWLP_WNDPROC));
-  for (HWND edit : app.gridEdits) {
+  m_standardEditProc =
+      reinterpret_cast<WNDPROC>(::GetWindowLongPtrA(m_edits[0], GWLP_WNDPROC));
+  for (HWND edit : m_edits) {
+    ::SetWindowLongPtrA(edit, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     ::SetWindowLongPtrA(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&GridEditProc));
   }
-
-  // The register's controller; it finds the controls through the grid view.
-  RegisterHooks hooks;
-  hooks.updateTitleWithoutAccount = [window] { UpdateTitle(window, false); };
-  hooks.closeFindDialog = [] { TheApp().findDialog.Close(); };
-  hooks.systemErrors = &platform::SystemErrorSource();
-  app.grid = std::make_unique<MultiRecords>(app.gridView, app.alerts, app.dates, app.account,
-                                            app.dataFile, std::move(hooks));
-  app.commands = std::make_unique<AccountCommands>(
-      app.account, *app.grid, app.dataFile, app.alerts, app.dates, app.dialogRunner,
-      app.locations, app.options, app.crypto, MakeAccountCommandHooks(window));
-
-  ::ShowWindow(window, SW_SHOWNORMAL);
-  app.options.SetWindowState(showCode);
-  return window;
+  // The scroll bar does all its own work; the register only learns where each drag begins.
+  ::SetWindowLongPtrA(m_scrollBar, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  m_standardScrollBarProc = reinterpret_cast<WNDPROC>(::SetWindowLongPtrA(
+      m_scrollBar, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ScrollBarProc)));
 }
 
-void PositionGridControls() {
-  App& app = TheApp();
-  for (int index = 0; index < layout::GridEditCount; ++index) {
-    const layout::Box box = layout::GridControlBox(index, app.gridOffsetX);
-    ::MoveWindow(app.gridEdits[index], box.x, box.y, box.width, box.height, TRUE);
+LRESULT CALLBACK RegisterWindow::ScrollBarProc(HWND bar, UINT message, WPARAM wParam,
+                                               LPARAM lParam) {
+  auto* self = reinterpret_cast<RegisterWindow*>(::GetWindowLongPtrA(bar, GWLP_USERDATA));
+  if (message != WM_LBUTTONDOWN && message != WM_LBUTTONDBLCLK) {
+    return ::CallWindowProcA(self->m_standardScrollBarProc, bar, message, wParam, lParam);
   }
-  ::MoveWindow(app.scrollBar, app.gridOffsetX + layout::ScrollBar.x, layout::ScrollBar.y,
+  // The scroll bar follows the mouse inside this call until the button is released.
+  self->m_drag = {};
+  const LRESULT result =
+      ::CallWindowProcA(self->m_standardScrollBarProc, bar, message, wParam, lParam);
+  self->m_drag = {};
+  return result;
+}
+
+void RegisterWindow::Position(int gridOffsetX) {
+  for (int index = 0; index < layout::GridEditCount; ++index) {
+    const layout::Box box = layout::GridControlBox(index, gridOffsetX);
+    ::MoveWindow(m_edits[index], box.x, box.y, box.width, box.height, TRUE);
+  }
+  ::MoveWindow(m_scrollBar, gridOffsetX + layout::ScrollBar.x, layout::ScrollBar.y,
                layout::ScrollBar.width, layout::ScrollBar.height, TRUE);
 }
 
-void DrawRegisterFrame(HDC dc) {
-  const App& app = TheApp();
-  const int x = app.gridOffsetX;
-  const int w = app.frameWidth;
+void RegisterWindow::DrawFrame(HDC dc, int gridOffsetX, int frameWidth) {
+  const int x = gridOffsetX;
+  const int w = frameWidth;
   const int h = layout::FrameHeight;
   const HPEN white = ::CreatePen(PS_SOLID, 1, RGB(255, 255, 255));
   const HPEN light = ::CreatePen(PS_SOLID, 1, RGB(192, 192, 192));
@@ -141,8 +151,8 @@ void DrawRegisterFrame(HDC dc) {
   for (HPEN pen : {white, light, dark, black}) ::DeleteObject(pen);
 }
 
-void DrawRegisterCaptions(HDC dc) {
-  const int x = TheApp().gridOffsetX;
+void RegisterWindow::DrawCaptions(HDC dc, int gridOffsetX) {
+  const int x = gridOffsetX;
   ::SetBkColor(dc, RGB(192, 192, 192));
   for (const layout::Span& caption : layout::ColumnCaptions) {
     RECT box = {x + caption.from, layout::HeaderTop, x + caption.to, layout::HeaderBottom};
@@ -154,99 +164,179 @@ void DrawRegisterCaptions(HDC dc) {
   }
 }
 
-namespace {
+int RegisterWindow::IndexOf(HWND control) const {
+  if (control == nullptr) return -1;
+  for (int index = 0; index < layout::GridEditCount; ++index) {
+    if (m_edits[static_cast<std::size_t>(index)] == control) return index;
+  }
+  return -1;
+}
 
-// Hands one event to the register, as the key, click or wheel that made it.
-int SendRegisterEvent(std::int32_t type, std::int32_t buttonCode, std::int32_t keyCode, int index,
-                      std::int32_t fromScroll) {
+// ---- The focused row ----------------------------------------------------------------------
+
+COLORREF RegisterWindow::MarkedRowColour() {
+  const COLORREF highlight = ::GetSysColor(COLOR_HIGHLIGHT);
+  return RGB(Lighten(GetRValue(highlight)), Lighten(GetGValue(highlight)),
+             Lighten(GetBValue(highlight)));
+}
+
+int RegisterWindow::MarkedRow() const { return m_account.accountOpen ? m_markedRow : -1; }
+
+HBRUSH RegisterWindow::FieldColours(HDC dc, HWND control) {
+  const int index = IndexOf(control);
+  if (index < 0 || index >= layout::RowEditCount) return nullptr;
+  if (layout::RowOfIndex(index) != MarkedRow()) return nullptr;
+  const COLORREF shade = MarkedRowColour();
+  if (m_markBrush == nullptr || shade != m_markColour) {
+    if (m_markBrush != nullptr) ::DeleteObject(m_markBrush);
+    m_markBrush = ::CreateSolidBrush(shade);
+    m_markColour = shade;
+  }
+  ::SetTextColor(dc, ::GetSysColor(COLOR_WINDOWTEXT));
+  ::SetBkColor(dc, shade);
+  return m_markBrush;
+}
+
+void RegisterWindow::RepaintRow(int row) const {
+  if (row < 0 || row >= layout::GridRows) return;
+  for (int field = 0; field < layout::FieldsPerRow; ++field) {
+    ::InvalidateRect(m_edits[static_cast<std::size_t>(row * layout::FieldsPerRow + field)],
+                     nullptr, TRUE);
+  }
+}
+
+void RegisterWindow::MarkRow(int row) {
+  if (row == m_markedRow) return;
+  const int old = m_markedRow;
+  m_markedRow = row;
+  RepaintRow(old);
+  RepaintRow(row);
+}
+
+// ---- The grid edit procedure --------------------------------------------------------------
+
+LRESULT CALLBACK RegisterWindow::GridEditProc(HWND control, UINT message, WPARAM wParam,
+                                              LPARAM lParam) {
+  auto* self = reinterpret_cast<RegisterWindow*>(::GetWindowLongPtrA(control, GWLP_USERDATA));
+  const int index = ::GetDlgCtrlID(control) - layout::FirstGridId;
+  return self->OnFieldMessage(control, index, message, wParam, lParam);
+}
+
+LRESULT RegisterWindow::PassOn(HWND control, UINT message, WPARAM wParam, LPARAM lParam) const {
+  return ::CallWindowProcA(m_standardEditProc, control, message, wParam, lParam);
+}
+
+int RegisterWindow::SendEvent(int type, int buttonCode, int keyCode, int index,
+                              int fromScroll) {
   eventMsg event;
   event.type = type;
   event.buttonCode = buttonCode;
   event.keyCode = keyCode;
   event.m_FieldNumber = index;
   event.fromScroll = fromScroll;
-  return TheApp().grid->RunWindowMR(event);
+  return m_grid->RunWindowMR(event);
 }
 
-WheelAccumulator& Wheel() {
-  static WheelAccumulator wheel([] {
-    UINT lines = 0;
-    return ::SystemParametersInfoA(SPI_GETWHEELSCROLLLINES, 0, &lines, 0) ? lines : 3u;
-  }());
-  return wheel;
-}
-
-}  // namespace
-
-// Every grid edit control runs this: keys, clicks, the wheel, cut and paste become register
-// events; everything else goes on to the standard edit procedure.
-LRESULT CALLBACK GridEditProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
-  App& app = TheApp();
-  auto passOn = [&] {
-    return ::CallWindowProcA(app.standardEditProc, control, message, wParam, lParam);
-  };
-  if (app.grid == nullptr) return passOn();
-  const int n = ::GetDlgCtrlID(control) - layout::FirstGridId;
+// Keys, clicks, the wheel, cut and paste become register events; everything else goes on to
+// the standard edit procedure.
+LRESULT RegisterWindow::OnFieldMessage(HWND control, int n, UINT message, WPARAM wParam,
+                                       LPARAM lParam) {
+  switch (message) {
+    case WM_SETFONT: {
+      // Setting the font puts the control's margins back to the font's own.
+      const LRESULT result = PassOn(control, message, wParam, lParam);
+      if (n < layout::RowEditCount && layout::FieldOfIndex(n) == NumField) {
+        PassOn(control, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN,
+               MAKELPARAM(NumFieldMargin, NumFieldMargin));
+      }
+      return result;
+    }
+    case WM_SETFOCUS:
+      if (n < layout::RowEditCount) MarkRow(layout::RowOfIndex(n));
+      return PassOn(control, message, wParam, lParam);
+    default:
+      break;
+  }
+  if (m_grid == nullptr) return PassOn(control, message, wParam, lParam);
 
   switch (message) {
     case WM_KILLFOCUS:
-      ::CallWindowProcA(app.standardEditProc, control, EM_SETSEL, static_cast<WPARAM>(-1), -1);
-      return passOn();
+      PassOn(control, EM_SETSEL, static_cast<WPARAM>(-1), -1);
+      return PassOn(control, message, wParam, lParam);
     case WM_KEYDOWN:
       switch (wParam) {
         case VK_TAB:
-          SendRegisterEvent(KEYBD, 0, KeyTab, n, 0);
-          return passOn();
+          SendEvent(KEYBD, 0, KeyTab, n, 0);
+          return PassOn(control, message, wParam, lParam);
         case VK_RETURN:
-          SendRegisterEvent(KEYBD, 0, KeyEnter, n, 0);
-          return passOn();
+          SendEvent(KEYBD, 0, KeyEnter, n, 0);
+          return PassOn(control, message, wParam, lParam);
         case VK_PRIOR:
-          SendRegisterEvent(KEYBD, 0, KeyPageUp, n, 0);
+          SendEvent(KEYBD, 0, KeyPageUp, n, 0);
           return 0;
         case VK_NEXT:
-          SendRegisterEvent(KEYBD, 0, KeyPageDown, n, 0);
+          SendEvent(KEYBD, 0, KeyPageDown, n, 0);
           return 0;
         case VK_UP:
-          SendRegisterEvent(KEYBD, 0, KeyLineUp, n, 0);
+          SendEvent(KEYBD, 0, KeyLineUp, n, 0);
           return 0;
         case VK_DOWN:
-          SendRegisterEvent(KEYBD, 0, KeyLineDown, n, 0);
+          SendEvent(KEYBD, 0, KeyLineDown, n, 0);
           return 0;
         case VK_DELETE:
-          app.account.g_NeedsSaving = true;
-          return passOn();
+          m_account.g_NeedsSaving = true;
+          return PassOn(control, message, wParam, lParam);
         default:
-          return passOn();
+          return PassOn(control, message, wParam, lParam);
       }
     case WM_CHAR:
       if (wParam == VK_TAB || wParam == VK_RETURN) return 0;
-      if (wParam == VK_BACK || (wParam >= 33 && wParam <= 126)) app.account.g_NeedsSaving = true;
-      return passOn();
+      if (wParam == VK_BACK || IsPrintable(wParam)) m_account.g_NeedsSaving = true;
+      return PassOn(control, message, wParam, lParam);
     case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN: {
-      const int row = layout::RowOfIndex(n);
-      const int field = layout::FieldOfIndex(n);
-      // The balance cells and boxes are for reading; with no account open the rows are empty.
-      if (row >= layout::GridRows || field == 6 || !app.account.accountOpen) return 0;
-      if (SendRegisterEvent(MBUTTON, ButtonClick, 0, n, 0) != 0) return passOn();
-      app.grid->SetFocusToRecordAndField(-1, -1, -1, -1);
-      if (message == WM_RBUTTONDOWN && app.grid->RowDateState(row) != 2) return passOn();
-      return 0;
-    }
+    case WM_RBUTTONDOWN:
+      return OnClick(control, n, message, wParam, lParam);
     case WM_MOUSEWHEEL: {
       const int lines = Wheel().Accumulate(GET_WHEEL_DELTA_WPARAM(wParam), 18);
-      if (lines > 0) SendRegisterEvent(KEYBD, 0, KeyLineDown, n, 1);
-      if (lines < 0) SendRegisterEvent(KEYBD, 0, KeyLineUp, n, 1);
+      if (lines > 0) SendEvent(KEYBD, 0, KeyLineDown, n, 1);
+      if (lines < 0) SendEvent(KEYBD, 0, KeyLineUp, n, 1);
       return 0;
     }
     case WM_CUT:
     case WM_PASTE:
-      app.account.g_NeedsSaving = true;
-      SendRegisterEvent(KEYBD, 0, KeyCutOrPaste, n, 0);
-      return passOn();
+      m_account.g_NeedsSaving = true;
+      SendEvent(KEYBD, 0, KeyCutOrPaste, n, 0);
+      return PassOn(control, message, wParam, lParam);
+    case WM_CLEAR:
+    case WM_UNDO:
+    case EM_UNDO:
+      // The context menu's Delete and Undo change the text as typing does.
+      m_account.g_NeedsSaving = true;
+      return PassOn(control, message, wParam, lParam);
     default:
-      return passOn();
+      return PassOn(control, message, wParam, lParam);
   }
+}
+
+LRESULT RegisterWindow::OnClick(HWND control, int n, UINT message, WPARAM wParam,
+                                LPARAM lParam) {
+  const int row = layout::RowOfIndex(n);
+  const int field = layout::FieldOfIndex(n);
+  // The balance cells and boxes are for reading; with no account open the rows are empty.
+  if (row >= layout::GridRows || field == BalanceField || !m_account.accountOpen) return 0;
+  if (SendEvent(MBUTTON, ButtonClick, 0, n, 0) != 0) {
+    return PassOn(control, message, wParam, lParam);
+  }
+  m_grid->SetFocusToRecordAndField(-1, -1, -1, -1);
+  if (message == WM_RBUTTONDOWN) {
+    if (m_grid->RowDateState(row) != 2) return PassOn(control, message, wParam, lParam);
+    return 0;
+  }
+  // The register moved the focus into the field that was clicked: the control puts the caret
+  // where the click landed, as any edit control does. A click the register turned elsewhere
+  // (refused, or into the first empty row) stays where the register put the focus.
+  if (::GetFocus() == control) return PassOn(control, message, wParam, lParam);
+  return 0;
 }
 
 }  // namespace tallyfold::win32

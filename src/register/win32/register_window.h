@@ -1,21 +1,81 @@
-// The register inside the main window: creating the window with its 135 edit controls, two
-// balance boxes and scroll bar, placing them, and painting the frame and the captions.
+// The register inside the main window: its 133 row fields, two balance boxes and scroll bar
+// as child windows of the main window, placing them, painting the frame and the captions,
+// marking the focused row, and the grid edit procedure every field runs.
 #pragma once
 
 #include <windows.h>
 
+#include <array>
+
+#include "register/register_layout.h"
+
+namespace tallyfold {
+class MultiRecords;
+struct AccountState;
+}  // namespace tallyfold
+
 namespace tallyfold::win32 {
 
-inline constexpr const char* MainWindowClass = "CheckClass";
-inline constexpr const char* ProductName = "Tallyfold";
+class RegisterWindow {
+ public:
+  // The account whose flags the fields read and set (open, changed since the last save).
+  explicit RegisterWindow(AccountState& account);
+  RegisterWindow(const RegisterWindow&) = delete;
+  RegisterWindow& operator=(const RegisterWindow&) = delete;
+  ~RegisterWindow();
 
-// Creates the main window and its controls and shows it; null when it cannot be created.
-HWND CreateMainWindow(HINSTANCE instance, int showCode);
-void PositionGridControls();
-void DrawRegisterFrame(HDC dc);
-void DrawRegisterCaptions(HDC dc);
+  // Creates the controls in the parent with the register's left edge at gridOffsetX. The
+  // fields hand their keys, clicks and wheel notches to the controller once it is attached.
+  void Create(HWND parent, HINSTANCE instance, int gridOffsetX);
+  void Attach(MultiRecords& grid) { m_grid = &grid; }
 
-// What every grid edit control runs; the register's keys and clicks are handled here.
-LRESULT CALLBACK GridEditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  // Moves every control to its place for the offset.
+  void Position(int gridOffsetX);
+  static void DrawFrame(HDC dc, int gridOffsetX, int frameWidth);
+  static void DrawCaptions(HDC dc, int gridOffsetX);
+
+  // The parent's answer to WM_CTLCOLOREDIT for one of the fields: the focused row's fields get
+  // a light shade of the system's highlight colour; null leaves the system's colours.
+  HBRUSH FieldColours(HDC dc, HWND control);
+  // The row painted as the focused one, or -1.
+  int MarkedRow() const;
+  // The shade the focused row is painted with.
+  static COLORREF MarkedRowColour();
+
+  // A drag of the scroll bar's thumb. The main window commits the row being left once, when
+  // the thumb first moves, and the register follows the thumb from then on; each press on the
+  // scroll bar begins a new drag, however the last one ended.
+  struct ThumbDrag {
+    bool committed = false;  // the row left has been committed
+    bool refused = false;    // it could not be left: the rest of the drag does nothing
+  };
+  ThumbDrag& Drag() { return m_drag; }
+
+  // Control index (control id - 1130) -> handle, as the layout numbers them.
+  const std::array<HWND, layout::GridEditCount>& Edits() const { return m_edits; }
+  const HWND& ScrollBar() const { return m_scrollBar; }
+  int IndexOf(HWND control) const;
+
+ private:
+  static LRESULT CALLBACK GridEditProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam);
+  static LRESULT CALLBACK ScrollBarProc(HWND bar, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT OnFieldMessage(HWND control, int index, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT PassOn(HWND control, UINT message, WPARAM wParam, LPARAM lParam) const;
+  LRESULT OnClick(HWND control, int index, UINT message, WPARAM wParam, LPARAM lParam);
+  int SendEvent(int type, int buttonCode, int keyCode, int index, int fromScroll);
+  void MarkRow(int row);
+  void RepaintRow(int row) const;
+
+  AccountState& m_account;
+  MultiRecords* m_grid = nullptr;
+  std::array<HWND, layout::GridEditCount> m_edits{};
+  HWND m_scrollBar = nullptr;
+  WNDPROC m_standardEditProc = nullptr;
+  WNDPROC m_standardScrollBarProc = nullptr;
+  ThumbDrag m_drag;
+  int m_markedRow = -1;
+  HBRUSH m_markBrush = nullptr;
+  COLORREF m_markColour = 0;
+};
 
 }  // namespace tallyfold::win32

@@ -3,13 +3,12 @@
 #include <vector>
 
 #include "register/register_layout.h"
-#include "shell/win32/app.h"
 
 namespace tallyfold::win32 {
 
-HWND Win32GridView::Control(int index) {
+HWND Win32GridView::Control(int index) const {
   if (index < 0 || index >= layout::GridEditCount) return nullptr;
-  return TheApp().gridEdits[static_cast<std::size_t>(index)];
+  return m_window.Edits()[static_cast<std::size_t>(index)];
 }
 
 std::string Win32GridView::GetText(int index, int maxChars) {
@@ -32,12 +31,7 @@ bool Win32GridView::SetFocus(int index) {
 }
 
 int Win32GridView::FocusedIndex() {
-  const HWND focused = ::GetFocus();
-  const auto& edits = TheApp().gridEdits;
-  for (int index = 0; index < layout::GridEditCount; ++index) {
-    if (edits[static_cast<std::size_t>(index)] == focused) return index;
-  }
-  return -1;
+  return m_window.IndexOf(::GetFocus());
 }
 
 void Win32GridView::SetSelection(int index, int start, int end) {
@@ -62,11 +56,23 @@ bool Win32GridView::IsControl(int index) {
 }
 
 void Win32GridView::SetScrollRange(int minimum, int maximum, bool redraw) {
-  ::SetScrollRange(TheApp().scrollBar, SB_CTL, minimum, maximum, redraw ? TRUE : FALSE);
+  // With a page the highest position is nMax - nPage + 1: the range goes on for the rest of
+  // the last page, so that the last record's position is the highest.
+  SCROLLINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_RANGE | SIF_PAGE;
+  info.nMin = minimum;
+  info.nMax = (maximum > minimum ? maximum : minimum) + PageRows - 1;
+  info.nPage = PageRows;
+  ::SetScrollInfo(m_window.ScrollBar(), SB_CTL, &info, redraw ? TRUE : FALSE);
 }
 
 void Win32GridView::SetScrollPosition(int position, bool redraw) {
-  ::SetScrollPos(TheApp().scrollBar, SB_CTL, position, redraw ? TRUE : FALSE);
+  SCROLLINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_POS;
+  info.nPos = position;
+  ::SetScrollInfo(m_window.ScrollBar(), SB_CTL, &info, redraw ? TRUE : FALSE);
 }
 
 void Win32GridView::Beep() { ::MessageBeep(MB_OK); }

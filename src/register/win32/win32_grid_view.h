@@ -3,12 +3,15 @@
 
 #include <windows.h>
 
+#include "register/win32/register_window.h"
 #include "ui/grid_view.h"
 
 namespace tallyfold::win32 {
 
 class Win32GridView final : public GridView {
  public:
+  explicit Win32GridView(const RegisterWindow& window) : m_window(window) {}
+
   std::string GetText(int index, int maxChars) override;
   void SetText(int index, const std::string& text) override;
   bool SetFocus(int index) override;
@@ -16,12 +19,19 @@ class Win32GridView final : public GridView {
   void SetSelection(int index, int start, int end) override;
   void GetSelection(int index, int& start, int& end) override;
   bool IsControl(int index) override;
+  // The thumb is as long as the register's page of 18 rows against the whole view, and it
+  // still reaches every position from minimum to maximum.
   void SetScrollRange(int minimum, int maximum, bool redraw) override;
   void SetScrollPosition(int position, bool redraw) override;
   void Beep() override;
 
+  // The rows one page of the scroll bar stands for.
+  static constexpr int PageRows = 18;
+
  private:
-  static HWND Control(int index);
+  HWND Control(int index) const;
+
+  const RegisterWindow& m_window;
 };
 
 }  // namespace tallyfold::win32

@@ -11,6 +11,7 @@
 #include "platform/crypto.h"
 #include "platform/file_system.h"
 #include "register/multi_records.h"
+#include "register/win32/register_window.h"
 #include "register/win32/win32_grid_view.h"
 #include "shell/account_commands.h"
 #include "features/export_range.h"
@@ -53,10 +54,7 @@ struct App {
   bool startupChoiceAtFirstPaint = true;
   int viewCheckId = 1012;
 
-  // The register's window: controls, layout and fonts.
-  std::array<HWND, layout::GridEditCount> gridEdits{};
-  HWND scrollBar = nullptr;
-  WNDPROC standardEditProc = nullptr;
+  // The register's layout in the main window, and the fonts.
   int gridOffsetX = 0;
   int frameWidth = 0;
   SIZE minTrackSize{};
@@ -73,8 +71,12 @@ struct App {
   AccountState account;
   DataFile dataFile;
 
-  // The register's controller, made once the grid controls exist.
-  Win32GridView gridView;
+  // The register's controls in the main window, the port over them, and the register's
+  // controller, made once the controls exist.
+  RegisterWindow registerWindow{account};
+  const std::array<HWND, layout::GridEditCount>& gridEdits = registerWindow.Edits();
+  const HWND& scrollBar = registerWindow.ScrollBar();
+  Win32GridView gridView{registerWindow};
   std::unique_ptr<MultiRecords> grid;
   Win32DialogRunner dialogRunner;
   Win32SaveAs saveAs{&mainWindow};

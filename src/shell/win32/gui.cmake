@@ -14,6 +14,7 @@ add_library(tallyfold_gui STATIC
   src/features/win32/find_dialog.cpp
   src/shell/win32/main_window.cpp
   src/shell/win32/style_checks.cpp
+  src/shell/win32/main_window_setup.cpp
   src/register/win32/register_window.cpp
   src/register/win32/win32_grid_view.cpp
 )

@@ -62,16 +62,16 @@ void OnPaint(HWND window) {
   PAINTSTRUCT paint;
   const HDC dc = ::BeginPaint(window, &paint);
   const HGDIOBJ old = ::SelectObject(dc, app.fonts.arial13);
-  DrawRegisterFrame(dc);
+  RegisterWindow::DrawFrame(dc, app.gridOffsetX, app.frameWidth);
   if (app.firstPaint) {
     app.firstPaint = false;
     for (HWND edit : app.gridEdits) {
       ::SendMessageA(edit, WM_SETFONT, reinterpret_cast<WPARAM>(app.fonts.arial13), TRUE);
     }
-    DrawRegisterCaptions(dc);
+    RegisterWindow::DrawCaptions(dc, app.gridOffsetX);
     if (app.startupChoiceAtFirstPaint) app.commands->StartupChoice();
   } else {
-    DrawRegisterCaptions(dc);
+    RegisterWindow::DrawCaptions(dc, app.gridOffsetX);
   }
   ::SelectObject(dc, old);
   ::EndPaint(window, &paint);
@@ -84,7 +84,7 @@ void OnSize(HWND window, WPARAM sizeType) {
                         : layout::CentredOffset(::GetSystemMetrics(SM_CXSCREEN), app.frameWidth);
   app.options.SetWindowState(static_cast<int>(sizeType));
   ::GetWindowRect(window, &app.frameRect);
-  PositionGridControls();
+  app.registerWindow.Position(app.gridOffsetX);
 }
 
 void OnMoving(const RECT& proposed) {
@@ -268,8 +268,75 @@ bool OnCommand(HWND window, int id) {
   }
 }
 
+// The thumb's position as a whole number: the message itself carries only 16 bits of it.
+int ThumbPosition(HWND scrollBar) {
+  SCROLLINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_TRACKPOS;
+  ::GetScrollInfo(scrollBar, SB_CTL, &info);
+  return info.nTrackPos;
+}
+
+// The register at the thumb's position: that record in row 0, or, when the whole view fits,
+// the focus on it.
+void ShowThumbPosition(int position) {
+  App& app = TheApp();
+  MultiRecords& grid = *app.grid;
+  TransactionList& list = app.account.list;
+  if (position < 18 && list.viewCount < 18) {
+    grid.SetFocusToRecordAndField(position, 1, -1, -1);
+  } else {
+    list.topIndex = position;
+    list.LocateTop(position);
+    grid.setFields(list.topNode);
+    grid.SetFocusToRecordAndField(0, 1, -1, -1);
+  }
+  grid.g_nPosition() = position;
+}
+
+// The thumb moved (dragged) or was released. The row being left is committed once per drag,
+// at its first move, and the register follows the thumb from then on; a row that cannot be
+// left ends the drag where it began. The bottom-most position does nothing.
+void OnThumb(bool released, eventMsg event) {
+  App& app = TheApp();
+  MultiRecords& grid = *app.grid;
+  RegisterWindow::ThumbDrag& drag = app.registerWindow.Drag();
+  const int position = ThumbPosition(app.scrollBar);
+  if (released) {
+    WriteLog("SB_THUMBPOSITION g_nPosition %i  g_iMaxSlideValue %i == ( short )HIWORD( WParam ) ) %i",
+             grid.g_nPosition(), grid.g_iMaxSlideValue(), position);
+  }
+  if (drag.refused || !app.account.accountOpen) return;
+  event.type = MBUTTON;
+  if (position != grid.g_iMaxSlideValue()) {
+    if (!drag.committed) {
+      grid.g_nPosition() = position;
+      event.buttonCode = ButtonThumb;
+      event.m_FieldNumber = position;
+      if (grid.RunWindowMR(event) == 0) {
+        // Its message has been shown and the focus is back in the row; the thumb goes back.
+        drag.refused = ::GetCapture() == app.scrollBar;
+        grid.UpdateScrollRange();
+        return;
+      }
+      drag.committed = true;
+      ShowThumbPosition(position);
+    } else if (position != grid.g_nPosition()) {
+      ShowThumbPosition(position);
+    }
+  }
+  if (!released) return;
+  // The thumb shows the focused record again.
+  if (drag.committed) {
+    event.buttonCode = 0;
+    event.m_FieldNumber = position;
+    grid.RunWindowMR(event);
+  }
+  drag = {};
+}
+
 // The register's scroll bar: line and page requests are key events for the focused field;
-// releasing the thumb shows that record.
+// the thumb scrolls the register while it is dragged.
 void OnVerticalScroll(WPARAM wParam) {
   App& app = TheApp();
   MultiRecords& grid = *app.grid;
@@ -283,27 +350,18 @@ void OnVerticalScroll(WPARAM wParam) {
     case SB_LINEDOWN: event.type = KEYBD; event.keyCode = KeyLineDown; break;
     case SB_PAGEUP: event.type = KEYBD; event.keyCode = KeyPageUp; break;
     case SB_PAGEDOWN: event.type = KEYBD; event.keyCode = KeyPageDown; break;
-    case SB_THUMBPOSITION: {
-      const int position = static_cast<short>(HIWORD(wParam));
-      WriteLog("SB_THUMBPOSITION g_nPosition %i  g_iMaxSlideValue %i == ( short )HIWORD( WParam ) ) %i",
-               grid.g_nPosition(), grid.g_iMaxSlideValue(), position);
-      if (position == grid.g_iMaxSlideValue()) return;
-      grid.g_nPosition() = position;
-      event.type = MBUTTON;
-      event.buttonCode = ButtonThumb;
-      event.m_FieldNumber = position;
-      if (grid.RunWindowMR(event) == 0) return;
-      TransactionList& list = app.account.list;
-      if (position < 18 && list.viewCount < 18) {
-        grid.SetFocusToRecordAndField(position, 1, -1, -1);
-      } else {
-        list.topIndex = position;
-        list.LocateTop(position);
-        grid.setFields(list.topNode);
-        grid.SetFocusToRecordAndField(0, 1, -1, -1);
-      }
-      event.buttonCode = 0;
-      grid.RunWindowMR(event);
+    case SB_THUMBTRACK:
+      OnThumb(false, event);
+      return;
+    case SB_THUMBPOSITION:
+      OnThumb(true, event);
+      return;
+    case SB_ENDSCROLL: {
+      // A drag that ended without a release of the thumb (the thumb was let go at the bottom,
+      // or the drag was cancelled): the thumb shows the focused record again.
+      RegisterWindow::ThumbDrag& drag = app.registerWindow.Drag();
+      if (drag.committed || drag.refused) grid.UpdateScrollRange();
+      drag = {};
       return;
     }
     default:
@@ -388,6 +446,13 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     case WM_VSCROLL:
       if (app.grid != nullptr) OnVerticalScroll(wParam);
       return 0;
+    case WM_CTLCOLOREDIT:
+      // The register marks the row of its focused field.
+      if (const HBRUSH brush = app.registerWindow.FieldColours(reinterpret_cast<HDC>(wParam),
+                                                                reinterpret_cast<HWND>(lParam))) {
+        return reinterpret_cast<LRESULT>(brush);
+      }
+      break;
     case WM_INITMENUPOPUP:
       // Opening any menu closes the Find dialog.
       if (!app.acceleratorRunning) app.findDialog.Close();

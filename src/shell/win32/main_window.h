@@ -8,7 +8,13 @@
 
 namespace tallyfold::win32 {
 
+inline constexpr const char* MainWindowClass = "CheckClass";
+inline constexpr const char* ProductName = "Tallyfold";
+
 bool RegisterMainWindowClass(HINSTANCE instance);
+// Creates the main window with the register inside it, the register's controller and the
+// account commands, and shows it; null when the window cannot be created.
+HWND CreateMainWindow(HINSTANCE instance, int showCode);
 LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void UpdateTitle(HWND window, bool withAccount);
 
