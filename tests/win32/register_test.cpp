@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "message_box_hook.h"
 #include "program_fixture.h"
@@ -169,6 +172,192 @@ TEST(MainWindowWithoutAccount, ViewAndDateFormatOnlyMoveTheirCheckMarks) {
   ::SendMessageA(MainWindow(), WM_COMMAND, 1026, 0);
   ::SendMessageA(MainWindow(), WM_COMMAND, 1012, 0);
   EXPECT_EQ(MenuState(1026), static_cast<UINT>(MF_CHECKED));
+}
+
+}  // namespace
+}  // namespace tallyfold::win32test
+
+// The grid edit procedure's own rules, in the real controls.
+namespace tallyfold::win32test {
+namespace {
+
+bool NeedsSaving() { return TheApp().account.g_NeedsSaving; }
+
+std::pair<int, int> Selection(HWND field) {
+  DWORD start = 0, end = 0;
+  ::SendMessageA(field, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                 reinterpret_cast<LPARAM>(&end));
+  return {static_cast<int>(start), static_cast<int>(end)};
+}
+
+TEST_F(RegisterTest, WhatTypingMarksTheAccountForSaving) {
+  struct Case {
+    const char* what;
+    std::function<void(HWND)> act;
+    bool marks;
+  };
+  const std::vector<Case> cases = {
+      {"a blank", [](HWND f) { ::SendMessageA(f, WM_CHAR, ' ', 1); }, false},
+      {"a letter", [](HWND f) { ::SendMessageA(f, WM_CHAR, 'x', 1); }, true},
+      {"an exclamation mark", [](HWND f) { ::SendMessageA(f, WM_CHAR, '!', 1); }, true},
+      {"a tilde", [](HWND f) { ::SendMessageA(f, WM_CHAR, '~', 1); }, true},
+      {"Backspace", [](HWND f) { ::SendMessageA(f, WM_CHAR, VK_BACK, 1); }, true},
+      {"Delete", [](HWND f) { ::SendMessageA(f, WM_KEYDOWN, VK_DELETE, 1); }, true},
+      {"paste", [](HWND f) { ::SendMessageA(f, WM_PASTE, 0, 0); }, true},
+      {"cut", [](HWND f) { ::SendMessageA(f, WM_CUT, 0, 0); }, true},
+      {"Left", [](HWND f) { ::SendMessageA(f, WM_KEYDOWN, VK_LEFT, 1); }, false},
+  };
+  Click(1, 3);
+  ASSERT_EQ(::GetFocus(), Field(1, 3));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TheApp().account.g_NeedsSaving = false;
+    c.act(Field(1, 3));
+    EXPECT_EQ(NeedsSaving(), c.marks);
+  }
+}
+
+TEST_F(RegisterTest, AClickPutsTheCaretWhereItLandsAndTheKeyboardSelectsTheField) {
+  // Into another row: the caret at the click, nothing selected.
+  ::SendMessageA(Field(0, 3), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(300, 10));
+  ::SendMessageA(Field(0, 3), WM_LBUTTONUP, 0, MAKELPARAM(300, 10));
+  PumpMessages();
+  ASSERT_EQ(::GetFocus(), Field(0, 3));
+  EXPECT_EQ(Selection(Field(0, 3)), std::make_pair(8, 8));  // after "Paycheck"
+  Type(" bonus");
+  EXPECT_EQ(Text(0, 3), "Paycheck bonus");
+  // Into another field of the same row, at its left edge.
+  ::SendMessageA(Field(0, 1), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 10));
+  ::SendMessageA(Field(0, 1), WM_LBUTTONUP, 0, MAKELPARAM(1, 10));
+  PumpMessages();
+  ASSERT_EQ(::GetFocus(), Field(0, 1));
+  EXPECT_EQ(Selection(Field(0, 1)), std::make_pair(0, 0));
+  // The keyboard still selects the whole field it moves into.
+  Press(VK_DOWN);
+  ASSERT_EQ(::GetFocus(), Field(1, 1));
+  EXPECT_EQ(Selection(Field(1, 1)), std::make_pair(0, 8));
+  Press(VK_TAB);
+  Press(VK_TAB);
+  ASSERT_EQ(::GetFocus(), Field(1, 3));
+  EXPECT_EQ(Selection(Field(1, 3)), std::make_pair(0, 4));  // "Rent"
+}
+
+TEST_F(RegisterTest, ARightClickMovesTheFocusAsAClickDoesAndSelectsTheField) {
+  ::SendMessageA(Field(0, 3), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(300, 10));
+  PumpMessages();
+  ASSERT_EQ(::GetFocus(), Field(0, 3));
+  EXPECT_EQ(Selection(Field(0, 3)), std::make_pair(0, 8));
+  // The balance cells take no click of either button.
+  ::SendMessageA(Field(1, 6), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(5, 5));
+  PumpMessages();
+  EXPECT_EQ(::GetFocus(), Field(0, 3));
+}
+
+TEST_F(RegisterTest, OneWheelMessageMovesOneRowAtMost) {
+  ASSERT_EQ(::GetFocus(), Field(1, 1));
+  auto wheel = [](int delta) {
+    ::SendMessageA(::GetFocus(), WM_MOUSEWHEEL, MAKEWPARAM(0, delta), 0);
+    PumpMessages();
+  };
+  // A fine wheel: a third of a notch twice is nothing yet, the third part makes a notch.
+  wheel(40);
+  wheel(40);
+  EXPECT_EQ(::GetFocus(), Field(1, 1));
+  wheel(40);
+  EXPECT_EQ(::GetFocus(), Field(0, 1));
+  // Ten notches at once towards the user: one row down.
+  wheel(-1200);
+  EXPECT_EQ(::GetFocus(), Field(1, 1));
+  // Down from the last record's date by the wheel adds no blank record.
+  wheel(-120);
+  EXPECT_EQ(::GetFocus(), Field(1, 1));
+  EXPECT_EQ(TheApp().account.list.size(), 3u);
+}
+
+TEST_F(RegisterTest, LosingTheFocusDropsTheSelection) {
+  Press(VK_TAB);
+  Press(VK_TAB);
+  ASSERT_EQ(::GetFocus(), Field(1, 3));
+  ASSERT_EQ(Selection(Field(1, 3)), std::make_pair(0, 4));
+  const HWND elsewhere = ::CreateWindowExA(0, "edit", nullptr, WS_POPUP | WS_VISIBLE, 0, 0, 50,
+                                          20, nullptr, nullptr, nullptr, nullptr);
+  ::SetFocus(elsewhere);
+  const auto [start, end] = Selection(Field(1, 3));
+  EXPECT_EQ(start, end);  // ES_NOHIDESEL would keep showing it
+  ::DestroyWindow(elsewhere);
+  PumpMessages();
+}
+
+TEST_F(RegisterTest, TheNumFieldTakesFourTypedDigits) {
+  MessageBoxHook hook;
+  Press(VK_DOWN);  // the blank new row
+  Type("1/9/14");
+  Press(VK_TAB);
+  ASSERT_EQ(::GetFocus(), Field(2, 2));
+  Type("1014");
+  EXPECT_EQ(Text(2, 2), "1014");
+  Type("5");  // a fifth digit has no room
+  EXPECT_EQ(Text(2, 2), "1014");
+  Press(VK_TAB);
+  Type("Water bill");
+  Press(VK_TAB);
+  Type("31.40");
+  Press(VK_RETURN);
+  EXPECT_TRUE(hook.seen.empty());
+  TransactionList saved;
+  ACCOUNTDATA header{};
+  tallyfold::testing::FakeAlerts quiet;
+  DataFile reader(platform::SystemFileSystem(), quiet);
+  ASSERT_TRUE(LoadAccount(path, header, saved, reader, quiet));
+  EXPECT_EQ(FieldText(saved.tail->record->numText), "1014");
+  EXPECT_EQ(saved.tail->record->numValue, 1014);
+}
+
+// What the field shows in its empty area, painted as the screen gets it.
+COLORREF BackgroundOf(HWND field) {
+  RECT box{};
+  ::GetClientRect(field, &box);
+  const HDC screen = ::GetDC(nullptr);
+  const HDC dc = ::CreateCompatibleDC(screen);
+  const HBITMAP bitmap = ::CreateCompatibleBitmap(screen, box.right, box.bottom);
+  const HGDIOBJ old = ::SelectObject(dc, bitmap);
+  ::SendMessageA(field, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_ERASEBKGND);
+  const COLORREF colour = ::GetPixel(dc, 2, box.bottom - 3);
+  ::SelectObject(dc, old);
+  ::DeleteObject(bitmap);
+  ::DeleteDC(dc);
+  ::ReleaseDC(nullptr, screen);
+  return colour;
+}
+
+TEST_F(RegisterTest, TheFocusedRowIsPaintedWithALightHighlight) {
+  const COLORREF white = ::GetSysColor(COLOR_WINDOW);
+  const COLORREF highlight = ::GetSysColor(COLOR_HIGHLIGHT);
+  ASSERT_EQ(::GetFocus(), Field(1, 1));
+  const COLORREF shade = BackgroundOf(Field(1, 3));
+  EXPECT_NE(shade, white);
+  EXPECT_NE(shade, highlight);
+  // A lighter tone of the highlight colour.
+  EXPECT_GE(GetRValue(shade), GetRValue(highlight));
+  EXPECT_GE(GetGValue(shade), GetGValue(highlight));
+  EXPECT_GE(GetBValue(shade), GetBValue(highlight));
+  for (int field = 0; field < 7; ++field) {
+    SCOPED_TRACE(field);
+    EXPECT_EQ(BackgroundOf(Field(1, field)), shade);
+    EXPECT_EQ(BackgroundOf(Field(0, field)), white);
+    EXPECT_EQ(BackgroundOf(Field(2, field)), white);
+  }
+  EXPECT_EQ(BackgroundOf(TheApp().gridEdits[133]), white);  // the balance boxes
+  // The mark follows the focus, from the keyboard or a click.
+  Press(VK_UP);
+  EXPECT_EQ(BackgroundOf(Field(0, 3)), shade);
+  EXPECT_EQ(BackgroundOf(Field(1, 3)), white);
+  Click(1, 4);
+  EXPECT_EQ(BackgroundOf(Field(1, 0)), shade);
+  EXPECT_EQ(BackgroundOf(Field(0, 0)), white);
+  // No account, no mark.
+  TheApp().grid->CloseRegister();
+  EXPECT_EQ(BackgroundOf(Field(1, 3)), white);
 }
 
 }  // namespace

@@ -61,12 +61,6 @@ BYTE Lighten(BYTE channel) {
   return static_cast<BYTE>(channel + (255 - channel) * MarkLightening / 255);
 }
 
-// A character that shows in the field: everything above the blank but DEL, and the no-break
-// space, which is a blank too.
-bool IsPrintable(WPARAM character) {
-  return character > 32 && character <= 255 && character != 127 && character != 160;
-}
-
 }  // namespace
 
 RegisterWindow::RegisterWindow(AccountState& account) : m_account(account) {}
@@ -116,9 +110,11 @@ LRESULT CALLBACK RegisterWindow::ScrollBarProc(HWND bar, UINT message, WPARAM wP
   }
   // The scroll bar follows the mouse inside this call until the button is released.
   self->m_drag = {};
+  self->m_drag.pressed = true;
   const LRESULT result =
       ::CallWindowProcA(self->m_standardScrollBarProc, bar, message, wParam, lParam);
-  self->m_drag = {};
+  self->m_drag.pressed = false;
+  self->m_drag.committed = false;
   return result;
 }
 
@@ -291,7 +287,8 @@ LRESULT RegisterWindow::OnFieldMessage(HWND control, int n, UINT message, WPARAM
       }
     case WM_CHAR:
       if (wParam == VK_TAB || wParam == VK_RETURN) return 0;
-      if (wParam == VK_BACK || IsPrintable(wParam)) m_account.g_NeedsSaving = true;
+      // Backspace and the printable characters but the blank mark the account as changed.
+      if (wParam == VK_BACK || (wParam >= 33 && wParam <= 126)) m_account.g_NeedsSaving = true;
       return PassOn(control, message, wParam, lParam);
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
@@ -306,12 +303,6 @@ LRESULT RegisterWindow::OnFieldMessage(HWND control, int n, UINT message, WPARAM
     case WM_PASTE:
       m_account.g_NeedsSaving = true;
       SendEvent(KEYBD, 0, KeyCutOrPaste, n, 0);
-      return PassOn(control, message, wParam, lParam);
-    case WM_CLEAR:
-    case WM_UNDO:
-    case EM_UNDO:
-      // The context menu's Delete and Undo change the text as typing does.
-      m_account.g_NeedsSaving = true;
       return PassOn(control, message, wParam, lParam);
     default:
       return PassOn(control, message, wParam, lParam);

@@ -43,11 +43,12 @@ class RegisterWindow {
   static COLORREF MarkedRowColour();
 
   // A drag of the scroll bar's thumb. The main window commits the row being left once, when
-  // the thumb first moves, and the register follows the thumb from then on; each press on the
+  // the thumb first moves, and the register follows the thumb from then on. Each press on the
   // scroll bar begins a new drag, however the last one ended.
   struct ThumbDrag {
+    bool pressed = false;    // the scroll bar is following the mouse
     bool committed = false;  // the row left has been committed
-    bool refused = false;    // it could not be left: the rest of the drag does nothing
+    bool refused = false;    // it could not be left: the thumb does nothing until next press
   };
   ThumbDrag& Drag() { return m_drag; }
 

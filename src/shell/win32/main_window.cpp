@@ -306,19 +306,23 @@ void OnThumb(bool released, eventMsg event) {
     WriteLog("SB_THUMBPOSITION g_nPosition %i  g_iMaxSlideValue %i == ( short )HIWORD( WParam ) ) %i",
              grid.g_nPosition(), grid.g_iMaxSlideValue(), position);
   }
-  if (drag.refused || !app.account.accountOpen) return;
+  // A move reported outside a press is what is left of a drag that was cut short.
+  if (drag.refused || (!released && !drag.pressed) || !app.account.accountOpen) return;
   event.type = MBUTTON;
   if (position != grid.g_iMaxSlideValue()) {
     if (!drag.committed) {
       grid.g_nPosition() = position;
       event.buttonCode = ButtonThumb;
       event.m_FieldNumber = position;
+      // A message the commit shows runs its own loop, which can deliver more of the drag's
+      // moves: they wait for this one.
+      drag.refused = true;
       if (grid.RunWindowMR(event) == 0) {
         // Its message has been shown and the focus is back in the row; the thumb goes back.
-        drag.refused = ::GetCapture() == app.scrollBar;
         grid.UpdateScrollRange();
         return;
       }
+      drag.refused = false;
       drag.committed = true;
       ShowThumbPosition(position);
     } else if (position != grid.g_nPosition()) {
@@ -332,7 +336,7 @@ void OnThumb(bool released, eventMsg event) {
     event.m_FieldNumber = position;
     grid.RunWindowMR(event);
   }
-  drag = {};
+  drag.committed = false;
 }
 
 // The register's scroll bar: line and page requests are key events for the focused field;
@@ -360,8 +364,8 @@ void OnVerticalScroll(WPARAM wParam) {
       // A drag that ended without a release of the thumb (the thumb was let go at the bottom,
       // or the drag was cancelled): the thumb shows the focused record again.
       RegisterWindow::ThumbDrag& drag = app.registerWindow.Drag();
-      if (drag.committed || drag.refused) grid.UpdateScrollRange();
-      drag = {};
+      if (drag.committed) grid.UpdateScrollRange();
+      drag.committed = false;
       return;
     }
     default:
