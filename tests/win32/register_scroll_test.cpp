@@ -294,6 +294,33 @@ TEST_F(ScrollBarTest, ARowThatCannotBeLeftEndsTheDragWithOneMessage) {
   EXPECT_EQ(Text(focusedRow, 3), Record(299));
 }
 
+TEST_F(ScrollBarTest, OneWheelMessageMovesOneRowAtMost) {
+  Open(40);
+  const int last = TheApp().grid->m_Focus();
+  ASSERT_EQ(::GetFocus(), Field(last, 1));
+  auto wheel = [](int delta) {
+    ::SendMessageA(::GetFocus(), WM_MOUSEWHEEL, MAKEWPARAM(0, delta), 0);
+    PumpMessages();
+  };
+  // A fine wheel: a third of a notch twice is nothing yet, the third part makes a notch.
+  wheel(40);
+  wheel(40);
+  EXPECT_EQ(::GetFocus(), Field(last, 1));
+  wheel(40);
+  EXPECT_EQ(::GetFocus(), Field(last - 1, 1));
+  // Ten notches at once, away from the user and back: one row each.
+  wheel(1200);
+  EXPECT_EQ(::GetFocus(), Field(last - 2, 1));
+  wheel(-1200);
+  EXPECT_EQ(::GetFocus(), Field(last - 1, 1));
+  wheel(-120);
+  EXPECT_EQ(::GetFocus(), Field(last, 1));
+  // Down from the last record's date by the wheel adds no blank record.
+  wheel(-120);
+  EXPECT_EQ(::GetFocus(), Field(last, 1));
+  EXPECT_EQ(TheApp().account.list.size(), 40u);
+}
+
 TEST_F(ScrollBarTest, TheBottomMostPositionDoesNothingAndOneHigherShowsThatRecord) {
   Open(5);
   ASSERT_EQ(ScrollState().nPos, 4);

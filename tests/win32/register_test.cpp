@@ -253,27 +253,6 @@ TEST_F(RegisterTest, ARightClickMovesTheFocusAsAClickDoesAndSelectsTheField) {
   EXPECT_EQ(::GetFocus(), Field(0, 3));
 }
 
-TEST_F(RegisterTest, OneWheelMessageMovesOneRowAtMost) {
-  ASSERT_EQ(::GetFocus(), Field(1, 1));
-  auto wheel = [](int delta) {
-    ::SendMessageA(::GetFocus(), WM_MOUSEWHEEL, MAKEWPARAM(0, delta), 0);
-    PumpMessages();
-  };
-  // A fine wheel: a third of a notch twice is nothing yet, the third part makes a notch.
-  wheel(40);
-  wheel(40);
-  EXPECT_EQ(::GetFocus(), Field(1, 1));
-  wheel(40);
-  EXPECT_EQ(::GetFocus(), Field(0, 1));
-  // Ten notches at once towards the user: one row down.
-  wheel(-1200);
-  EXPECT_EQ(::GetFocus(), Field(1, 1));
-  // Down from the last record's date by the wheel adds no blank record.
-  wheel(-120);
-  EXPECT_EQ(::GetFocus(), Field(1, 1));
-  EXPECT_EQ(TheApp().account.list.size(), 3u);
-}
-
 TEST_F(RegisterTest, LosingTheFocusDropsTheSelection) {
   Press(VK_TAB);
   Press(VK_TAB);
