@@ -37,7 +37,7 @@ wait_for_intro
 create_account "Household Checking" "1,000.00" "12/1/26"
 typed "12/5/26"
 keys Tab
-typed "101"
+typed "1014"  # a check number of four digits fits the Num field
 keys Tab
 typed "Electric company"
 keys Tab
@@ -79,7 +79,7 @@ account="$app/CKdata/CHECK1.CKB"
 check_export() {
   (cd "$app" && wine tallyfold-cli.exe export CKdata/CHECK1.CKB --view all) >"$out/export.txt" ||
     fail "tallyfold-cli could not read the account"
-  printf 'R\t12/01/26\t\tOPENING BALANCE\t\t1000.00\t1000.00\r\n\t12/03/26\t\tPaycheck\t\t2100.00\t3100.00\r\n\t12/05/26\t101\tElectric company\t84.37\t\t3015.63\r\n\t12/08/26\t102\tGroceries\t56.20\t\t2959.43\r\n' >"$out/expected.txt"
+  printf 'R\t12/01/26\t\tOPENING BALANCE\t\t1000.00\t1000.00\r\n\t12/03/26\t\tPaycheck\t\t2100.00\t3100.00\r\n\t12/05/26\t1014\tElectric company\t84.37\t\t3015.63\r\n\t12/08/26\t102\tGroceries\t56.20\t\t2959.43\r\n' >"$out/expected.txt"
   cmp -s "$out/export.txt" "$out/expected.txt" || {
     diff <(cat -A "$out/expected.txt") <(cat -A "$out/export.txt") >&2 || true
     fail "the account file does not hold what was typed"

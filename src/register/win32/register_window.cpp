@@ -87,7 +87,13 @@ void RegisterWindow::Create(HWND parent, HINSTANCE instance, int gridOffsetX) {
       gridOffsetX + layout::ScrollBar.x, layout::ScrollBar.y, layout::ScrollBar.width,
       layout::ScrollBar.height, parent,
       reinterpret_cast<HMENU>(static_cast<INT_PTR>(layout::ScrollBarId)), instance, nullptr);
-  ::SetScrollRange(m_scrollBar, SB_CTL, 0, 0, FALSE);
+  // The range 0-0, one position, which the thumb's page covers.
+  SCROLLINFO range{};
+  range.cbSize = sizeof range;
+  range.fMask = SIF_RANGE | SIF_PAGE;
+  range.nMax = ScrollPageRows - 1;
+  range.nPage = ScrollPageRows;
+  ::SetScrollInfo(m_scrollBar, SB_CTL, &range, FALSE);
   ::SetScrollPos(m_scrollBar, SB_CTL, 0, TRUE);
 
   m_standardEditProc =

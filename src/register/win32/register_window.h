@@ -37,6 +37,10 @@ class RegisterWindow {
   // The parent's answer to WM_CTLCOLOREDIT for one of the fields: the focused row's fields get
   // a light shade of the system's highlight colour; null leaves the system's colours.
   HBRUSH FieldColours(HDC dc, HWND control);
+  // The rows one page of the scroll bar stands for: its thumb is as long as this page
+  // against the whole view.
+  static constexpr int ScrollPageRows = 18;
+
   // The row painted as the focused one, or -1.
   int MarkedRow() const;
   // The shade the focused row is painted with.

@@ -62,8 +62,8 @@ void Win32GridView::SetScrollRange(int minimum, int maximum, bool redraw) {
   info.cbSize = sizeof info;
   info.fMask = SIF_RANGE | SIF_PAGE;
   info.nMin = minimum;
-  info.nMax = (maximum > minimum ? maximum : minimum) + PageRows - 1;
-  info.nPage = PageRows;
+  info.nMax = (maximum > minimum ? maximum : minimum) + RegisterWindow::ScrollPageRows - 1;
+  info.nPage = RegisterWindow::ScrollPageRows;
   ::SetScrollInfo(m_window.ScrollBar(), SB_CTL, &info, redraw ? TRUE : FALSE);
 }
 

@@ -25,9 +25,6 @@ class Win32GridView final : public GridView {
   void SetScrollPosition(int position, bool redraw) override;
   void Beep() override;
 
-  // The rows one page of the scroll bar stands for.
-  static constexpr int PageRows = 18;
-
  private:
   HWND Control(int index) const;
 
