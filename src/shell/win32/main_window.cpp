@@ -361,8 +361,8 @@ void OnVerticalScroll(WPARAM wParam) {
       OnThumb(true, event);
       return;
     case SB_ENDSCROLL: {
-      // A drag that ended without a release of the thumb (the thumb was let go at the bottom,
-      // or the drag was cancelled): the thumb shows the focused record again.
+      // A drag that ended without its release reaching the register: the thumb shows the
+      // focused record again.
       RegisterWindow::ThumbDrag& drag = app.registerWindow.Drag();
       if (drag.committed) grid.UpdateScrollRange();
       drag.committed = false;
