@@ -24,7 +24,11 @@ FindOpening FindCommand::PrepareOpen(MultiRecords& grid, const AccountState& acc
   if (!grid.CheckForErrorBeforeFind()) return FindOpening::Refused;
   // 2.
   const RegisterFocus focus = FocusOf(grid, account.list);
-  const bool ownSelection = focus.selectionStart < focus.selectionEnd &&
+  // The register selects a field's whole text when the focus moves into it, and a match
+  // selects what it found: neither is text the person chose.
+  const bool wholeField = focus.selectionStart == 0 &&
+                          focus.selectionEnd == static_cast<int>(focus.text.size());
+  const bool ownSelection = focus.selectionStart < focus.selectionEnd && !wholeField &&
                             !engine.ShowsLastMatch(focus);
   const std::string searched = engine.pattern;
   engine.CaptureSelection(focus.text, focus.selectionStart, focus.selectionEnd);

@@ -41,7 +41,8 @@ class FindCommand {
   // Before the dialog opens or, when it is open already, comes forward. Unless refused, the
   // focused field's selection is kept and selected text becomes the pattern. A dialog that
   // opens is offered the pattern; an open one keeps its own text unless the person selected
-  // text in the register (the selection a match left there is the search's, not theirs).
+  // part of a field's text in the register (the whole text, which the register selects when
+  // the focus moves into a field, and the selection a match left are not the person's).
   FindOpening PrepareOpen(MultiRecords& grid, const AccountState& account, bool dialogOpen);
   // Puts the kept selection (the one captured on opening, later the last match) back into the
   // register's focused field.

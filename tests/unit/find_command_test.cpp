@@ -203,11 +203,17 @@ TEST_F(FindCommandTest, FindAgainKeepsTheOpenDialogsTextUnlessThePersonSelectedT
   EXPECT_EQ(find.PrepareOpen(*session.reg, session.account, true), FindOpening::WithText);
   EXPECT_EQ(find.dialog.findWhat, "4");
 
-  // Nothing selected: the open dialog keeps its text.
-  find.dialog.findWhat = "typed";
-  session.grid.SetSelection(session.grid.focused, 2, 2);
-  EXPECT_EQ(find.PrepareOpen(*session.reg, session.account, true), FindOpening::KeepText);
-  EXPECT_EQ(find.dialog.findWhat, "typed");
+  // Nothing selected, or the whole text as moving into a field selects it: the open dialog
+  // keeps its text.
+  for (const auto& [start, end] : {std::pair{2, 2}, std::pair{0, 7}}) {
+    find.dialog.findWhat = "typed";
+    session.grid.SetSelection(session.grid.focused, start, end);
+    EXPECT_EQ(find.PrepareOpen(*session.reg, session.account, true), FindOpening::KeepText);
+    EXPECT_EQ(find.dialog.findWhat, "typed");
+  }
+  // A dialog that opens takes any selection, as it always has.
+  EXPECT_EQ(find.PrepareOpen(*session.reg, session.account, false), FindOpening::WithText);
+  EXPECT_EQ(find.dialog.findWhat, "Check 4");
 }
 
 }  // namespace

@@ -483,23 +483,40 @@ TEST_F(PrintTest, CancelInTheRangeOrPrintDialogPrintsNothing) {
 }
 
 // With no printer the system's Print dialog is never opened (it would only show a box and
-// then an empty dialog): the program says so itself.
+// then an empty dialog): the program says so itself, before the range dialog.
 TEST_F(PrintTest, WithNoPrinterInstalledTheUserIsToldAndNothingIsPrinted) {
   RemoveTestPrinter();
   ASSERT_FALSE(AnyPrinter());
   const std::string file = Output("no-printer.ps");
   DialogScript script;
+  script.Then("Print", PressOk());
+  ::SendMessageA(MainWindow(), WM_COMMAND, 1007, 0);
+  PumpMessages();
+  EXPECT_TRUE(script.Finished());
+  EXPECT_TRUE(script.unexpected.empty());
+  ASSERT_EQ(script.seen.size(), 1u);
+  EXPECT_EQ(script.seen[0].text,
+            "There is no printer installed. Add a printer to the system, then print again.");
+  EXPECT_FALSE(std::filesystem::exists(file));
+  EXPECT_TRUE(::IsWindowEnabled(MainWindow()));
+  ASSERT_TRUE(InstallTestPrinter());
+}
+
+// File > Print with no account open (the intro screen cancelled): the range dialog, then
+// there is nothing to print.
+TEST_F(PrintTest, WithNoAccountOpenTheRangeDialogIsFollowedByNoData) {
+  TheApp().grid->CloseRegister();
+  const std::string file = Output("no-account.ps");
+  DialogScript script;
   script.Then("Print Range", PressOk());
-  script.Then(NoPrinterCaption, PressOk());
-  EXPECT_EQ(win32::PrintAccount(MainWindow(), TheApp().account.list), 0);
+  script.Then("Print Range", PressOk());
+  ::SendMessageA(MainWindow(), WM_COMMAND, 1007, 0);
   PumpMessages();
   EXPECT_TRUE(script.Finished());
   EXPECT_TRUE(script.unexpected.empty());
   ASSERT_EQ(script.seen.size(), 2u);
-  EXPECT_EQ(script.seen[1].text, NoPrinterMessage);
+  EXPECT_EQ(script.seen[1].text, "There is no data to print.");
   EXPECT_FALSE(std::filesystem::exists(file));
-  EXPECT_TRUE(::IsWindowEnabled(MainWindow()));
-  ASSERT_TRUE(InstallTestPrinter());
 }
 
 }  // namespace

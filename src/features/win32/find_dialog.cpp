@@ -5,6 +5,18 @@
 #include "store/diagnostic_log.h"
 
 namespace tallyfold::win32 {
+namespace {
+
+// Wine's own entry in ntdll, which Windows does not have.
+bool RunningUnderWine() {
+  static const bool wine = [] {
+    const HMODULE ntdll = ::GetModuleHandleA("ntdll.dll");
+    return ntdll != nullptr && ::GetProcAddress(ntdll, "wine_get_version") != nullptr;
+  }();
+  return wine;
+}
+
+}  // namespace
 
 FindDialog::~FindDialog() {
   Close();
@@ -93,11 +105,14 @@ void FindDialog::OnDestroy() {
 INT_PTR FindDialog::OnDialogDefault(UINT message, WPARAM, LPARAM) {
   switch (message) {
     case RestackMessage:
-      // After a match the register has the focus. Wine's virtual desktop then shows the main
-      // window over this one, although it stays above it in the z-order; a change of place in
-      // the z-order, once the focus has settled, shows it again. Windows draws it right anyway.
-      ::SetWindowPos(m_hWnd, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-      ::SetWindowPos(m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+      // The register has taken the focus (a match, a click, Tab). Wine's virtual desktop then
+      // shows the main window over this one, although it stays above it in the z-order; a
+      // change of place in the z-order, once the focus has settled, shows it again. Windows
+      // draws it right anyway, and is spared the flicker.
+      if (RunningUnderWine()) {
+        ::SetWindowPos(m_hWnd, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        ::SetWindowPos(m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+      }
       return 1;
     default:
       return 0;

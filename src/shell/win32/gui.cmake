@@ -56,6 +56,10 @@ if(TALLYFOLD_BUILD_TESTS)
   add_test(NAME e2e-register
            COMMAND ${PROJECT_SOURCE_DIR}/tests/e2e/register_e2e.sh ${CMAKE_BINARY_DIR})
   set_tests_properties(e2e-register PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
+  # Alt+D followed by typing, the Find dialog over the register, Print without a printer.
+  add_test(NAME e2e-commands
+           COMMAND ${PROJECT_SOURCE_DIR}/tests/e2e/commands_e2e.sh ${CMAKE_BINARY_DIR})
+  set_tests_properties(e2e-commands PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
 endif()
 add_dependencies(Tallyfold tallyfold_artwork)
 
