@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "register/transaction_record.h"
+#include "ledger/transaction_record.h"
 #include "store/account_file.h"
 #include "store/account_header.h"
 #include "ui/alerts.h"

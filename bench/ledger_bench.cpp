@@ -26,11 +26,11 @@
 #include "features/export_range.h"
 #include "features/find_engine.h"
 #include "features/print_layout.h"
-#include "ui/page_canvas.h"
+#include "ledger/transaction_list.h"
 #include "platform/file_system.h"
-#include "register/transaction_list.h"
 #include "store/account_file.h"
 #include "store/data_file.h"
+#include "ui/page_canvas.h"
 #include "values/dates.h"
 #include "values/fixed_text.h"
 

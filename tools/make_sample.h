@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "ledger/transaction_record.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
-#include "register/transaction_record.h"
 #include "store/account_header.h"
 
 namespace tallyfold::sample {

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "features/export_range.h"
+#include "ledger/transaction_list.h"
 #include "platform/file_system.h"
-#include "register/transaction_list.h"
 #include "ui/alerts.h"
 #include "ui/dialog_context.h"
 #include "ui/save_as_dialog.h"

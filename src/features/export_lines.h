@@ -5,8 +5,8 @@
 #include <string>
 
 #include "features/export_range.h"
+#include "ledger/transaction_list.h"
 #include "platform/file_system.h"
-#include "register/transaction_list.h"
 #include "store/safe_file_writer.h"
 
 namespace tallyfold {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "register/transaction_list.h"
+#include "ledger/transaction_list.h"
 #include "values/dates.h"
 
 namespace tallyfold {

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <utility>
 
+#include "ledger/transaction_list.h"
+#include "ledger/transaction_record.h"
 #include "register/row_texts.h"
-#include "register/transaction_list.h"
-#include "register/transaction_record.h"
 #include "ui/alerts.h"
 
 namespace tallyfold {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "features/export_range.h"
-#include "register/transaction_list.h"
+#include "ledger/transaction_list.h"
 #include "ui/alerts.h"
 #include "ui/dialog_context.h"
 #include "ui/print_device.h"

@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "features/export_range.h"
+#include "ledger/transaction_list.h"
 #include "register/row_texts.h"
-#include "register/transaction_list.h"
 #include "ui/page_canvas.h"
 
 namespace tallyfold {

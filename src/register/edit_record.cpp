@@ -4,8 +4,8 @@
 #include <cctype>
 #include <cstdint>
 
+#include "ledger/transaction_list.h"
 #include "register/row_texts.h"
-#include "register/transaction_list.h"
 #include "store/account_file.h"
 #include "values/dates.h"
 #include "values/fixed_text.h"

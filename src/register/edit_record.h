@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "ledger/transaction_record.h"
 #include "register/edit_windw.h"
 #include "register/event_msg.h"
-#include "register/transaction_record.h"
 #include "ui/alerts.h"
 #include "ui/grid_view.h"
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "ledger/transaction_list.h"
 #include "register/edit_record.h"
 #include "register/edit_windw.h"
 #include "register/event_msg.h"
-#include "register/transaction_list.h"
 #include "ui/alerts.h"
 #include "ui/grid_view.h"
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "register/transaction_record.h"
+#include "ledger/transaction_record.h"
 
 namespace tallyfold {
 

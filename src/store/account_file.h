@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "register/transaction_list.h"
-#include "store/account_info.h"
+#include "ledger/transaction_list.h"
 #include "store/account_header.h"
+#include "store/account_info.h"
 #include "store/data_file.h"
 #include "ui/alerts.h"
 

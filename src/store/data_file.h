@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "ledger/transaction_record.h"
 #include "platform/file_system.h"
-#include "register/transaction_record.h"
 #include "store/account_header.h"
 #include "store/safe_file_writer.h"
 #include "ui/alerts.h"

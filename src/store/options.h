@@ -97,8 +97,6 @@ inline constexpr const char* OptionsUnknownPasswordFormat =
 inline constexpr const char* OptionsPasswordUnpreparedFormat =
     "Tallyfold could not prepare the check of its start-up password from the settings file "
     "%s, so it cannot start. The file is left as it is: start Tallyfold again.";
-// Kept for the callers that name the caption of the unreadable file.
-inline constexpr const char* OptionsUnreadableCaption = OptionsProblemCaption;
 
 // The password digest an options file holds, read without changing the file; nothing when it
 // holds none (a missing or invalid file holds none: the program would start with defaults).

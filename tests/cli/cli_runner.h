@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "ledger/transaction_record.h"
 #include "platform/crypto.h"
 #include "platform/file_system.h"
-#include "register/transaction_record.h"
 #include "support/fake_alerts.h"
 #include "support/test_files.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "ledger/transaction_record.h"
 #include "platform/file_system.h"
-#include "register/transaction_record.h"
 #include "store/account_header.h"
 
 namespace tallyfold::testing {

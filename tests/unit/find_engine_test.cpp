@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "ledger/transaction_list.h"
 #include "register/row_texts.h"
-#include "register/transaction_list.h"
 #include "support/fake_alerts.h"
 #include "support/test_files.h"
 #include "values/dates.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "register/transaction_record.h"
+#include "ledger/transaction_record.h"
 
 namespace tallyfold::win32test {
 

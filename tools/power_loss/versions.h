@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "ledger/transaction_record.h"
 #include "platform/crypto.h"
-#include "register/transaction_record.h"
 #include "store/account_header.h"
 #include "store/account_info.h"
 

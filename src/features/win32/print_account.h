@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "register/transaction_list.h"
+#include "ledger/transaction_list.h"
 
 namespace tallyfold::win32 {
 

@@ -1,4 +1,4 @@
-#include "register/transaction_list.h"
+#include "ledger/transaction_list.h"
 
 #include <cstring>
 #include <new>

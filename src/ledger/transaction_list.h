@@ -8,7 +8,7 @@
 #include <memory_resource>
 #include <string>
 
-#include "register/transaction_record.h"
+#include "ledger/transaction_record.h"
 #include "ui/alerts.h"
 
 namespace tallyfold {
