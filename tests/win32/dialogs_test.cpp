@@ -281,6 +281,23 @@ TEST(Dialogs, TheIntroScreenTakesTabAsWellAsTheArrows) {
   PumpMessages();
 }
 
+TEST(Dialogs, TheAboutBoxOpensOnOkAndTabReachesItsLink) {
+  MessageBoxHook hook;
+  hook.PressEnter();
+  EXPECT_EQ(win32::RunModalDialog(MainWindow(), AboutDialog, &win32::AboutDialogProc, 0), IDOK);
+  ASSERT_EQ(hook.seen.size(), 1u);
+  EXPECT_EQ(hook.seen[0].caption, "About");
+
+  const HWND about = win32::RunModelessDialog(MainWindow(), AboutDialog, &win32::AboutDialogProc, 0);
+  ASSERT_NE(about, nullptr);
+  ::ShowWindow(about, SW_SHOW);
+  EXPECT_EQ(::GetDlgCtrlID(::GetFocus()), IDOK);
+  EXPECT_EQ(PressTab(about, false), IdAboutLink);
+  EXPECT_EQ(PressTab(about, false), IDOK);
+  ::DestroyWindow(about);
+  PumpMessages();
+}
+
 TEST(Dialogs, EnterInTheDeleteConfirmationsKeepsTheData) {
   // Delete Account Verification opens on Cancel, its default button.
   MessageBoxHook hook;

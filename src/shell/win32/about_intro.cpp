@@ -246,7 +246,9 @@ INT_PTR CALLBACK AboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARA
       ::SendDlgItemMessageA(dialog, IdAboutLink, HotLinkSetAddress,
                             reinterpret_cast<WPARAM>(HelpPagePath().c_str()), 0);
       PlaceDialog(dialog, AboutDialog, 0, 0);
-      return 1;
+      // OK has the focus, so Enter closes the box; Tab reaches the link before it.
+      ::SetFocus(::GetDlgItem(dialog, IDOK));
+      return 0;
     case WM_COMMAND:
       if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
         ::EndDialog(dialog, LOWORD(wParam));
