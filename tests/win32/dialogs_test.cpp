@@ -168,8 +168,6 @@ TEST(Dialogs, TheDialogFontIsArialDrawnInBold) {
   ASSERT_TRUE(::GetTextMetricsA(dc, &metrics));
   EXPECT_GE(metrics.tmWeight, FW_BOLD);
   // The same font as the register's Arial, only heavier.
-  SIZE bold{};
-  ::GetTextExtentPoint32A(dc, "Balance Checkbook", 17, &bold);
   ::SelectObject(dc, TheApp().fonts.arial13);
   TEXTMETRICA regular{};
   ::GetTextMetricsA(dc, &regular);
