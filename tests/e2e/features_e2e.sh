@@ -430,9 +430,47 @@ journey_find() {
   quit_program
 }
 
+# Enter in the two delete confirmations keeps the data: Delete Transaction answers No, Delete
+# Account Verification presses Cancel. F1 with no browser to open the help page names it.
+journey_safe_defaults() {
+  # None of winebrowser's browsers is there, whatever this machine has installed.
+  wine reg add 'HKCU\Software\Wine\WineBrowser' /v Browsers /d tallyfold-e2e-no-browser /f \
+    >/dev/null 2>&1 || fail "could not set winebrowser's browsers"
+  open_most_recent "Household Checking"
+  local before sample
+  before=$(sha256sum <"$account")
+  sample=$(sha256sum <"$app/CKdata/SAMPLE.CKB")
+  keys alt+e d   # Edit > Delete Transaction
+  expect_message "Delete Transaction" "Are you sure?" >/dev/null
+  keys Return
+  wait_for_window_gone "Delete Transaction"
+
+  keys alt+f d   # File > Delete Existing Account, the first account
+  wait_for_window "Delete Existing Account" >/dev/null
+  keys Return
+  expect_text "Delete Account Verification" 2502 "Deletion of this account is permanent." >/dev/null
+  shot delete-verification 0.3
+  keys Return
+  wait_for_window_gone "Delete Account Verification"
+  [ "$(sha256sum <"$account")" = "$before" ] && [ -f "$app/CKdata/SAMPLE.CKB" ] &&
+    [ "$(sha256sum <"$app/CKdata/SAMPLE.CKB")" = "$sample" ] ||
+    fail "Enter in a delete confirmation deleted something"
+
+  keys F1
+  expect_message "Tallyfold Help" \
+    "Tallyfold could not open its help page $app/help/index.html. Open it in a web browser." \
+    >/dev/null
+  shot help-not-opened 0.3
+  keys Return
+  wait_for_window_gone "Tallyfold Help"
+  quit_program
+  wine reg delete 'HKCU\Software\Wine\WineBrowser' /v Browsers /f >/dev/null 2>&1 || true
+}
+
 journey_account
 journey_balance
 journey_export
 journey_find
+journey_safe_defaults
 journey_password
 echo "e2e-features passed in $(( $(date +%s) - began )) s; screenshots in $out"

@@ -60,6 +60,16 @@ keys Return
 sleep 1
 import -window root "$out/register.png"
 
+# File > Account Info: Tab walks the seven fields and OK to Cancel, which Space presses; what
+# was typed is not kept.
+keys alt+f a
+wait_for_window "Checking Account Info" >/dev/null
+typed "First Bank"
+keys Tab Tab Tab Tab Tab Tab Tab Tab
+shot account-info-cancel 0.3
+keys space
+wait_for_window_gone "Checking Account Info"
+
 # The About box through the menu's keys, and away with Escape.
 keys alt+h
 keys a
@@ -87,6 +97,9 @@ check_export() {
 }
 check_export
 [ -f "$app/CKdata/CHECK1I.CKB" ] || fail "no information file beside the account"
+(cd "$app" && wine tallyfold-cli.exe info CKdata/CHECK1.CKB) >"$out/info.txt" ||
+  fail "tallyfold-cli could not read the information sheet"
+grep -q "First Bank" "$out/info.txt" && fail "Cancel in Account Info kept what was typed"
 
 # 3. Third start: the most recent account, renamed, shown in another date format.
 start_program
@@ -115,4 +128,4 @@ grep -q '^Account: Joint Checking' "$out/check.txt" || fail "the new name is not
 format=$(od -An -tx1 -j4 -N1 "$app/CKoptions/Options.dta" | tr -d ' ')
 [ "$format" = 01 ] || fail "the date format DD/MM/YY was not kept in the options ($format)"
 rm -f "$out/probe.png"
-echo "e2e passed; screenshots in $out: intro.png register.png about.png reopened.png date-format.png"
+echo "e2e passed; screenshots in $out: intro.png register.png account-info-cancel.png about.png reopened.png date-format.png"

@@ -1,10 +1,20 @@
 // Dialogs from the program's template table run by the real dialog manager: every template
 // makes a dialog with all its controls, dialogs sit centred over the main window in their
-// font, modal dialogs and message boxes are answered, window objects leave no trace.
+// font, Tab walks every dialog, modal dialogs and message boxes are answered (Enter presses
+// the button that keeps the data), the help page that cannot be opened is named, window
+// objects leave no trace.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "features/password_commands.h"
 #include "message_box_hook.h"
 #include "program_fixture.h"
+#include "shell/account_dialogs.h"
 #include "shell/dialog_templates.h"
 #include "shell/win32/about_intro.h"
 #include "shell/win32/app.h"
@@ -113,6 +123,329 @@ TEST(Dialogs, TheCalculatorThatCannotStartSaysSo) {
   if (hook.seen.empty()) GTEST_SKIP() << "this system has a calculator";
   EXPECT_EQ(hook.seen[0].text, "Unable to load calc.exe.");
   EXPECT_EQ(hook.seen[0].caption, "Error");
+}
+
+TEST(Dialogs, ADialogCentresOverWhereTheMainWindowIsNow) {
+  // A move that sends no WM_MOVING (SetWindowPos here; the window manager, Win+Shift+Arrow)
+  // leaves the kept frame rectangle behind: the dialog still opens over the window.
+  const HWND main = MainWindow();
+  RECT before{};
+  ::GetWindowRect(main, &before);
+  ASSERT_TRUE(::SetWindowPos(main, nullptr, before.left + 150, before.top + 90, 0, 0,
+                             SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE));
+  RECT now{};
+  ::GetWindowRect(main, &now);
+  ASSERT_EQ(now.left, before.left + 150);
+  ASSERT_EQ(now.top, before.top + 90);
+
+  const HWND about = win32::RunModelessDialog(main, AboutDialog, &win32::AboutDialogProc, 0);
+  ASSERT_NE(about, nullptr);
+  RECT own{};
+  ::GetWindowRect(about, &own);
+  const int width = own.right - own.left;
+  const int height = own.bottom - own.top;
+  EXPECT_EQ(own.left, now.left + ((now.right - now.left) - width) / 2);
+  EXPECT_EQ(own.top, now.top + ((now.bottom - now.top) - height) / 2);
+  ::DestroyWindow(about);
+  ::SetWindowPos(main, nullptr, before.left, before.top, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  PumpMessages();
+}
+
+TEST(Dialogs, TheDialogFontIsArialDrawnInBold) {
+  // Asked for by the face "Arial" and the bold weight, so it is bold wherever Arial is, Wine
+  // included (which has no face named "Arial Bold").
+  const HFONT font = TheApp().fonts.arialBold13;
+  LOGFONTA asked{};
+  ASSERT_NE(::GetObjectA(font, sizeof asked, &asked), 0);
+  EXPECT_STREQ(asked.lfFaceName, "Arial");
+  EXPECT_EQ(asked.lfWeight, FW_BOLD);
+  EXPECT_EQ(asked.lfHeight, -13);
+
+  const HDC dc = ::CreateCompatibleDC(nullptr);
+  const HGDIOBJ old = ::SelectObject(dc, font);
+  TEXTMETRICA metrics{};
+  ASSERT_TRUE(::GetTextMetricsA(dc, &metrics));
+  EXPECT_GE(metrics.tmWeight, FW_BOLD);
+  // The same font as the register's Arial, only heavier.
+  ::SelectObject(dc, TheApp().fonts.arial13);
+  TEXTMETRICA regular{};
+  ::GetTextMetricsA(dc, &regular);
+  EXPECT_EQ(regular.tmWeight, FW_NORMAL);
+  EXPECT_EQ(metrics.tmHeight, regular.tmHeight);
+  ::SelectObject(dc, old);
+  ::DeleteDC(dc);
+}
+
+INT_PTR CALLBACK ShownDialogProc(HWND dialog, UINT message, WPARAM, LPARAM lParam) {
+  if (message == WM_INITDIALOG) {
+    win32::PlaceDialog(dialog, static_cast<int>(lParam), 0, 0);
+    ::ShowWindow(dialog, SW_SHOW);
+    return 1;
+  }
+  return 0;
+}
+
+// Tab (or Shift+Tab) in a dialog as the message loop hands it to the dialog manager; the id
+// of the control that has the focus afterwards.
+int PressTab(HWND dialog, bool shift) {
+  BYTE keys[256] = {};
+  ::GetKeyboardState(keys);
+  keys[VK_SHIFT] = shift ? 0x80 : 0;
+  ::SetKeyboardState(keys);
+  MSG tab{::GetFocus(), WM_KEYDOWN, VK_TAB, 0x000F0001, 0, {}};
+  EXPECT_TRUE(::IsDialogMessageA(dialog, &tab));
+  keys[VK_SHIFT] = 0;
+  ::SetKeyboardState(keys);
+  return ::GetDlgCtrlID(::GetFocus());
+}
+
+// The focused control is one a person can see and use.
+void ExpectFocusVisible(HWND dialog) {
+  const HWND focus = ::GetFocus();
+  ASSERT_NE(focus, nullptr);
+  EXPECT_EQ(::GetParent(focus), dialog);
+  char name[32] = {};
+  ::GetClassNameA(focus, name, sizeof name);
+  EXPECT_NE(lstrcmpiA(name, "Static"), 0) << "the focus is in a label";
+  EXPECT_TRUE(::IsWindowVisible(focus));
+  RECT box{};
+  ::GetClientRect(focus, &box);
+  EXPECT_GT(box.right, 2) << "the focus is in a control too small to see";
+  // Focus rectangles are drawn from the start, not only after the first key.
+  EXPECT_EQ(::SendMessageA(dialog, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS, 0);
+}
+
+TEST(Dialogs, TabAndShiftTabWalkEveryDialogInReadingOrder) {
+  struct Case {
+    int index;
+    std::vector<int> order;  // from the control that has the focus when the dialog opens
+  };
+  const Case cases[] = {
+      {0, {1000, 1001, 2100, 2101, 1, 2}},
+      {1, {2110, 1, 2}},
+      {2, {1, 2}},
+      {3, {2110, 1, 2}},
+      {4, {2120, 1, 2}},
+      {5, {2120, 1, 2}},
+      {6, {2120, 1, 2}},
+      {7, {1032, 1033, 1034, 2}},
+      {8, {2}},
+      {9, {2220, 1}},
+      {10, {2120, 1, 2}},
+      {11, {2201, 1, 2}},
+      {12, {1032, 1033, 2}},
+      {13, {2300, 1, 2}},
+      {14, {2300, 1, 2}},
+      {15, {2300, 1, 2}},
+      {16, {4, 2}},
+      {17, {2300, 1, 2}},
+      {18, {2300, 2301, 1, 2}},
+      {19, {2300, 1, 2}},
+      {20, {2310, 2311, 2312, 1, 2}},
+      {21, {2320, 2321, 2322, 2323, 2324, 2325, 2326, 1, 2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("template " + std::to_string(c.index));
+    const HWND dialog = win32::RunModelessDialog(MainWindow(), c.index, &ShownDialogProc, c.index);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(::GetDlgCtrlID(::GetFocus()), c.order.front()) << "the first tab stop";
+    ExpectFocusVisible(dialog);
+    for (std::size_t step = 1; step <= c.order.size(); ++step) {
+      EXPECT_EQ(PressTab(dialog, false), c.order[step % c.order.size()]) << "Tab " << step;
+      ExpectFocusVisible(dialog);
+    }
+    for (std::size_t step = 1; step <= c.order.size(); ++step) {
+      const std::size_t back = (c.order.size() - step % c.order.size()) % c.order.size();
+      EXPECT_EQ(PressTab(dialog, true), c.order[back]) << "Shift+Tab " << step;
+      ExpectFocusVisible(dialog);
+    }
+    ::DestroyWindow(dialog);
+  }
+  PumpMessages();
+}
+
+TEST(Dialogs, TheIntroScreenTakesTabAsWellAsTheArrows) {
+  const HWND intro = win32::RunModelessDialog(MainWindow(), IntroDialog, &win32::IntroDialogProc, 0);
+  ASSERT_NE(intro, nullptr);
+  EXPECT_EQ(::GetDlgCtrlID(::GetFocus()), IdOpenMostRecentAccount);
+  EXPECT_EQ(PressTab(intro, false), IdCancel);
+  EXPECT_EQ(PressTab(intro, false), IdCreateNewAccount);
+  EXPECT_EQ(PressTab(intro, true), IdCancel);
+  MSG up{::GetFocus(), WM_KEYDOWN, VK_UP, 0, 0, {}};
+  EXPECT_TRUE(::IsDialogMessageA(intro, &up));
+  EXPECT_EQ(::GetDlgCtrlID(::GetFocus()), IdOpenMostRecentAccount);
+  ::DestroyWindow(intro);
+  PumpMessages();
+}
+
+TEST(Dialogs, TheAboutBoxOpensOnOkAndTabReachesItsLink) {
+  MessageBoxHook hook;
+  hook.PressEnter();
+  EXPECT_EQ(win32::RunModalDialog(MainWindow(), AboutDialog, &win32::AboutDialogProc, 0), IDOK);
+  ASSERT_EQ(hook.seen.size(), 1u);
+  EXPECT_EQ(hook.seen[0].caption, "About");
+
+  const HWND about = win32::RunModelessDialog(MainWindow(), AboutDialog, &win32::AboutDialogProc, 0);
+  ASSERT_NE(about, nullptr);
+  ::ShowWindow(about, SW_SHOW);
+  EXPECT_EQ(::GetDlgCtrlID(::GetFocus()), IDOK);
+  EXPECT_EQ(PressTab(about, false), IdAboutLink);
+  EXPECT_EQ(PressTab(about, false), IDOK);
+  ::DestroyWindow(about);
+  PumpMessages();
+}
+
+TEST(Dialogs, EnterInTheDeleteConfirmationsKeepsTheData) {
+  // Delete Account Verification opens on Cancel, its default button.
+  MessageBoxHook hook;
+  hook.PressEnter();
+  dialogs::DeleteVerifyDialog verify("Household", "CHECK1.CKB");
+  EXPECT_EQ(TheApp().dialogRunner.RunModal(verify), IDCANCEL);
+  // Delete Transaction's question answers No.
+  hook.PressEnter();
+  EXPECT_FALSE(dialogs::ConfirmDeleteTransaction(TheApp().alerts));
+  ASSERT_EQ(hook.seen.size(), 2u);
+  EXPECT_EQ(hook.seen[0].caption, "Delete Account Verification");
+  EXPECT_EQ(hook.seen[0].defaultId, IDCANCEL);
+  EXPECT_EQ(hook.seen[1].caption, "Delete Transaction");
+  EXPECT_EQ(hook.seen[1].text, "Are you sure?");
+  EXPECT_TRUE(hook.seen[1].hasIcon);  // the question icon
+}
+
+TEST(Dialogs, TheWrongPasswordBoxesAreThePlainBoxesOfTheirButtons) {
+  // Remove Password with an empty entry: taken and checked, so it is the wrong password;
+  // then the right one and the question. Both boxes have no icon.
+  win32::App& app = TheApp();
+  ASSERT_TRUE(app.options.SetPassword("Sesame1"));
+  MessageBoxHook hook;
+  hook.Press(IDOK);     // Remove Password, nothing typed
+  hook.Press(IDRETRY);  // "The password you entered is not correct."
+  hook.Press(IDCANCEL);
+  PasswordCommands passwords(app.options, app.alerts, app.dialogRunner,
+                             [] { return std::string("new"); });
+  passwords.RemovePassword();
+  EXPECT_TRUE(app.options.HasPassword());
+  ASSERT_EQ(hook.seen.size(), 3u);
+  EXPECT_EQ(hook.seen[0].caption, "Remove Password");
+  EXPECT_EQ(hook.seen[1].caption, "Password Incorrect");
+  EXPECT_EQ(hook.seen[1].text, "The password you entered is not correct.");
+  EXPECT_FALSE(hook.seen[1].hasIcon);
+  EXPECT_EQ(hook.seen[2].caption, "Remove Password");  // asked again
+
+  // The question before removing it: Yes and No, no icon; No keeps the password.
+  Alert question{RemovePasswordQuestion, RemovePasswordCaption, AlertButtons::YesNo,
+                 AlertIcon::None, AlertOwner::MainWindow()};
+  hook.Press(IDNO);
+  EXPECT_EQ(app.alerts.Show(question), AlertResult::No);
+  ASSERT_EQ(hook.seen.size(), 4u);
+  EXPECT_FALSE(hook.seen[3].hasIcon);
+  app.options.ClearPassword();
+}
+
+// The Linux path of a Windows path, as Wine reports it.
+std::string LinuxPathOf(const std::string& path) {
+  using UnixFileName = char*(CDECL*)(LPCWSTR);
+  const auto unixFileName = reinterpret_cast<UnixFileName>(reinterpret_cast<void (*)()>(
+      ::GetProcAddress(::GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+  if (unixFileName == nullptr) return path;
+  std::wstring wide(path.begin(), path.end());
+  char* unixPath = unixFileName(wide.c_str());
+  if (unixPath == nullptr) return path;
+  std::string result = unixPath;
+  ::HeapFree(::GetProcessHeap(), 0, unixPath);
+  return result;
+}
+
+// The browsers winebrowser tries, for one test.
+class WineBrowsers {
+ public:
+  explicit WineBrowsers(const char* list) {
+    ::RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Wine\\WineBrowser", 0, nullptr, 0,
+                      KEY_ALL_ACCESS, nullptr, &m_key, nullptr);
+    DWORD size = sizeof m_saved;
+    m_hadValue = ::RegQueryValueExA(m_key, "Browsers", nullptr, nullptr,
+                                    reinterpret_cast<BYTE*>(m_saved), &size) == ERROR_SUCCESS;
+    ::RegSetValueExA(m_key, "Browsers", 0, REG_SZ, reinterpret_cast<const BYTE*>(list),
+                     static_cast<DWORD>(std::strlen(list) + 1));
+  }
+  ~WineBrowsers() {
+    if (m_hadValue) {
+      ::RegSetValueExA(m_key, "Browsers", 0, REG_SZ, reinterpret_cast<const BYTE*>(m_saved),
+                       static_cast<DWORD>(std::strlen(m_saved) + 1));
+    } else {
+      ::RegDeleteValueA(m_key, "Browsers");
+    }
+    ::RegCloseKey(m_key);
+  }
+
+ private:
+  HKEY m_key = nullptr;
+  char m_saved[512] = {};
+  bool m_hadValue = false;
+};
+
+TEST(Dialogs, AHelpPageThatCannotBeOpenedIsNamed) {
+  const std::string page = win32::HelpPagePath();
+  ASSERT_EQ(page, ProgramFolder() + "\\help\\index.html");
+  // Under Wine the page is named by its Linux path, which the browser there understands.
+  const std::string shown = win32::RunningUnderWine()
+                                ? LinuxPathOf(ProgramFolder()) + "/help/index.html"
+                                : page;
+  const std::string told =
+      "Tallyfold could not open its help page " + shown + ". Open it in a web browser.";
+  std::error_code ignored;
+  std::filesystem::remove_all(ProgramFolder() + "\\help", ignored);
+
+  // No page in the program folder: F1 says so.
+  {
+    MessageBoxHook hook;
+    EXPECT_FALSE(win32::OpenHelpPage(MainWindow()));
+    ASSERT_EQ(hook.seen.size(), 1u);
+    EXPECT_EQ(hook.seen[0].caption, "Tallyfold Help");
+    EXPECT_EQ(hook.seen[0].text, told);
+  }
+  // The About box's link opens the same page, also with the keyboard, and says the same.
+  {
+    const HWND about =
+        win32::RunModelessDialog(MainWindow(), AboutDialog, &win32::AboutDialogProc, 0);
+    ASSERT_NE(about, nullptr);
+    ::ShowWindow(about, SW_SHOW);
+    PumpMessages();
+    MessageBoxHook hook;
+    hook.Ignore(about);
+    const HWND link = ::GetDlgItem(about, IdAboutLink);
+    ::SetFocus(link);
+    MSG enter{link, WM_KEYDOWN, VK_RETURN, 0x001C0001, 0, {}};
+    EXPECT_TRUE(::IsDialogMessageA(about, &enter));
+    PumpMessages();
+    EXPECT_TRUE(::IsWindowVisible(about)) << "Enter on the link pressed OK";
+    ASSERT_EQ(hook.seen.size(), 1u);
+    EXPECT_EQ(hook.seen[0].caption, "Tallyfold Help");
+    EXPECT_EQ(hook.seen[0].text, told);
+    ::DestroyWindow(about);
+  }
+  if (!win32::RunningUnderWine()) return;
+
+  // Under Wine the page goes to the Linux browser through winebrowser: with none of its
+  // browsers installed the message names the page; with one, nothing is said.
+  std::filesystem::create_directories(ProgramFolder() + "\\help");
+  std::ofstream(page) << "<html><body>Help</body></html>\n";
+  {
+    WineBrowsers none("tallyfold-test-no-such-browser");
+    MessageBoxHook hook;
+    EXPECT_FALSE(win32::OpenHelpPage(MainWindow()));
+    ASSERT_EQ(hook.seen.size(), 1u);
+    EXPECT_EQ(hook.seen[0].text, told);
+  }
+  {
+    WineBrowsers one("true");  // a program that is always there and opens nothing
+    MessageBoxHook hook;
+    EXPECT_TRUE(win32::OpenHelpPage(MainWindow()));
+    EXPECT_TRUE(hook.seen.empty());
+  }
+  std::filesystem::remove_all(ProgramFolder() + "\\help", ignored);
+  PumpMessages();
 }
 
 class ChoiceDialog final : public win32::DialogBaseClass {

@@ -39,6 +39,17 @@ LRESULT CALLBACK MessageBoxHook::Hook(int code, WPARAM wParam, LPARAM lParam) {
 void MessageBoxHook::Answer(HWND box) {
   if (m_ignored.count(box) != 0) return;
   SeenBox seenBox{TextOf(box), TextOf(::GetDlgItem(box, 0xFFFF))};
+  const LRESULT defaultId = ::SendMessageA(box, DM_GETDEFID, 0, 0);
+  if (HIWORD(defaultId) == DC_HASDEFID) seenBox.defaultId = LOWORD(defaultId);
+  // The icon of a message box: control stc1 under Wine, 20 on Windows. The box is not shown
+  // yet, so its controls are looked at by their style.
+  for (const int iconId : {0x0440, 20}) {
+    const HWND icon = ::GetDlgItem(box, iconId);
+    if (icon != nullptr && (::GetWindowLongA(icon, GWL_STYLE) & WS_VISIBLE) != 0 &&
+        ::SendMessageA(icon, STM_GETICON, 0, 0) != 0) {
+      seenBox.hasIcon = true;
+    }
+  }
   seen.push_back(seenBox);
   int button = IDOK;
   if (!m_presses.empty()) {
@@ -48,6 +59,10 @@ void MessageBoxHook::Answer(HWND box) {
     button = IDCANCEL;
   }
   // Posted, so the box has finished activating when it is pressed.
+  if (button == EnterKey) {
+    ::PostMessageA(box, WM_KEYDOWN, VK_RETURN, 1);
+    return;
+  }
   ::PostMessageA(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
                  reinterpret_cast<LPARAM>(::GetDlgItem(box, button)));
 }

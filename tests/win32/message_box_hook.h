@@ -14,6 +14,8 @@ namespace tallyfold::win32test {
 struct SeenBox {
   std::string caption;
   std::string text;  // the message text of a message box (control 0xFFFF)
+  int defaultId = 0;     // a dialog's default button (DM_GETDEFID), 0 for none
+  bool hasIcon = false;  // a message box shows an icon beside its text
 };
 
 class MessageBoxHook {
@@ -26,6 +28,8 @@ class MessageBoxHook {
   // The buttons to press, in order; once used up every box gets IDOK (or IDCANCEL when it has
   // no OK button).
   void Press(int buttonId) { m_presses.push_back(buttonId); }
+  // Enter, as a person presses it: the dialog manager picks the button.
+  void PressEnter() { m_presses.push_back(EnterKey); }
   // A dialog the test drives itself (a modeless one) is neither answered nor recorded.
   void Ignore(HWND dialog) { m_ignored.insert(dialog); }
 
@@ -34,6 +38,8 @@ class MessageBoxHook {
  private:
   static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam);
   void Answer(HWND box);
+
+  static constexpr int EnterKey = -1;
 
   HHOOK m_hook = nullptr;
   std::deque<int> m_presses;

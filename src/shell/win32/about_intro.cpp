@@ -123,6 +123,8 @@ LRESULT CALLBACK HotLinkTextWndProc(HWND window, UINT message, WPARAM wParam, LP
   }
 }
 
+std::string ExistingLinuxPath(const std::string& path);
+
 // Under Wine the shell gives pages to winebrowser and reports success before it knows whether
 // a browser started; winebrowser itself ends with 0 only when it started one. launched is
 // false when winebrowser could not be run at all.
@@ -145,18 +147,35 @@ bool OpenWithWineBrowser(const std::string& path, bool& launched) {
   return opened;
 }
 
-// The Linux path of a file under Wine, or the path as it is when Wine cannot say.
+// The Linux path of a file under Wine, or the path as it is when Wine cannot say. Wine names
+// only files whose folder exists; for a missing folder the nearest folder that exists is
+// named and the rest of the path added to it.
 std::string LinuxPath(const std::string& path) {
+  const std::string named = ExistingLinuxPath(path);
+  if (!named.empty()) return named;
+  const std::size_t cut = path.find_last_of('\\');
+  if (cut == std::string::npos || cut == 0) return path;
+  const std::string folder = LinuxPath(path.substr(0, cut));
+  if (folder.empty() || folder[0] != '/') return path;
+  std::string rest = path.substr(cut + 1);
+  for (char& c : rest) {
+    if (c == '\\') c = '/';
+  }
+  return folder + (folder.back() == '/' ? "" : "/") + rest;
+}
+
+// Wine's name for a path whose folder exists, or empty.
+std::string ExistingLinuxPath(const std::string& path) {
   using UnixFileName = char*(CDECL*)(LPCWSTR);
   const auto unixFileName = reinterpret_cast<UnixFileName>(reinterpret_cast<void (*)()>(
       ::GetProcAddress(::GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
-  if (unixFileName == nullptr) return path;
+  if (unixFileName == nullptr) return {};
   const int length = ::MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, nullptr, 0);
-  if (length <= 0) return path;
+  if (length <= 0) return {};
   std::wstring wide(static_cast<std::size_t>(length), L'\0');
   ::MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide.data(), length);
   char* unixPath = unixFileName(wide.c_str());
-  if (unixPath == nullptr) return path;
+  if (unixPath == nullptr) return {};
   std::string result = unixPath;
   ::HeapFree(::GetProcessHeap(), 0, unixPath);
   return result;
@@ -227,7 +246,9 @@ INT_PTR CALLBACK AboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARA
       ::SendDlgItemMessageA(dialog, IdAboutLink, HotLinkSetAddress,
                             reinterpret_cast<WPARAM>(HelpPagePath().c_str()), 0);
       PlaceDialog(dialog, AboutDialog, 0, 0);
-      return 1;
+      // OK has the focus, so Enter closes the box; Tab reaches the link before it.
+      ::SetFocus(::GetDlgItem(dialog, IDOK));
+      return 0;
     case WM_COMMAND:
       if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
         ::EndDialog(dialog, LOWORD(wParam));
