@@ -5,6 +5,7 @@
 #include <string>
 
 #include "register/transaction_list.h"
+#include "register/undo_history.h"
 #include "store/account_info.h"
 #include "store/account_header.h"
 #include "store/data_file.h"
@@ -30,6 +31,9 @@ struct AccountState {
   // finds the sheet unchanged leaves the file alone (one write less on the stick per row).
   AccountInfoFields writtenInfo;
   std::string writtenInfoPath;
+  // The changes saved since the account was opened, for Undo and Redo. Every save records
+  // its step here.
+  UndoHistory history;
 };
 
 // What a load found in the file, for tools that report on it.
