@@ -137,9 +137,11 @@ bool OnlyMarksDiffer(const TransactionRecord& a, const TransactionRecord& b) {
 std::size_t UndoStep::Bytes() const {
   std::size_t bytes = sizeof(UndoStep) + label.capacity() +
                       (removed.capacity() + inserted.capacity()) * sizeof(PlacedRecord);
-  if (infoChanged) {
-    for (const std::string& field : infoBefore) bytes += field.capacity();
-    for (const std::string& field : infoAfter) bytes += field.capacity();
+  if (header) bytes += sizeof(HeaderChange);
+  if (info) {
+    bytes += sizeof(InfoChange);
+    for (const std::string& field : info->before) bytes += field.capacity();
+    for (const std::string& field : info->after) bytes += field.capacity();
   }
   return bytes;
 }
@@ -154,7 +156,7 @@ std::string StepName(const UndoStep& step, const DateConverter& dates) {
   const std::size_t removed = step.removed.size();
   const std::size_t inserted = step.inserted.size();
   if (removed == 0 && inserted == 0) {
-    if (step.headerChanged) return "Rename";
+    if (step.header) return "Rename";
     return "Account Information";
   }
   if (removed == 0 && inserted == 1) return "New Transaction";
@@ -306,14 +308,10 @@ std::optional<UndoStep> UndoHistory::Diff(const AccountState& account,
   }
 
   if (!SameHeader(account.header, m_fileHeader)) {
-    step.headerChanged = true;
-    step.headerBefore = m_fileHeader;
-    step.headerAfter = account.header;
+    step.header = std::make_unique<HeaderChange>(HeaderChange{m_fileHeader, account.header});
   }
   if (account.info != m_fileInfo) {
-    step.infoChanged = true;
-    step.infoBefore = m_fileInfo;
-    step.infoAfter = account.info;
+    step.info = std::make_unique<InfoChange>(InfoChange{m_fileInfo, account.info});
   }
   step.removed.shrink_to_fit();
   step.inserted.shrink_to_fit();
@@ -412,8 +410,8 @@ std::optional<std::uint64_t> UndoHistory::RevertPending(AccountState& account,
   std::optional<UndoStep> pending = PendingChanges(account, files);
   if (!pending) return std::nullopt;
   Rewrite(account.list, pending->inserted, pending->removed);
-  if (pending->headerChanged) account.header = pending->headerBefore;
-  if (pending->infoChanged) account.info = pending->infoBefore;
+  if (pending->header) account.header = pending->header->before;
+  if (pending->info) account.info = pending->info->before;
   m_cursor = m_fileCursor;
   m_pendingReplay = false;
   return TouchedPosition(pending->removed, pending->inserted);
@@ -430,16 +428,16 @@ void UndoHistory::DropUnsavedBlankTail(AccountState& account) const {
 std::uint64_t UndoHistory::Undo(AccountState& account) {
   const UndoStep& step = m_steps[--m_cursor];
   Rewrite(account.list, step.inserted, step.removed);
-  if (step.headerChanged) account.header = step.headerBefore;
-  if (step.infoChanged) account.info = step.infoBefore;
+  if (step.header) account.header = step.header->before;
+  if (step.info) account.info = step.info->before;
   return TouchedPosition(step.removed, step.inserted);
 }
 
 std::uint64_t UndoHistory::Redo(AccountState& account) {
   const UndoStep& step = m_steps[m_cursor++];
   Rewrite(account.list, step.removed, step.inserted);
-  if (step.headerChanged) account.header = step.headerAfter;
-  if (step.infoChanged) account.info = step.infoAfter;
+  if (step.header) account.header = step.header->after;
+  if (step.info) account.info = step.info->after;
   return TouchedPosition(step.inserted, step.removed);
 }
 

@@ -40,18 +40,24 @@ struct PlacedRecord {
   TransactionRecord record{};
 };
 
+struct HeaderChange {
+  ACCOUNTDATA before{};
+  ACCOUNTDATA after{};
+};
+
+struct InfoChange {
+  AccountInfoFields before;
+  AccountInfoFields after;
+};
+
 struct UndoStep {
   std::vector<PlacedRecord> removed;   // positions before the step, ascending; bytes before
   std::vector<PlacedRecord> inserted;  // positions after the step, ascending; bytes after
-  bool headerChanged = false;
-  ACCOUNTDATA headerBefore{};
-  ACCOUNTDATA headerAfter{};
-  bool infoChanged = false;
-  AccountInfoFields infoBefore;
-  AccountInfoFields infoAfter;
+  std::unique_ptr<HeaderChange> header;  // only when the step changed the header
+  std::unique_ptr<InfoChange> info;      // only when it changed the information sheet
   std::string label;  // a command's own name for the step (an import), else empty
 
-  bool Empty() const { return removed.empty() && inserted.empty() && !headerChanged && !infoChanged; }
+  bool Empty() const { return removed.empty() && inserted.empty() && !header && !info; }
   // The memory the step holds.
   std::size_t Bytes() const;
 };
