@@ -153,6 +153,18 @@ void BM_UndoRedo(benchmark::State& state, Measured measured) {
                                      static_cast<double>(r->account.history.StepCount());
 }
 
+// The edit alone, with the history recording its steps or without any history: what the
+// recording adds to every save (a fingerprint of each record and the comparison).
+void BM_EditSave(benchmark::State& state, bool recording) {
+  auto r = std::make_unique<UndoableRegister>(static_cast<std::size_t>(state.range(0)));
+  if (!r->saved) return state.SkipWithError("the account file could not be written");
+  if (!recording) r->account.history.Clear();
+  int round = 0;
+  for (auto _ : state) r->EditInTheMiddle(round++);
+  if (r->alerts.shown != 0 || r->account.g_NeedsSaving) return state.SkipWithError("not saved");
+  state.counters["steps"] = static_cast<double>(r->account.history.StepCount());
+}
+
 // 1,000 edits, each one saved step: what the history holds (the steps, and the fingerprint of
 // each record of the file, 8 bytes a record).
 void BM_UndoHistoryMemory(benchmark::State& state) {
@@ -176,6 +188,10 @@ BENCHMARK_CAPTURE(BM_UndoRedo, Undo, Measured::Undo)
     ->Arg(1000)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_UndoRedo, Redo, Measured::Redo)
     ->Arg(1000)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_EditSave, Recording, true)
+    ->Arg(100000)->Arg(1000000)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_EditSave, NoHistory, false)
+    ->Arg(100000)->Arg(1000000)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UndoHistoryMemory)->Arg(1000)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

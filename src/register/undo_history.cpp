@@ -363,13 +363,14 @@ void UndoHistory::AfterWrite(const AccountState& account, bool recordsWritten) {
     m_cursor = m_fileCursor;
     DropSteps(m_cursor);
     if (!m_label.empty()) m_writingStep->label = std::move(m_label);
-    m_label.clear();
     Push(std::move(*m_writingStep));
     m_fileCursor = m_cursor;
   } else {
     m_cursor = m_fileCursor;
   }
   m_writingStep.reset();
+  // A label names the step of the save it was given for, never a later one.
+  m_label.clear();
   m_pendingReplay = false;
   m_pendingFingerprints.clear();
   Rebase(account, std::move(m_writing));
@@ -380,11 +381,16 @@ void UndoHistory::Push(UndoStep step) {
   m_bytes += step.Bytes();
   m_steps.push_back(std::move(step));
   m_cursor = m_steps.size();
-  while (!m_steps.empty() && (m_steps.size() > UndoStepLimit || m_bytes > UndoByteLimit)) {
+  while (!m_steps.empty() && (m_steps.size() > m_stepLimit || m_bytes > m_byteLimit)) {
     m_bytes -= m_steps.front().Bytes();
     m_steps.pop_front();
     if (m_cursor > 0) --m_cursor;
   }
+}
+
+void UndoHistory::SetLimits(std::size_t steps, std::size_t bytes) {
+  m_stepLimit = steps;
+  m_byteLimit = bytes;
 }
 
 void UndoHistory::DropSteps(std::size_t from) {

@@ -110,6 +110,9 @@ class UndoHistory {
   std::uint64_t Undo(AccountState& account);
   std::uint64_t Redo(AccountState& account);
 
+  // The most steps and bytes kept (UndoStepLimit, UndoByteLimit); the oldest steps go first.
+  void SetLimits(std::size_t steps, std::size_t bytes);
+
   std::size_t StepCount() const { return m_steps.size(); }
   std::size_t Cursor() const { return m_cursor; }
   std::size_t StepBytes() const { return m_bytes; }
@@ -125,6 +128,8 @@ class UndoHistory {
   void Rebase(const AccountState& account, std::vector<std::uint64_t> fingerprints);
 
   bool m_armed = false;
+  std::size_t m_stepLimit = UndoStepLimit;
+  std::size_t m_byteLimit = UndoByteLimit;
   std::deque<UndoStep> m_steps;
   std::size_t m_cursor = 0;       // steps before it are done, from it on they can be redone
   std::size_t m_bytes = 0;

@@ -138,6 +138,17 @@ TEST_F(UndoTest, EachKindOfChangeIsUndoneAndRedoneToTheByte) {
        "Check 3"},
       {"Delete Transaction",
        [](UndoTest& t) { t.Click(2, DateField); t.commands.DeleteTransaction(); }, "Check 3"},
+      {"Delete Transaction",  // the last record emptied and left: the register drops it
+       [](UndoTest& t) {
+         for (int field : {NumField, DescriptionField, PaymentField, DateField}) {
+           t.Click(4, field);
+           t.Erase();
+         }
+         t.Up();
+         EXPECT_EQ(t.account.list.size(), 4u);
+         EXPECT_TRUE(t.reg->CheckBeforeCommand());
+       },
+       "Check 5"},
       {"Reconcile Mark",
        [](UndoTest& t) { t.Retype(1, MarkField, "R"); t.Leave(); }, "Check 2"},
       {"Rename",
@@ -391,6 +402,42 @@ TEST_F(UndoTest, ALongDayOfWorkIsUndoneAndRedoneExactly) {
     ASSERT_EQ(File(), states[at]);
   }
   EXPECT_FALSE(undo.CanUndo());
+}
+
+TEST_F(UndoTest, TheOldestStepsGoBeyondTheLimits) {
+  OpenUndoable(Checks(5));
+  account.history.SetLimits(3, UndoByteLimit);
+  std::vector<Bytes> states{File()};
+  for (int i = 0; i < 5; ++i) {
+    Retype(1, DescriptionField, "Edit " + std::to_string(i));
+    Leave();
+    states.push_back(File());
+  }
+  EXPECT_EQ(account.history.StepCount(), 3u);
+  for (int i = 4; i >= 2; --i) {
+    ASSERT_TRUE(undo.Undo());
+    EXPECT_EQ(File(), states[static_cast<std::size_t>(i)]);
+  }
+  EXPECT_FALSE(undo.CanUndo());
+
+  // By size: a step of one edited record is a few hundred bytes.
+  OpenUndoable(Checks(5));
+  account.history.SetLimits(UndoStepLimit, 1000);
+  for (int i = 0; i < 5; ++i) {
+    Retype(1, DescriptionField, "Edit " + std::to_string(i));
+    Leave();
+  }
+  EXPECT_EQ(account.history.StepCount(), 2u);
+  EXPECT_LE(account.history.StepBytes(), 1000u);
+}
+
+TEST_F(UndoTest, ALabelNamesOnlyTheSaveItWasGivenFor) {
+  OpenUndoable(Checks(5));
+  account.history.LabelNextStep(ImportStepName(0));
+  ASSERT_TRUE(SaveAccount(account, dataFile, alerts, -1));  // an import that added nothing
+  Retype(1, DescriptionField, "Rent");
+  Leave();
+  EXPECT_EQ(undo.UndoMenuText(), "&Undo Edit of 01/02/13 Rent\tCtrl+Z");
 }
 
 TEST(UndoHistoryTest, StepsHoldOnlyTheRecordsTheyChanged) {
