@@ -84,13 +84,8 @@ bool UndoCommands::PutBackUnsaved() {
   if (changed) position = m_account.history.RevertPending(m_account, m_dataFile.files());
   m_account.g_NeedsSaving = false;
   m_grid.SyncSavePending();
-  if (position) {
-    ShowPosition(*position);
-  } else {
-    // Only the row's texts were typed: the row shows its record again.
-    m_account.list.rowNodes.fill(nullptr);
-    m_grid.RefreshRegister(true);
-  }
+  // Only the row's texts were typed: the row shows its record again.
+  Show(position);
   return true;
 }
 
@@ -108,12 +103,12 @@ bool UndoCommands::Undo() {
   if (!history.CanUndo()) return false;
   history.DropUnsavedBlankTail(m_account);
   const ACCOUNTDATA header = m_account.header;
-  const std::uint64_t position = history.Undo(m_account);
+  const std::optional<std::uint64_t> position = history.Undo(m_account);
   SaveStep();
   if (std::memcmp(&header, &m_account.header, sizeof header) != 0 && m_headerChanged) {
     m_headerChanged();
   }
-  ShowPosition(position);
+  Show(position);
   return true;
 }
 
@@ -125,13 +120,20 @@ bool UndoCommands::Redo() {
   if (!history.CanRedo()) return true;
   history.DropUnsavedBlankTail(m_account);
   const ACCOUNTDATA header = m_account.header;
-  const std::uint64_t position = history.Redo(m_account);
+  const std::optional<std::uint64_t> position = history.Redo(m_account);
   SaveStep();
   if (std::memcmp(&header, &m_account.header, sizeof header) != 0 && m_headerChanged) {
     m_headerChanged();
   }
-  ShowPosition(position);
+  Show(position);
   return true;
+}
+
+void UndoCommands::Show(std::optional<std::uint64_t> position) {
+  if (position) return ShowPosition(*position);
+  // No record changed (a rename, the sheet, typing): the register stays where it is.
+  m_account.list.rowNodes.fill(nullptr);
+  m_grid.RefreshRegister(true);
 }
 
 void UndoCommands::ShowPosition(std::uint64_t position) {

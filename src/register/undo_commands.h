@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "register/multi_records.h"
@@ -38,6 +39,7 @@ class UndoCommands {
  private:
   bool PutBackUnsaved();
   void SaveStep();
+  void Show(std::optional<std::uint64_t> position);
   void ShowPosition(std::uint64_t position);
 
   AccountState& m_account;

@@ -118,11 +118,11 @@ void Rewrite(TransactionList& list, const std::vector<PlacedRecord>& drop,
   if (list.topNode == nullptr) list.topNode = list.head;
 }
 
-std::uint64_t TouchedPosition(const std::vector<PlacedRecord>& shown,
-                              const std::vector<PlacedRecord>& gone) {
+std::optional<std::uint64_t> TouchedPosition(const std::vector<PlacedRecord>& shown,
+                                             const std::vector<PlacedRecord>& gone) {
   if (!shown.empty()) return shown.front().position;
   if (!gone.empty()) return gone.front().position;
-  return 0;
+  return std::nullopt;
 }
 
 bool OnlyMarksDiffer(const TransactionRecord& a, const TransactionRecord& b) {
@@ -431,7 +431,7 @@ void UndoHistory::DropUnsavedBlankTail(AccountState& account) const {
   }
 }
 
-std::uint64_t UndoHistory::Undo(AccountState& account) {
+std::optional<std::uint64_t> UndoHistory::Undo(AccountState& account) {
   const UndoStep& step = m_steps[--m_cursor];
   Rewrite(account.list, step.inserted, step.removed);
   if (step.header) account.header = step.header->before;
@@ -439,7 +439,7 @@ std::uint64_t UndoHistory::Undo(AccountState& account) {
   return TouchedPosition(step.removed, step.inserted);
 }
 
-std::uint64_t UndoHistory::Redo(AccountState& account) {
+std::optional<std::uint64_t> UndoHistory::Redo(AccountState& account) {
   const UndoStep& step = m_steps[m_cursor++];
   Rewrite(account.list, step.removed, step.inserted);
   if (step.header) account.header = step.header->after;

@@ -106,9 +106,10 @@ class UndoHistory {
   void DropUnsavedBlankTail(AccountState& account) const;
 
   // Undo and Redo change the list, header and sheet to the state before (after) the step and
-  // move through the history; the caller saves. The position of the record to show.
-  std::uint64_t Undo(AccountState& account);
-  std::uint64_t Redo(AccountState& account);
+  // move through the history; the caller saves. The position of the record to show, none
+  // when the step changed only the header or the sheet.
+  std::optional<std::uint64_t> Undo(AccountState& account);
+  std::optional<std::uint64_t> Redo(AccountState& account);
 
   // The most steps and bytes kept (UndoStepLimit, UndoByteLimit); the oldest steps go first.
   void SetLimits(std::size_t steps, std::size_t bytes);

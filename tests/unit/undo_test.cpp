@@ -202,14 +202,18 @@ TEST_F(UndoTest, EachKindOfChangeIsUndoneAndRedoneToTheByte) {
   }
 }
 
-TEST_F(UndoTest, RenameUndoneGivesTheOldNameToTheTitle) {
-  OpenUndoable(Checks(3));
+TEST_F(UndoTest, RenameUndoneGivesTheOldNameToTheTitleAndLeavesTheRegisterWhereItWas) {
+  OpenUndoable(Checks(40));
+  Click(7, DescriptionField);
+  const int top = TopIndex();
   dialogs.Next({TypeInto(RenameField, "Joint"), PressButton(OkButton)});
   commands.RenameAccount();
   EXPECT_EQ(FieldText(account.header.accountName), "Joint");
   undo.Undo();
   EXPECT_EQ(FieldText(account.header.accountName), "Household");
   EXPECT_EQ(titleChanges, 1);
+  EXPECT_EQ(TopIndex(), top);
+  EXPECT_EQ(FocusedRow(), 7);
 }
 
 TEST_F(UndoTest, AnUndoShowsTheRecordItBringsBackAcrossAReorderAndAPage) {
@@ -303,6 +307,12 @@ TEST_F(UndoTest, AnUndoWhoseSaveFailsStaysPendingAndIsSavedLater) {
   EXPECT_EQ(File(), rent);  // the file is whole, as before
   EXPECT_TRUE(NeedsSaving());
   EXPECT_EQ(Cell(1, DescriptionField), "Check 2");
+  // Closing now finds the failed save, as after any failed save (the window then asks
+  // whether to close anyway).
+  alerts.shown.clear();
+  EXPECT_FALSE(reg->CheckBeforeCommand());
+  EXPECT_TRUE(reg->LastSaveFailed());
+  EXPECT_EQ(File(), rent);
 
   // The next save writes it; the step can then be redone.
   files.failReplace = false;
