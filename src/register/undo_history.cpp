@@ -12,9 +12,11 @@
 namespace tallyfold {
 namespace {
 
-// Beyond this many differences in the changed stretch a save keeps the whole stretch (a
-// large import): the search for the shortest edit would cost more than the step saves.
+// Beyond this many differences in the changed stretch, or this much work looking for them, a
+// save keeps the whole stretch (a large import scattered through a long account): the search
+// for the shortest edit would cost more than the step saves.
 constexpr std::int64_t MaxEditDistance = 1000;
+constexpr std::int64_t MaxEditWork = 200'000'000;
 
 bool IsBlank(const TransactionRecord& record) {
   static const TransactionRecord blank{};
@@ -35,15 +37,19 @@ bool ShortestEdit(const std::uint64_t* a, std::int64_t n, const std::uint64_t* b
   std::vector<std::int64_t> v(static_cast<std::size_t>(2 * limit + 3), 0);
   std::vector<std::vector<std::int64_t>> trace;
   auto at = [&](std::int64_t k) -> std::int64_t& { return v[static_cast<std::size_t>(offset + k)]; };
+  std::int64_t work = 0;
   for (std::int64_t d = 0; d <= limit; ++d) {
     trace.emplace_back(v.begin() + (offset - d - 1), v.begin() + (offset + d + 2));
     for (std::int64_t k = -d; k <= d; k += 2) {
       std::int64_t x = (k == -d || (k != d && at(k - 1) < at(k + 1))) ? at(k + 1) : at(k - 1) + 1;
       std::int64_t y = x - k;
+      const std::int64_t start = x;
       while (x < n && y < m && a[x] == b[y]) {
         ++x;
         ++y;
       }
+      work += 1 + (x - start);
+      if (work > MaxEditWork) return false;
       at(k) = x;
       if (x < n || y < m) continue;
       // Back from the end to the start, one edit per round.
@@ -123,6 +129,18 @@ std::optional<std::uint64_t> TouchedPosition(const std::vector<PlacedRecord>& sh
   if (!shown.empty()) return shown.front().position;
   if (!gone.empty()) return gone.front().position;
   return std::nullopt;
+}
+
+// Reads exactly size bytes, however the handle hands them out.
+bool ReadFully(platform::FileHandle& file, void* buffer, std::size_t size) {
+  auto* bytes = static_cast<unsigned char*>(buffer);
+  std::size_t done = 0;
+  while (done < size) {
+    std::size_t got = 0;
+    if (!file.Read(bytes + done, size - done, got) || got == 0) return false;
+    done += got;
+  }
+  return true;
 }
 
 bool OnlyMarksDiffer(const TransactionRecord& a, const TransactionRecord& b) {
@@ -280,31 +298,43 @@ std::optional<UndoStep> UndoHistory::Diff(const AccountState& account,
     }
   }
 
-  // The records taken out, from the file they are about to leave.
+  // The records taken out, from the file they are about to leave, read a run of neighbours
+  // at a time.
   if (!removed.empty()) {
     std::unique_ptr<platform::FileHandle> file =
         files.Open(account.currentAccountPath, platform::FileAccess::Read,
                    platform::FileShare::ShareRead, platform::FileDisposition::OpenExisting);
     if (file == nullptr) return std::nullopt;
+    constexpr std::size_t RunRecords = 512;
+    std::vector<TransactionRecord> run(std::min<std::size_t>(RunRecords, removed.size()));
     step.removed.reserve(removed.size());
-    for (std::int64_t at : removed) {
-      const std::int64_t position = at + prefix;
-      PlacedRecord item;
-      item.position = static_cast<std::uint64_t>(position);
-      std::int64_t reached = 0;
-      std::size_t got = 0;
-      if (!file->Seek(static_cast<std::int64_t>(AccountRecordSize) * (position + 1),
-                      platform::SeekOrigin::Begin, reached) ||
-          !file->Read(&item.record, sizeof item.record, got) || got != sizeof item.record ||
-          RecordFingerprint(item.record) != was[static_cast<std::size_t>(position)]) {
-        file->Close();
-        WriteLog("UndoHistory: the file does not hold the records last saved\n%s",
-                 account.currentAccountPath.c_str());
-        return std::nullopt;
+    bool sound = true;
+    for (std::size_t first = 0; first < removed.size() && sound;) {
+      std::size_t last = first + 1;
+      while (last < removed.size() && last - first < run.size() &&
+             removed[last] == removed[last - 1] + 1) {
+        ++last;
       }
-      step.removed.push_back(item);
+      const std::int64_t position = removed[first] + prefix;
+      const std::size_t bytes = (last - first) * sizeof(TransactionRecord);
+      std::int64_t reached = 0;
+      sound = file->Seek(static_cast<std::int64_t>(AccountRecordSize) * (position + 1),
+                         platform::SeekOrigin::Begin, reached) &&
+              ReadFully(*file, run.data(), bytes);
+      for (std::size_t i = first; i < last && sound; ++i) {
+        const std::size_t at = static_cast<std::size_t>(removed[i] + prefix);
+        const TransactionRecord& record = run[i - first];
+        sound = RecordFingerprint(record) == was[at];
+        step.removed.push_back({static_cast<std::uint64_t>(at), record});
+      }
+      first = last;
     }
     file->Close();
+    if (!sound) {
+      WriteLog("UndoHistory: the file does not hold the records last saved\n%s",
+               account.currentAccountPath.c_str());
+      return std::nullopt;
+    }
   }
 
   if (!SameHeader(account.header, m_fileHeader)) {

@@ -450,6 +450,45 @@ TEST_F(UndoTest, ALabelNamesOnlyTheSaveItWasGivenFor) {
   EXPECT_EQ(undo.UndoMenuText(), "&Undo Edit of 01/02/13 Rent\tCtrl+Z");
 }
 
+// Many changes in one save, as a command that works on the whole account makes them: records
+// taken out, put in, changed and moved all over a long account. Each save is one step whose
+// undo gives the file back exactly, whether the step is found change by change or (beyond a
+// thousand changes) as the whole stretch they span.
+TEST_F(UndoTest, ManyScatteredChangesInOneSaveAreOneExactStep) {
+  for (const int changes : {7, 60, 1500}) {
+    SCOPED_TRACE(changes);
+    OpenUndoable(Checks(3000), ViewFilter::All);
+    const Bytes before = File();
+    std::mt19937 random(static_cast<unsigned>(changes));
+    TransactionList& list = account.list;
+    for (int i = 0; i < changes; ++i) {
+      std::vector<TransactionNode*> nodes;
+      for (TransactionNode* node = list.head; node != nullptr; node = node->next) nodes.push_back(node);
+      TransactionNode* node = nodes[std::uniform_int_distribution<std::size_t>(0, nodes.size() - 1)(random)];
+      list.rowNodes.fill(nullptr);
+      list.rowNodes[0] = node;
+      switch (i % 4) {
+        case 0: list.DeleteRowRecord(0); break;
+        case 1: *list.InsertBlankBefore(0)->record = MakeRecord(2014, 3, 1 + i % 28, "", "In", 1.0 + i, 0); break;
+        case 2: SetFieldText(node->record->description, "Changed " + std::to_string(i)); break;
+        default: std::swap(node->record, nodes.front()->record); break;  // a move
+      }
+    }
+    list.rowNodes.fill(nullptr);
+    list.topNode = list.head;
+    ASSERT_TRUE(SaveAccount(account, dataFile, alerts, -1));
+    const Bytes after = File();
+    EXPECT_EQ(account.history.StepCount(), 1u);
+    reg->RefreshRegister(true);
+    ASSERT_TRUE(undo.Undo());
+    EXPECT_EQ(File(), before);
+    ASSERT_TRUE(undo.Redo());
+    EXPECT_EQ(File(), after);
+    ExpectSound("after the redo");
+    reg->CloseRegister();
+  }
+}
+
 TEST(UndoHistoryTest, StepsHoldOnlyTheRecordsTheyChanged) {
   UndoStep step;
   step.removed.push_back({5, {}});
