@@ -90,6 +90,16 @@ class UndoTest : public ::testing::Test, public RegisterSession {
     }
     ASSERT_GE(FocusedRow(), 0);
     EXPECT_LE(FocusedRow(), reg->g_count_rec_displayed());
+    // Each row shows a record of the view, as it is kept.
+    for (int row = 0; row <= reg->g_count_rec_displayed(); ++row) {
+      const TransactionNode* node = account.list.rowNodes[static_cast<std::size_t>(row)];
+      ASSERT_NE(node, nullptr) << "row " << row;
+      EXPECT_TRUE(account.list.IsVisible(*node)) << "row " << row;
+      const RowTexts texts = RecordFieldTexts(*node->record, dates);
+      for (int field = MarkField; field < BalanceField; ++field) {
+        EXPECT_EQ(Cell(row, field), texts[static_cast<std::size_t>(field)]) << "row " << row;
+      }
+    }
     double total = 0;
     for (const TransactionRecord& record : saved) total += record.deposit - record.payment;
     EXPECT_EQ(EndingBox(), BalanceFieldText(total));
@@ -338,9 +348,11 @@ TEST_F(UndoTest, ClosingTheAccountForgetsItsHistory) {
 }
 
 TEST_F(UndoTest, ALongDayOfWorkIsUndoneAndRedoneExactly) {
+  for (const ViewFilter view : {ViewFilter::All, ViewFilter::Current}) {
+  SCOPED_TRACE(view == ViewFilter::All ? "All" : "Current");
   std::mt19937 random(20131216);
   auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
-  OpenUndoable(Checks(40), ViewFilter::All);
+  OpenUndoable(Checks(40), view);
   std::vector<Bytes> states{File()};
   std::size_t at = 0;
   int undos = 0;
@@ -365,7 +377,11 @@ TEST_F(UndoTest, ALongDayOfWorkIsUndoneAndRedoneExactly) {
       ExpectSound("after a redo");
       continue;
     }
-    if (action < 50) {
+    if (Cell(row, DateField).empty()) {
+      // The blank new row (the view ended there): leaving it upward drops it.
+      Click(row, DateField);
+      Up();
+    } else if (action < 50) {
       Retype(row, DescriptionField, "Item " + std::to_string(round));
       Leave();
     } else if (action < 60) {
@@ -412,6 +428,8 @@ TEST_F(UndoTest, ALongDayOfWorkIsUndoneAndRedoneExactly) {
     ASSERT_EQ(File(), states[at]);
   }
   EXPECT_FALSE(undo.CanUndo());
+  reg->CloseRegister();
+  }
 }
 
 TEST_F(UndoTest, TheOldestStepsGoBeyondTheLimits) {
