@@ -28,6 +28,9 @@ start_program
 wait_for_intro
 create_account "Household Checking" "1,000.00" "12/1/26"
 cp "$account" "$out/created.ckb"
+keys alt+e
+shot edit-menu-empty 0.6   # nothing to undo or redo: both items greyed
+keys Escape Escape
 
 typed "12/5/26"; keys Tab; typed "101"; keys Tab; typed "Electric company"; keys Tab
 typed "84.37"; keys Return
@@ -47,7 +50,9 @@ wait_for_window "Delete Transaction" >/dev/null
 keys Return
 wait_for_window_gone "Delete Transaction"
 saved_as "$out/three.ckb" "$out/deleted.ckb"
-shot deleted
+keys alt+e
+shot edit-menu-deleted 0.6   # "Undo Delete Transaction"
+keys Escape Escape
 
 keys ctrl+z
 file_is "$out/three.ckb"
@@ -70,4 +75,4 @@ keys alt+F4
 wait_for_exit
 file_is "$out/two.ckb"
 rm -f "$out/probe.png"
-echo "e2e-undo passed; screenshots in $out: deleted.png undone.png edit-menu.png"
+echo "e2e-undo passed; screenshots in $out: edit-menu-empty.png edit-menu-deleted.png undone.png edit-menu.png"
