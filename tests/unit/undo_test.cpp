@@ -335,6 +335,27 @@ TEST_F(UndoTest, AnUndoWhoseSaveFailsStaysPendingAndIsSavedLater) {
   EXPECT_EQ(File(), start);
 }
 
+TEST_F(UndoTest, CtrlZAfterAFailedUndoPutsBackTheFileAndKeepsTheStep) {
+  OpenUndoable(Checks(5));
+  const Bytes start = File();
+  Retype(1, DescriptionField, "Rent");
+  Leave();
+  const Bytes rent = File();
+  files.failReplace = true;
+  undo.Undo();  // not saved: the register shows the undo, the file still the edit
+  ASSERT_TRUE(NeedsSaving());
+  // The next Ctrl+Z puts the register back as the file holds it, saving nothing.
+  ASSERT_TRUE(undo.Undo());
+  EXPECT_EQ(File(), rent);
+  EXPECT_EQ(Cell(1, DescriptionField), "Rent");
+  EXPECT_FALSE(NeedsSaving());
+  EXPECT_EQ(undo.UndoMenuText(), "&Undo Edit of 01/02/13 Rent\tCtrl+Z");
+  files.failReplace = false;
+  ASSERT_TRUE(undo.Undo());
+  EXPECT_EQ(File(), start);
+  ExpectSound("after the undo");
+}
+
 TEST_F(UndoTest, ClosingTheAccountForgetsItsHistory) {
   OpenUndoable(Checks(5));
   Retype(1, DescriptionField, "Rent");
