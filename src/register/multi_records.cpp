@@ -344,6 +344,10 @@ void MultiRecords::Save() {
 
 void MultiRecords::Refill() { setFields(List().topNode); }
 
+void MultiRecords::SyncSavePending() {
+  m_context.savePending = m_context.account.g_NeedsSaving;
+}
+
 // ---- Events -------------------------------------------------------------------------------
 
 int MultiRecords::RunWindowMR(eventMsg& event) {
@@ -935,6 +939,8 @@ void MultiRecords::CloseRegister() {
   List().rowNodes.fill(nullptr);
   if (m_context.hooks.updateTitleWithoutAccount) m_context.hooks.updateTitleWithoutAccount();
   List().ClearList();
+  // The history belongs to the account that was open.
+  m_context.account.history.Clear();
   m_context.account.accountOpen = false;
   List().viewCount = 0;
   m_countDisplayed = -1;

@@ -78,6 +78,9 @@ class MultiRecords {
   std::string GetFieldText();
   int SelectionEnd();
 
+  // After a save made outside the register (an undo): the rows know whether changes wait.
+  void SyncSavePending();
+
   int m_Focus() const { return m_Focus_; }
   int m_EditFocus() const { return m_EditFocus_; }
   int g_count_rec_displayed() const { return m_countDisplayed; }

@@ -223,6 +223,8 @@ void AccountCommands::CreateAccount() {
   m_grid.SetFocusToRecordAndField(m_grid.g_count_rec_displayed(), -1, -1, -1);
   LoadInformation();
   SaveAccount(m_account, m_dataFile, m_alerts, m_grid.m_Focus());
+  // Changes are undoable from the account as created.
+  m_account.history.Arm(m_account, list.size());
 
   list.view = ViewFilter::Current;
   if (m_hooks.checkCurrentView) m_hooks.checkCurrentView();
@@ -275,8 +277,9 @@ void AccountCommands::OpenAccount() {
   }
 
   m_grid.CloseRegister();
+  AccountFileFacts facts;
   if (!LoadAccount(m_account.currentAccountPath, m_account.header, m_account.list, m_dataFile,
-                   m_alerts)) {
+                   m_alerts, &facts)) {
     return;
   }
   if (m_hooks.updateTitle) m_hooks.updateTitle(true);
@@ -285,6 +288,8 @@ void AccountCommands::OpenAccount() {
   m_account.g_NeedsSaving = false;
   m_grid.UpdateScrollRange();
   LoadInformation();
+  // Changes are undoable from the account as opened.
+  m_account.history.Arm(m_account, facts.recordCount);
 }
 
 void AccountCommands::DeleteAccount() {

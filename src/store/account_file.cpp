@@ -89,10 +89,13 @@ bool SaveAccount(AccountState& account, DataFile& file, Alerts& alerts, int focu
     return false;
   }
 
+  // The step this save makes is taken from the file before the file is replaced.
+  account.history.BeforeWrite(account, file.files());
   file.OpenFileForWriting(account.currentAccountPath);
   if (!file.IsOpen()) {
     // The message has been shown; the changes stay pending for the next save.
     account.g_NeedsSaving = true;
+    account.history.AfterWrite(account, false);
     return false;
   }
   file.WriteHeader(account.header);
@@ -106,8 +109,10 @@ bool SaveAccount(AccountState& account, DataFile& file, Alerts& alerts, int focu
              account.currentAccountPath.c_str());
     alerts.Inform(ErrorSavingFileMessage, ErrorSavingFileCaption);
     account.g_NeedsSaving = true;
+    account.history.AfterWrite(account, false);
     return false;
   }
+  account.history.AfterWrite(account, true);
   // An information file that could not be read stays as it is: writing the empty sheet
   // over it would lose what it holds.
   if (account.infoUnreadable && account.writtenInfoPath == account.currentAccountPath) {

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "ledger/transaction_list.h"
+#include "store/undo_history.h"
+#include "store/account_info.h"
 #include "store/account_header.h"
 #include "store/account_info.h"
 #include "store/data_file.h"
@@ -39,6 +41,9 @@ struct AccountState {
   // The information file could not be read when the account was opened: it is left as it is
   // and not written until the account is opened again.
   bool infoUnreadable = false;
+  // The changes saved since the account was opened, for Undo and Redo. Every save records
+  // its step here.
+  UndoHistory history;
 };
 
 // What a load found in the file, for tools that report on it.

@@ -91,9 +91,10 @@ TEST(MainWindow, TheMenuHoldsEveryCommandInItsPlace) {
       {{0, 3}, 1004, "&Delete Existing Account..."}, {{0, 4}, 1030, "&Rename Open Account..."},
       {{0, 6}, 1031, "&Export Account Data..."},  {{0, 8}, 1038, "&Account Info..."},
       {{0, 10}, 1007, "&Print..."},               {{0, 12}, 1023, "E&xit Checkbook"},
-      {{1, 0}, 1008, "&New Transaction"},          {{1, 1}, 1009, "&Delete Transaction"},
-      {{1, 3}, 1040, "&Find...\tCtrl+F"},          {{1, 5}, 1017, "&Insert Date\tAlt+D"},
-      {{1, 7}, 1022, "&Calculator\tF2"},           {{1, 9}, 1010, "&Balance Checkbook..."},
+      {{1, 0}, 1070, "&Undo\tCtrl+Z"},             {{1, 1}, 1071, "&Redo\tCtrl+Y"},
+      {{1, 3}, 1008, "&New Transaction"},          {{1, 4}, 1009, "&Delete Transaction"},
+      {{1, 6}, 1040, "&Find...\tCtrl+F"},          {{1, 8}, 1017, "&Insert Date\tAlt+D"},
+      {{1, 10}, 1022, "&Calculator\tF2"},          {{1, 12}, 1010, "&Balance Checkbook..."},
       {{2, 0}, 1012, "&Current"},                  {{2, 1}, 1011, "&All"},
       {{3, 0}, -1, "&Date Format"},                {{3, 0, 0}, 1026, "MM/DD/YY"},
       {{3, 0, 1}, 1027, "DD/MM/YY"},               {{3, 0, 2}, 1028, "YY/MM/DD"},
@@ -141,7 +142,8 @@ TEST(MainWindow, AcceleratorsReachTheCommandsFromARegisterField) {
   };
   const Keys cases[] = {{VK_F1, false, false, false, 1016}, {VK_F2, false, false, false, 1022},
                         {'D', false, true, false, 1017},    {'D', false, true, true, 1017},
-                        {'F', true, false, false, 1040}};
+                        {'F', true, false, false, 1040},    {'Z', true, false, false, 1072},
+                        {'Y', true, false, false, 1073},    {'Z', true, false, true, 1073}};
   for (const Keys& keys : cases) {
     SCOPED_TRACE(keys.command);
     BYTE state[256] = {};

@@ -91,6 +91,7 @@ std::string OpenAccount(const std::string& name, const std::vector<TransactionRe
   app.grid->setFields(app.account.list.topNode);
   app.grid->SetFocusToRecordAndField(app.grid->g_count_rec_displayed(), 1, -1, -1);
   app.grid->UpdateScrollRange();
+  app.account.history.Arm(app.account, records.size());
   PumpMessages();
   return path;
 }

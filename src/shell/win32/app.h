@@ -13,6 +13,7 @@
 #include "register/multi_records.h"
 #include "register/win32/register_window.h"
 #include "register/win32/win32_grid_view.h"
+#include "register/undo_commands.h"
 #include "shell/account_commands.h"
 #include "features/export_range.h"
 #include "features/find_command.h"
@@ -84,6 +85,7 @@ struct App {
   FindCommand find;
   FindDialog findDialog{find.dialog};
   std::unique_ptr<AccountCommands> commands;
+  std::unique_ptr<UndoCommands> undo;  // Edit > Undo and Redo
 };
 
 App& TheApp();

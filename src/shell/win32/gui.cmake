@@ -60,6 +60,9 @@ if(TALLYFOLD_BUILD_TESTS)
   add_test(NAME e2e-commands
            COMMAND ${PROJECT_SOURCE_DIR}/tests/e2e/commands_e2e.sh ${CMAKE_BINARY_DIR})
   set_tests_properties(e2e-commands PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
+  # Undo and Redo of typed, deleted and restored transactions, checked file by file.
+  add_test(NAME e2e-undo COMMAND ${PROJECT_SOURCE_DIR}/tests/e2e/undo_e2e.sh ${CMAKE_BINARY_DIR})
+  set_tests_properties(e2e-undo PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
 endif()
 add_dependencies(Tallyfold tallyfold_artwork)
 

@@ -40,6 +40,11 @@ enum Command : int {
   CmdInsertDate = 1017,
   CmdCalculator = 1022,
   CmdExit = 1023,
+  // Undo and Redo: the menu items, and the keys (which work whatever the menu last showed).
+  CmdUndo = 1070,
+  CmdRedo = 1071,
+  CmdUndoKey = 1072,
+  CmdRedoKey = 1073,
   CmdFirstDateFormat = DateFormatCommandBase,
   CmdLastDateFormat = DateFormatCommandBase + 3,
 };
@@ -155,6 +160,33 @@ void FindNext() {
   }
 }
 
+// The Edit menu's Undo and Redo items name the step they take back or do again, and are
+// greyed when there is none.
+void UpdateUndoItems() {
+  App& app = TheApp();
+  if (app.menu == nullptr || app.undo == nullptr) return;
+  const bool canUndo = app.undo->CanUndo();
+  const bool canRedo = app.undo->CanRedo();
+  const std::string undoText = app.undo->UndoMenuText();
+  const std::string redoText = app.undo->RedoMenuText();
+  ::ModifyMenuA(app.menu, CmdUndo, MF_BYCOMMAND | MF_STRING | (canUndo ? MF_ENABLED : MF_GRAYED),
+                CmdUndo, undoText.c_str());
+  ::ModifyMenuA(app.menu, CmdRedo, MF_BYCOMMAND | MF_STRING | (canRedo ? MF_ENABLED : MF_GRAYED),
+                CmdRedo, redoText.c_str());
+}
+
+void UndoOrRedo(bool undo) {
+  App& app = TheApp();
+  if (app.undo == nullptr || !app.account.accountOpen) return;
+  app.findDialog.Close();
+  const bool done = undo ? app.undo->Undo() : app.undo->Redo();
+  if (!done) {
+    app.grid->SetFocusToRecordAndField(-1, -1, -1, -1);
+    ::MessageBeep(MB_OK);
+  }
+  UpdateUndoItems();
+}
+
 void InsertDate() {
   eventMsg event;
   event.type = INSERT_DATE;
@@ -184,6 +216,14 @@ bool OnCommand(HWND window, int id) {
     return true;
   }
   switch (id) {
+    case CmdUndo:
+    case CmdUndoKey:
+      UndoOrRedo(true);
+      return true;
+    case CmdRedo:
+    case CmdRedoKey:
+      UndoOrRedo(false);
+      return true;
     case CmdAbout:
       if (!Check()) return true;
       RunModalDialog(window, AboutDialog, &AboutDialogProc, 0);
@@ -520,10 +560,14 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     case WM_INITMENUPOPUP:
       // Opening any menu closes the Find dialog.
       if (!app.acceleratorRunning) app.findDialog.Close();
+      UpdateUndoItems();
       return 0;
     case WM_COMMAND:
       app.menu = ::GetMenu(window);
-      if (OnCommand(window, LOWORD(wParam))) return 0;
+      if (OnCommand(window, LOWORD(wParam))) {
+        UpdateUndoItems();
+        return 0;
+      }
       break;
     case WM_CLOSE:
       if (ReadyToClose()) ::DestroyWindow(window);

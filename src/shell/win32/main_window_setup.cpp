@@ -42,6 +42,9 @@ HWND CreateMainWindow(HINSTANCE instance, int showCode) {
   app.commands = std::make_unique<AccountCommands>(
       app.account, *app.grid, app.dataFile, app.alerts, app.dates, app.dialogRunner,
       app.locations, app.options, app.crypto, MakeAccountCommandHooks(window));
+  app.undo = std::make_unique<UndoCommands>(app.account, *app.grid, app.gridView, app.dataFile,
+                                            app.alerts, app.dates,
+                                            [window] { UpdateTitle(window, true); });
 
   ::ShowWindow(window, SW_SHOWNORMAL);
   app.options.SetWindowState(showCode);

@@ -1,0 +1,185 @@
+#include "register/undo_commands.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "register/row_texts.h"
+
+namespace tallyfold {
+namespace {
+
+constexpr int PageRows = GridRows - 1;
+
+std::string EscapeAmpersands(const std::string& text) {
+  std::string escaped;
+  for (char c : text) {
+    if (c == '&') escaped += '&';
+    escaped += c;
+  }
+  return escaped;
+}
+
+}  // namespace
+
+std::string MenuItemText(const std::string& mnemonicWord, const std::string& step,
+                         const std::string& shortcut) {
+  std::string text = mnemonicWord;
+  if (!step.empty()) text += " " + EscapeAmpersands(step);
+  return text + "\t" + shortcut;
+}
+
+UndoCommands::UndoCommands(AccountState& account, MultiRecords& grid, GridView& view,
+                           DataFile& dataFile, Alerts& alerts, DateConverter& dates,
+                           std::function<void()> headerChanged)
+    : m_account(account), m_grid(grid), m_view(view), m_dataFile(dataFile), m_alerts(alerts),
+      m_dates(dates), m_headerChanged(std::move(headerChanged)) {}
+
+bool UndoCommands::HasUnsavedEdit() {
+  if (!m_account.accountOpen) return false;
+  if (m_account.g_NeedsSaving) return true;
+  const int row = m_grid.m_Focus();
+  if (row < 0 || row >= GridRows || m_grid.g_count_rec_displayed() < 0) return false;
+  const TransactionNode* node = m_account.list.rowNodes[static_cast<std::size_t>(row)];
+  if (node == nullptr) return false;
+  const RowTexts stored = RecordFieldTexts(*node->record, m_dates);
+  for (int field = MarkField; field < BalanceField; ++field) {
+    const int index = m_grid.EditR(row).Field(field).index();
+    if (m_view.GetText(index, FieldTextChars) != stored[static_cast<std::size_t>(field)]) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool UndoCommands::CanUndo() {
+  return m_account.accountOpen && (m_account.history.CanUndo() || HasUnsavedEdit());
+}
+
+bool UndoCommands::CanRedo() { return m_account.accountOpen && m_account.history.CanRedo(); }
+
+std::string UndoCommands::UndoMenuText() {
+  std::string step;
+  if (m_account.accountOpen && HasUnsavedEdit()) {
+    step = "Typing";
+  } else if (const UndoStep* next = m_account.history.NextUndo()) {
+    step = StepName(*next, m_dates);
+  }
+  return MenuItemText("&Undo", step, "Ctrl+Z");
+}
+
+std::string UndoCommands::RedoMenuText() {
+  std::string step;
+  if (const UndoStep* next = m_account.history.NextRedo()) step = StepName(*next, m_dates);
+  return MenuItemText("&Redo", step, "Ctrl+Y");
+}
+
+bool UndoCommands::PutBackUnsaved() {
+  const bool typing = HasUnsavedEdit();
+  const std::optional<UndoStep> pending =
+      m_account.history.PendingChanges(m_account, m_dataFile.files());
+  const bool changed = pending && !pending->Empty();
+  if (!typing && !changed) return false;
+  std::optional<std::uint64_t> position;
+  if (changed) position = m_account.history.RevertPending(m_account, m_dataFile.files());
+  m_account.g_NeedsSaving = false;
+  m_grid.SyncSavePending();
+  // Only the row's texts were typed: the row shows its record again.
+  Show(position);
+  return true;
+}
+
+void UndoCommands::SaveStep() {
+  UndoReplay replay(m_account.history);
+  m_account.list.rowNodes.fill(nullptr);
+  SaveAccount(m_account, m_dataFile, m_alerts, -1);
+  m_grid.SyncSavePending();
+}
+
+bool UndoCommands::Undo() {
+  if (!m_account.accountOpen) return false;
+  if (PutBackUnsaved()) return true;
+  UndoHistory& history = m_account.history;
+  if (!history.CanUndo()) return false;
+  history.DropUnsavedBlankTail(m_account);
+  const ACCOUNTDATA header = m_account.header;
+  const std::optional<std::uint64_t> position = history.Undo(m_account);
+  SaveStep();
+  if (std::memcmp(&header, &m_account.header, sizeof header) != 0 && m_headerChanged) {
+    m_headerChanged();
+  }
+  Show(position);
+  return true;
+}
+
+bool UndoCommands::Redo() {
+  if (!m_account.accountOpen) return false;
+  UndoHistory& history = m_account.history;
+  if (!history.CanRedo()) return false;
+  PutBackUnsaved();
+  if (!history.CanRedo()) return true;
+  history.DropUnsavedBlankTail(m_account);
+  const ACCOUNTDATA header = m_account.header;
+  const std::optional<std::uint64_t> position = history.Redo(m_account);
+  SaveStep();
+  if (std::memcmp(&header, &m_account.header, sizeof header) != 0 && m_headerChanged) {
+    m_headerChanged();
+  }
+  Show(position);
+  return true;
+}
+
+void UndoCommands::Show(std::optional<std::uint64_t> position) {
+  if (position) return ShowPosition(*position);
+  // No record changed (a rename, the sheet, typing): the register stays where it is.
+  m_account.list.rowNodes.fill(nullptr);
+  m_grid.RefreshRegister(true);
+}
+
+void UndoCommands::ShowPosition(std::uint64_t position) {
+  TransactionList& list = m_account.list;
+  list.RecomputeBalances();
+  const std::uint64_t size = list.size();
+  const std::uint64_t target = size == 0 ? 0 : std::min(position, size - 1);
+
+  // The record at the position, or the nearest one the view shows.
+  std::int64_t before = -1;  // view index of the last shown record before the target
+  std::uint64_t beforeAt = 0;
+  std::int64_t after = -1;  // view index of the first shown record from the target on
+  std::uint64_t afterAt = 0;
+  std::int64_t viewIndex = 0;
+  std::uint64_t index = 0;
+  for (const TransactionNode* node = list.head; node != nullptr; node = node->next, ++index) {
+    const bool visible = list.IsVisible(*node);
+    if (visible && index < target) {
+      before = viewIndex;
+      beforeAt = index;
+    } else if (visible) {
+      after = viewIndex;
+      afterAt = index;
+      break;
+    }
+    if (visible) ++viewIndex;
+  }
+  std::int64_t shown = 0;
+  if (after >= 0 && (before < 0 || afterAt - target <= target - beforeAt)) {
+    shown = after;
+  } else if (before >= 0) {
+    shown = before;
+  }
+
+  int top = list.topIndex;
+  if (list.viewCount < PageRows) {
+    top = 0;
+  } else if (shown < top || shown > top + PageRows) {
+    top = static_cast<int>(std::clamp<std::int64_t>(shown - PageRows / 2, 0, list.PageEndIndex()));
+  }
+  list.topIndex = top;
+  list.LocateTop(top);
+  list.rowNodes.fill(nullptr);
+  m_grid.setFields(list.topNode);
+  m_grid.SetFocusToRecordAndField(static_cast<int>(shown - top), DateField, -1, -1);
+  m_grid.UpdateScrollRange();
+}
+
+}  // namespace tallyfold
