@@ -482,21 +482,24 @@ TEST_F(PrintTest, CancelInTheRangeOrPrintDialogPrintsNothing) {
   }
 }
 
-// With no printer the system's Print dialog is never opened (it would only show a box and
-// then an empty dialog): the program says so itself.
+// With no printer nothing can be printed, so the person is told so at once: no Print Range
+// dialog first, and the system's Print dialog is never opened (it would only show a box and
+// then an empty dialog).
 TEST_F(PrintTest, WithNoPrinterInstalledTheUserIsToldAndNothingIsPrinted) {
   RemoveTestPrinter();
   ASSERT_FALSE(AnyPrinter());
   const std::string file = Output("no-printer.ps");
   DialogScript script;
-  script.Then("Print Range", PressOk());
-  script.Then(NoPrinterCaption, PressOk());
+  script.Then("Print", PressOk());
   EXPECT_EQ(win32::PrintAccount(MainWindow(), TheApp().account.list), 0);
   PumpMessages();
   EXPECT_TRUE(script.Finished());
-  EXPECT_TRUE(script.unexpected.empty());
-  ASSERT_EQ(script.seen.size(), 2u);
-  EXPECT_EQ(script.seen[1].text, NoPrinterMessage);
+  EXPECT_TRUE(script.unexpected.empty()) << script.unexpected[0];
+  ASSERT_EQ(script.seen.size(), 1u);
+  EXPECT_EQ(script.seen[0].caption, "Print");
+  EXPECT_EQ(script.seen[0].text,
+            "There is no printer installed. Add a printer to the system, then print again.");
+  EXPECT_FALSE(script.seen[0].mainWindowEnabled);
   EXPECT_FALSE(std::filesystem::exists(file));
   EXPECT_TRUE(::IsWindowEnabled(MainWindow()));
   ASSERT_TRUE(InstallTestPrinter());
