@@ -124,7 +124,10 @@ TEST(HostileEntryWin32, EveryDialogBoxTakesNoMoreThanItsDialogReads) {
        },
        IdRangeTo, 8},
       {"start-up password",
-       [&] { return std::make_unique<dialogs::PasswordEntryDialog>(alerts, first, PasswordDialog); },
+       [&] { return std::make_unique<dialogs::PasswordPromptDialog>(first, PasswordDialog); },
+       IdPasswordEdit, 8},
+      {"remove password",
+       [&] { return std::make_unique<dialogs::PasswordPromptDialog>(first, RemovePasswordDialog); },
        IdPasswordEdit, 8},
       {"create password",
        [&] {

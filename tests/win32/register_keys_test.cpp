@@ -130,7 +130,7 @@ TEST_F(RegisterKeysTest, AnAccountBeyondTheDisplayIsNoTrap) {
   ::SendMessageA(Field(17, 4), WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
   PumpMessages();
   ASSERT_EQ(::GetFocus(), Field(17, 4));
-  Type("1");  // 39.00 typed over: 1
+  Type("1");  // at the caret the click placed: 139.00
   hook.Press(IDOK);
   hook.Press(IDNO);
   ::SendMessageA(MainWindow(), WM_CLOSE, 0, 0);
