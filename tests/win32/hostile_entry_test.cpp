@@ -126,6 +126,9 @@ TEST(HostileEntryWin32, EveryDialogBoxTakesNoMoreThanItsDialogReads) {
       {"start-up password",
        [&] { return std::make_unique<dialogs::PasswordPromptDialog>(first, PasswordDialog); },
        IdPasswordEdit, 8},
+      {"remove password",
+       [&] { return std::make_unique<dialogs::PasswordPromptDialog>(first, RemovePasswordDialog); },
+       IdPasswordEdit, 8},
       {"create password",
        [&] {
          return std::make_unique<dialogs::PasswordEntryDialog>(alerts, first, CreatePasswordDialog);

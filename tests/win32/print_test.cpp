@@ -482,8 +482,9 @@ TEST_F(PrintTest, CancelInTheRangeOrPrintDialogPrintsNothing) {
   }
 }
 
-// With no printer the system's Print dialog is never opened (it would only show a box and
-// then an empty dialog): the program says so itself, before the range dialog.
+// With no printer nothing can be printed, so the person is told so at once: no Print Range
+// dialog first, and the system's Print dialog is never opened (it would only show a box and
+// then an empty dialog).
 TEST_F(PrintTest, WithNoPrinterInstalledTheUserIsToldAndNothingIsPrinted) {
   RemoveTestPrinter();
   ASSERT_FALSE(AnyPrinter());
@@ -495,6 +496,7 @@ TEST_F(PrintTest, WithNoPrinterInstalledTheUserIsToldAndNothingIsPrinted) {
   EXPECT_TRUE(script.Finished());
   EXPECT_TRUE(script.unexpected.empty());
   ASSERT_EQ(script.seen.size(), 1u);
+  EXPECT_EQ(script.seen[0].caption, "Print");
   EXPECT_EQ(script.seen[0].text,
             "There is no printer installed. Add a printer to the system, then print again.");
   EXPECT_FALSE(std::filesystem::exists(file));

@@ -130,7 +130,7 @@ TEST_F(RegisterKeysTest, AnAccountBeyondTheDisplayIsNoTrap) {
   ::SendMessageA(Field(17, 4), WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
   PumpMessages();
   ASSERT_EQ(::GetFocus(), Field(17, 4));
-  Type("1");  // 39.00 typed over: 1
+  Type("1");  // at the caret the click placed: 139.00
   hook.Press(IDOK);
   hook.Press(IDNO);
   ::SendMessageA(MainWindow(), WM_CLOSE, 0, 0);
@@ -144,7 +144,8 @@ TEST_F(RegisterKeysTest, AnAccountBeyondTheDisplayIsNoTrap) {
 }
 
 // An amount moved from Payment to Deposit with the clipboard, as a person corrects a deposit
-// typed into the wrong column.
+// typed into the wrong column: click into the field, select the amount, cut, Tab, paste,
+// Down. Both rows' balances follow at once.
 TEST_F(RegisterKeysTest, CutAndPasteMoveAnAmountBetweenTheFields) {
   MessageBoxHook hook;
   path = OpenAccount("Everyday", Checks(500.0));
@@ -154,8 +155,17 @@ TEST_F(RegisterKeysTest, CutAndPasteMoveAnAmountBetweenTheFields) {
     ::SendMessageA(Field(row, field), WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
     PumpMessages();
   };
+  // The click only puts the caret in the field; the amount is selected with the keyboard.
   click(16, 4);
+  ASSERT_EQ(::GetFocus(), Field(16, 4));
   ASSERT_EQ(Text(16, 4), "38.00");
+  Press(VK_HOME);
+  Press(VK_END, VK_SHIFT);
+  DWORD from = 0, to = 0;
+  ::SendMessageA(::GetFocus(), EM_GETSEL, reinterpret_cast<WPARAM>(&from),
+                 reinterpret_cast<LPARAM>(&to));
+  ASSERT_EQ(from, 0u);
+  ASSERT_EQ(to, 5u);
   ::SendMessageA(::GetFocus(), WM_CUT, 0, 0);
   PumpMessages();
   EXPECT_EQ(Text(16, 4), "");
