@@ -174,6 +174,29 @@ std::string_view Field(const CsvRow& row, int column) {
   return Trim(row.fields[static_cast<std::size_t>(column)]);
 }
 
+// Some row after the first has a field that reads as a date and another that reads as an
+// amount.
+bool HoldsDatesAndAmounts(const std::vector<CsvRow>& rows) {
+  for (std::size_t r = 1; r < rows.size(); ++r) {
+    int dateField = -1;
+    for (std::size_t f = 0; f < rows[r].fields.size(); ++f) {
+      const auto date = ParseDateText(rows[r].fields[f]);
+      int y = 0, m = 0, d = 0;
+      if (date && (ResolveDate(*date, false, y, m, d) || ResolveDate(*date, true, y, m, d))) {
+        dateField = static_cast<int>(f);
+        break;
+      }
+    }
+    if (dateField < 0) continue;
+    for (std::size_t f = 0; f < rows[r].fields.size(); ++f) {
+      if (static_cast<int>(f) != dateField && ParseBankAmount(rows[r].fields[f], DecimalMark::Point)) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 ReadResult ReadCsv(std::string_view bytes, std::int32_t dateFormat, const CsvMapping* given) {
@@ -198,6 +221,8 @@ ReadResult ReadCsv(std::string_view bytes, std::int32_t dateFormat, const CsvMap
   if (given != nullptr) {
     mapping = *given;
   } else if (!found) {
+    // Columns are worth choosing only in a file whose rows hold dates and amounts.
+    if (!HoldsDatesAndAmounts(top)) return result;
     result.outcome = ReadOutcome::NeedsColumns;
     mapping = CsvMapping{};
     mapping.headerRow = 0;
