@@ -207,7 +207,7 @@ class SortedIndex {
       return false;
     };
     const auto begin = m_order.begin();
-    const auto [lo, hi] = std::equal_range(
+    const auto range = std::equal_range(
         begin, m_order.end(), probe,
         [this, &bucketLess](const auto& a, const auto& b) {
           if constexpr (std::is_same_v<std::decay_t<decltype(a)>, RecordKey>) {
@@ -216,6 +216,8 @@ class SortedIndex {
             return bucketLess(m_keys[a], b);
           }
         });
+    const auto lo = range.first;
+    const auto hi = range.second;
     if (lo == hi) return -1;
     const auto first = static_cast<std::uint32_t>(lo - begin);
     const auto last = static_cast<std::uint32_t>(hi - begin);
