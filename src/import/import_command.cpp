@@ -62,6 +62,7 @@ std::vector<TransactionNode*> ImportCommand::Run(AccountState& account, ImportPo
   if (records.empty()) return {};
   ImportResult result = ApplyImport(account, ports.dataFile, ports.alerts, records);
   if (!result.saved) return {};
+  if (ports.showImported) ports.showImported(result.added);
   Tell(ports.alerts, ImportedMessage(result.added.size()));
   return std::move(result.added);
 }

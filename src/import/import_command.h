@@ -3,7 +3,9 @@
 // once at the end; everything before it only reads.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "import/import_apply.h"
 #include "platform/file_system.h"
@@ -21,6 +23,14 @@ inline constexpr const char* StatementFilterPattern = "*.ofx;*.qfx;*.qbo;*.qif;*
 inline constexpr const char* AllFilesFilterName = "All files (*.*)";
 inline constexpr const char* AllFilesFilterPattern = "*.*";
 inline constexpr const char* OpenStatementTitle = "Import";
+inline constexpr const char* ChooseAccountPrompt =
+    "This file holds more than one account. Choose the one to import into this register:";
+inline constexpr const char* ChooseColumnsPrompt =
+    "Tallyfold does not know the headings of this file. Choose the columns that hold the date, "
+    "the description and the amount (or the payments and the deposits):";
+inline constexpr const char* ChooseColumnsMessage =
+    "Choose the column of the dates and the column of the amounts (or of the payments and the "
+    "deposits).";
 
 struct ImportPorts {
   Alerts& alerts;
@@ -31,6 +41,8 @@ struct ImportPorts {
   DataFile& dataFile;
   // Where the Open dialog starts the first time: the user's Downloads folder.
   std::string downloadsFolder;
+  // Shows the register with the added records before the closing message, when given.
+  std::function<void(const std::vector<TransactionNode*>&)> showImported = {};
 };
 
 class ImportCommand {

@@ -38,6 +38,7 @@ LRESULT CALLBACK MessageBoxHook::Hook(int code, WPARAM wParam, LPARAM lParam) {
 
 void MessageBoxHook::Answer(HWND box) {
   if (m_ignored.count(box) != 0) return;
+  if (inspect) inspect(box);
   SeenBox seenBox{TextOf(box), TextOf(::GetDlgItem(box, 0xFFFF))};
   seen.push_back(seenBox);
   int button = IDOK;

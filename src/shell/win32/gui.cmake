@@ -16,9 +16,11 @@ add_library(tallyfold_gui STATIC
   src/shell/win32/style_checks.cpp
   src/register/win32/register_window.cpp
   src/register/win32/win32_grid_view.cpp
+  src/import/win32/win32_open_file.cpp
+  src/import/win32/import_dialogs.cpp
 )
 target_link_libraries(tallyfold_gui PUBLIC tallyfold_platform user32 gdi32 comdlg32 shell32 winmm
-                      winspool)
+                      winspool comctl32 ole32 uuid)
 
 option(TALLYFOLD_START_LOG "Developers: write Log.txt from the start of every run" OFF)
 if(TALLYFOLD_START_LOG)
