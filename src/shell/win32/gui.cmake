@@ -53,6 +53,9 @@ if(TALLYFOLD_BUILD_TESTS)
   add_test(NAME e2e-features
            COMMAND ${PROJECT_SOURCE_DIR}/tests/e2e/features_e2e.sh ${CMAKE_BINARY_DIR})
   set_tests_properties(e2e-features PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
+  # File > Import with an overlapping bank statement, Import, the same file again, Cancel.
+  add_test(NAME e2e-import COMMAND ${PROJECT_SOURCE_DIR}/tests/e2e/import_e2e.sh ${CMAKE_BINARY_DIR})
+  set_tests_properties(e2e-import PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
 endif()
 add_dependencies(Tallyfold tallyfold_artwork)
 
