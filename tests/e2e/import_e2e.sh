@@ -108,6 +108,35 @@ keys Escape
 wait_for_window_gone "Import"
 cmp -s "$account" "$out/after-import.ckb" || fail "Cancel changed the account file"
 
+# A file with two accounts asks which one; a CSV file with headings no bank uses asks for its
+# columns. Cancel in either changes nothing.
+printf '%s\n' 'OFXHEADER:100' '' '<OFX><BANKMSGSRSV1>' \
+  '<STMTTRNRS><STMTRS><BANKACCTFROM><ACCTID>99887766<ACCTTYPE>CHECKING</BANKACCTFROM><BANKTRANLIST>' \
+  '<STMTTRN><DTPOSTED>20131222<TRNAMT>-9.00<NAME>A</STMTTRN></BANKTRANLIST></STMTRS></STMTTRNRS>' \
+  '<STMTTRNRS><STMTRS><BANKACCTFROM><ACCTID>55554444<ACCTTYPE>SAVINGS</BANKACCTFROM><BANKTRANLIST>' \
+  '<STMTTRN><DTPOSTED>20131223<TRNAMT>1.00<NAME>B</STMTTRN></BANKTRANLIST></STMTRS></STMTTRNRS>' \
+  '</BANKMSGSRSV1></OFX>' >"$statement"
+keys alt+f i
+chooser=$(wait_for_window "Import") || exit 1
+sleep 0.5
+typed "$statement_path"
+keys Return
+wait_for_window "Import - Choose the Account" >/dev/null
+shot accounts 0.5
+keys Escape
+wait_for_window_gone "Import - Choose the Account"
+printf '%s\n' 'Tag;Text;Betrag' '22.12.2013;Strom;-75,40' '23.12.2013;Zinsen;1,05' >"$statement"
+keys alt+f i
+chooser=$(wait_for_window "Import") || exit 1
+sleep 0.5
+typed "$statement_path"
+keys Return
+wait_for_window "Import - Choose the Columns" >/dev/null
+shot columns 0.5
+keys Escape
+wait_for_window_gone "Import - Choose the Columns"
+cmp -s "$account" "$out/after-import.ckb" || fail "a cancelled choice changed the account file"
+
 keys alt+F4
 wait_for_exit
 echo "e2e-import passed in $(( $(date +%s) - began )) s; screenshots in $out"

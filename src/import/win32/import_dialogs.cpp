@@ -180,7 +180,7 @@ void FillPreview(HWND dialog, PreviewState& state) {
   const HWND list = ::GetDlgItem(dialog, IdImportList);
   ::SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
                  LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
-  const int widths[bank::PreviewColumns] = {66, 44, 250, 78, 78, 300};
+  const int widths[bank::PreviewColumns] = {70, 44, 220, 76, 76, 260};
   for (std::size_t c = 0; c < bank::PreviewColumns; ++c) {
     AddColumn(list, static_cast<int>(c), bank::PreviewHeadings[c], widths[c], c == 3 || c == 4);
   }
@@ -207,7 +207,7 @@ INT_PTR CALLBACK PreviewProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
       ::SetWindowLongPtrA(dialog, DWLP_USER, lParam);
       UseDialogFont(dialog);
       FillPreview(dialog, *state);
-      SizeAndCentre(dialog, 860, 440);
+      SizeAndCentre(dialog, 780, 440);
       RECT frame{};
       ::GetWindowRect(dialog, &frame);
       state->minimum = {(frame.right - frame.left) * 2 / 3, (frame.bottom - frame.top) / 2};
@@ -368,11 +368,15 @@ INT_PTR CALLBACK ColumnsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
         const int x = Margin + (slot % 3) * 210;
         const int y = Margin + 36 + 150 + Margin + (slot / 3) * 36;
         Place(dialog, IdColumnsFirstLabel + slot, x, y + 4, 80, 18);
-        Place(dialog, IdColumnsFirstCombo + slot, x + 82, y, 120, 200);
+        Place(dialog, IdColumnsFirstCombo + slot, x + 82, y, 124, 200);
         const HWND combo = ::GetDlgItem(dialog, IdColumnsFirstCombo + slot);
         ::SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("(none)"));
         for (std::size_t c = 0; c < preview.columns; ++c) {
-          const std::string name = "Column " + std::to_string(c + 1);
+          // "Column 2: Text", with the first row's cell so a heading names its column.
+          std::string name = "Column " + std::to_string(c + 1);
+          if (!preview.rows.empty() && c < preview.rows[0].size() && !preview.rows[0][c].empty()) {
+            name += ": " + preview.rows[0][c].substr(0, 24);
+          }
           ::SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
         }
         ::SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(*Slot(*state->mapping, slot) + 1), 0);
