@@ -128,11 +128,20 @@ class ImportWindowTest : public ::testing::Test {
 TEST_F(ImportWindowTest, ThePreviewThenOneSaveAndTheFocusOnTheFirstImported) {
   MessageBoxHook hook;
   std::vector<Shown> previews;
-  hook.inspect = [&previews](HWND dialog) {
+  bool spaceChecked = false;
+  bool spaceUnchecked = false;
+  hook.inspect = [&](HWND dialog) {
     if (::GetDlgItem(dialog, win32::IdImportList) == nullptr) return;
     const HWND list = ::GetDlgItem(dialog, win32::IdImportList);
     // A refused row cannot be checked, from the program or by the person.
     SetChecked(list, 3, true);
+    // Space checks and unchecks the focused row (the first).
+    ::SendMessageA(list, WM_KEYDOWN, VK_SPACE, 0);
+    ::SendMessageA(list, WM_KEYUP, VK_SPACE, 0);
+    spaceChecked = Checked(list, 0);
+    ::SendMessageA(list, WM_KEYDOWN, VK_SPACE, 0);
+    ::SendMessageA(list, WM_KEYUP, VK_SPACE, 0);
+    spaceUnchecked = !Checked(list, 0);
     previews.push_back(Read(dialog));
   };
   Import();
@@ -148,6 +157,8 @@ TEST_F(ImportWindowTest, ThePreviewThenOneSaveAndTheFocusOnTheFirstImported) {
                 "[ ] | 12/16/13 |  | TYPO |  |  | Not imported: amount too large (line 8)",
                 "[x] | 12/12/13 |  | COFFEE | 3.50 |  | New"}));
   EXPECT_FALSE(previews[0].marksVisible);
+  EXPECT_TRUE(spaceChecked);
+  EXPECT_TRUE(spaceUnchecked);
   ASSERT_EQ(hook.seen.size(), 2u);
   EXPECT_EQ(hook.seen[1].caption, "Import");
   EXPECT_EQ(hook.seen[1].text, "2 transactions imported.");
