@@ -155,13 +155,32 @@ PlanRow MakePlanRow(const BankTransaction& transaction, bool keepReconciled) {
 
 namespace {
 
-struct RecordKey {
-  int column = 0;  // 0 payment, 1 deposit
-  std::int64_t cents = 0;
+// A check number as a key: its value for up to 18 digits, a hash of its digits (top bit set)
+// for longer ones; 0 for none.
+std::uint64_t CheckKey(std::string_view digits) {
+  if (digits.empty()) return 0;
+  if (digits.size() <= 18) {
+    std::uint64_t value = 0;
+    for (const char c : digits) value = value * 10 + static_cast<std::uint64_t>(c - '0');
+    return value;
+  }
+  std::uint64_t hash = 1469598103934665603ull;
+  for (const char c : digits) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  return hash | (1ull << 63);
+}
+
+// One record in a sorted view: its amount and column as one key, its check number, its day
+// and its place in the register.
+struct Entry {
+  std::uint64_t bucket = 0;  // column in the top bit, cents below
+  std::uint64_t check = 0;
   std::int64_t day = 0;
-  std::size_t index = 0;  // register position
-  std::string check;
+  std::uint32_t index = 0;
 };
+
+std::uint64_t Bucket(int column, std::int64_t cents) {
+  return (static_cast<std::uint64_t>(column) << 63) | static_cast<std::uint64_t>(cents);
+}
 
 std::int64_t Cents(double amount) { return std::llround(amount * 100.0); }
 
@@ -169,22 +188,26 @@ std::int64_t Cents(double amount) { return std::llround(amount * 100.0); }
 // union-find), so that taken records are skipped in near-constant time.
 class SortedIndex {
  public:
-  SortedIndex(const std::vector<RecordKey>& keys, std::vector<std::uint32_t> members, bool byCheck)
-      : m_keys(keys), m_byCheck(byCheck), m_order(std::move(members)) {
-    std::sort(m_order.begin(), m_order.end(), [this](std::uint32_t a, std::uint32_t b) {
-      return Less(m_keys[a], m_keys[b]);
+  SortedIndex(std::vector<Entry> entries, bool byCheck, std::size_t recordCount)
+      : m_entries(std::move(entries)), m_byCheck(byCheck), m_position(recordCount, -1) {
+    std::sort(m_entries.begin(), m_entries.end(), [this](const Entry& a, const Entry& b) {
+      if (a.bucket != b.bucket) return a.bucket < b.bucket;
+      if (m_byCheck && a.check != b.check) return a.check < b.check;
+      if (a.day != b.day) return a.day < b.day;
+      return a.index < b.index;
     });
-    m_next.resize(m_order.size() + 1);
-    m_prev.resize(m_order.size() + 1);
+    for (std::size_t p = 0; p < m_entries.size(); ++p) {
+      m_position[m_entries[p].index] = static_cast<std::int32_t>(p);
+    }
+    m_next.resize(m_entries.size() + 1);
+    m_prev.resize(m_entries.size() + 1);
     std::iota(m_next.begin(), m_next.end(), 0u);
     std::iota(m_prev.begin(), m_prev.end(), 0u);  // m_prev[i + 1] is position i; 0 is "none"
   }
 
-  void SetPositions(std::vector<std::int32_t>& positionOf) const {
-    for (std::size_t p = 0; p < m_order.size(); ++p) positionOf[m_order[p]] = static_cast<std::int32_t>(p);
-  }
-
-  void Take(std::int32_t position) {
+  // The record at this register position is taken: no view offers it again.
+  void Take(std::uint32_t recordIndex) {
+    const std::int32_t position = m_position[recordIndex];
     if (position < 0) return;
     const auto p = static_cast<std::uint32_t>(position);
     m_next[p] = p + 1;
@@ -192,77 +215,54 @@ class SortedIndex {
   }
 
   // The free record nearest to day within window days among those with this amount (and
-  // check number): nearest date first, then earliest in the register. Returns the record's
-  // key index or -1.
-  std::int64_t Nearest(int column, std::int64_t cents, const std::string& check, std::int64_t day,
-                       std::int64_t window) {
-    RecordKey probe;
-    probe.column = column;
-    probe.cents = cents;
-    probe.check = check;
-    const auto bucketLess = [this](const RecordKey& a, const RecordKey& b) {
-      if (a.column != b.column) return a.column < b.column;
-      if (a.cents != b.cents) return a.cents < b.cents;
-      if (m_byCheck && a.check != b.check) return a.check < b.check;
-      return false;
+  // check number): nearest date first, then earliest in the register. Returns its register
+  // position or -1.
+  std::int64_t Nearest(std::uint64_t bucket, std::uint64_t check, std::int64_t day, std::int64_t window) {
+    const auto inBucket = [this, bucket, check](const Entry& e) {
+      return e.bucket == bucket && (!m_byCheck || e.check == check);
     };
-    const auto begin = m_order.begin();
-    const auto range = std::equal_range(
-        begin, m_order.end(), probe,
-        [this, &bucketLess](const auto& a, const auto& b) {
-          if constexpr (std::is_same_v<std::decay_t<decltype(a)>, RecordKey>) {
-            return bucketLess(a, m_keys[b]);
-          } else {
-            return bucketLess(m_keys[a], b);
-          }
-        });
-    const auto lo = range.first;
-    const auto hi = range.second;
-    if (lo == hi) return -1;
-    const auto first = static_cast<std::uint32_t>(lo - begin);
-    const auto last = static_cast<std::uint32_t>(hi - begin);
-    const auto dayAt = [this](std::uint32_t p) { return m_keys[m_order[p]].day; };
+    const auto before = [this](const Entry& e, std::uint64_t b, std::uint64_t c, std::int64_t d) {
+      if (e.bucket != b) return e.bucket < b;
+      if (m_byCheck && e.check != c) return e.check < c;
+      return e.day < d;
+    };
     const auto firstOnOrAfter = [&](std::int64_t d) {
-      return static_cast<std::uint32_t>(
-          std::lower_bound(lo, hi, d, [this](std::uint32_t a, std::int64_t v) { return m_keys[a].day < v; }) -
-          begin);
+      std::size_t lo = 0, hi = m_entries.size();
+      while (lo < hi) {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        if (before(m_entries[mid], bucket, check, d)) lo = mid + 1;
+        else hi = mid;
+      }
+      return static_cast<std::uint32_t>(lo);
     };
 
     std::int64_t best = -1;
     std::int64_t bestDistance = 0;
+    std::uint32_t bestIndex = 0;
     const auto consider = [&](std::uint32_t p) {
-      const RecordKey& key = m_keys[m_order[p]];
-      const std::int64_t distance = key.day > day ? key.day - day : day - key.day;
+      if (p >= m_entries.size() || !inBucket(m_entries[p])) return;
+      const Entry& e = m_entries[p];
+      const std::int64_t distance = e.day > day ? e.day - day : day - e.day;
       if (distance > window) return;
-      if (best < 0 || distance < bestDistance ||
-          (distance == bestDistance && key.index < m_keys[static_cast<std::size_t>(best)].index)) {
-        best = m_order[p];
+      if (best < 0 || distance < bestDistance || (distance == bestDistance && e.index < bestIndex)) {
+        best = e.index;
         bestDistance = distance;
+        bestIndex = e.index;
       }
     };
     const std::uint32_t at = firstOnOrAfter(day);
-    const std::uint32_t after = NextFree(at);
-    if (after < last) consider(after);
-    if (at > first) {
-      const std::int64_t before = PrevFree(at - 1);
-      if (before >= static_cast<std::int64_t>(first)) {
+    consider(NextFree(at));
+    if (at > 0) {
+      const std::int64_t previous = PrevFree(at - 1);
+      if (previous >= 0 && inBucket(m_entries[static_cast<std::size_t>(previous)])) {
         // The earliest free record of that date.
-        const std::uint32_t earliest = NextFree(firstOnOrAfter(dayAt(static_cast<std::uint32_t>(before))));
-        consider(earliest);
+        consider(NextFree(firstOnOrAfter(m_entries[static_cast<std::size_t>(previous)].day)));
       }
     }
     return best;
   }
 
  private:
-  bool Less(const RecordKey& a, const RecordKey& b) const {
-    if (a.column != b.column) return a.column < b.column;
-    if (a.cents != b.cents) return a.cents < b.cents;
-    if (m_byCheck && a.check != b.check) return a.check < b.check;
-    if (a.day != b.day) return a.day < b.day;
-    return a.index < b.index;
-  }
-
   std::uint32_t NextFree(std::uint32_t p) {
     while (m_next[p] != p) {
       m_next[p] = m_next[m_next[p]];
@@ -280,9 +280,9 @@ class SortedIndex {
     return static_cast<std::int64_t>(q) - 1;
   }
 
-  const std::vector<RecordKey>& m_keys;
+  std::vector<Entry> m_entries;
   bool m_byCheck;
-  std::vector<std::uint32_t> m_order;
+  std::vector<std::int32_t> m_position;  // by register position
   std::vector<std::uint32_t> m_next;
   std::vector<std::uint32_t> m_prev;
 };
@@ -301,41 +301,32 @@ ImportPlan BuildPlan(const StatementAccount& account,
   }
 
   // The register's dated records with an amount, by amount and column.
-  std::vector<RecordKey> keys;
-  keys.reserve(records.size());
+  std::vector<Entry> all;
+  std::vector<Entry> plain;
+  std::vector<Entry> numbered;
+  all.reserve(records.size());
   for (std::size_t i = 0; i < records.size(); ++i) {
     const TransactionRecord& record = *records[i];
     if (!HasDate(record) || record.year == 0 || record.dayOfYear == 0) continue;
-    RecordKey key;
-    key.index = i;
-    if (record.payment != 0.0) key.column = 0, key.cents = Cents(record.payment);
-    else if (record.deposit != 0.0) key.column = 1, key.cents = Cents(record.deposit);
+    Entry entry;
+    entry.index = static_cast<std::uint32_t>(i);
+    if (record.payment != 0.0) entry.bucket = Bucket(0, Cents(record.payment));
+    else if (record.deposit != 0.0) entry.bucket = Bucket(1, Cents(record.deposit));
     else continue;
-    key.day = DayNumber(record.year, 1, 1) + record.dayOfYear - 1;
-    key.check = RecordCheckNumber(record);
-    keys.push_back(std::move(key));
+    entry.day = DayNumber(record.year, 1, 1) + record.dayOfYear - 1;
+    entry.check = CheckKey(RecordCheckNumber(record));
+    all.push_back(entry);
+    (entry.check == 0 ? plain : numbered).push_back(entry);
   }
-  std::vector<std::uint32_t> all(keys.size());
-  std::iota(all.begin(), all.end(), 0u);
-  std::vector<std::uint32_t> plain;
-  std::vector<std::uint32_t> numbered;
-  for (std::uint32_t k = 0; k < keys.size(); ++k) (keys[k].check.empty() ? plain : numbered).push_back(k);
-  SortedIndex byAmount(keys, std::move(all), false);
-  SortedIndex withoutCheck(keys, std::move(plain), false);
-  SortedIndex byCheck(keys, std::move(numbered), true);
-  std::vector<std::int32_t> inAmount(keys.size(), -1);
-  std::vector<std::int32_t> inPlain(keys.size(), -1);
-  std::vector<std::int32_t> inCheck(keys.size(), -1);
-  byAmount.SetPositions(inAmount);
-  withoutCheck.SetPositions(inPlain);
-  byCheck.SetPositions(inCheck);
+  SortedIndex byAmount(std::move(all), false, records.size());
+  SortedIndex withoutCheck(std::move(plain), false, records.size());
+  SortedIndex byCheck(std::move(numbered), true, records.size());
 
   struct Wanted {
     std::size_t row;
-    int column;
-    std::int64_t cents;
+    std::uint64_t bucket;
     std::int64_t day;
-    std::string check;
+    std::uint64_t check;
   };
   std::vector<Wanted> wanted;
   for (std::size_t r = 0; r < plan.rows.size(); ++r) {
@@ -344,22 +335,21 @@ ImportPlan BuildPlan(const StatementAccount& account,
     const BankTransaction& transaction = account.transactions[r];
     Wanted w;
     w.row = r;
-    w.column = transaction.cents < 0 ? 0 : 1;
-    w.cents = transaction.cents < 0 ? -transaction.cents : transaction.cents;
+    w.bucket = transaction.cents < 0 ? Bucket(0, -transaction.cents) : Bucket(1, transaction.cents);
     w.day = DayNumber(transaction.year, transaction.month, transaction.day);
-    w.check = BankCheckNumber(transaction.checkNumber);
-    wanted.push_back(std::move(w));
+    w.check = CheckKey(BankCheckNumber(transaction.checkNumber));
+    wanted.push_back(w);
   }
 
   const auto take = [&](const Wanted& w, std::int64_t found) {
-    const auto k = static_cast<std::size_t>(found);
-    byAmount.Take(inAmount[k]);
-    withoutCheck.Take(inPlain[k]);
-    byCheck.Take(inCheck[k]);
+    const auto index = static_cast<std::uint32_t>(found);
+    byAmount.Take(index);
+    withoutCheck.Take(index);
+    byCheck.Take(index);
     PlanRow& row = plan.rows[w.row];
     row.status = PlanStatus::Match;
-    row.matchedIndex = keys[k].index;
-    row.matched = records[keys[k].index];
+    row.matchedIndex = index;
+    row.matched = records[index];
   };
   std::vector<bool> done(wanted.size(), false);
   // Same check number first, up to 90 days; then the records on the very day; then the
@@ -367,16 +357,16 @@ ImportPlan BuildPlan(const StatementAccount& account,
   // another one.
   for (std::size_t i = 0; i < wanted.size(); ++i) {
     const Wanted& w = wanted[i];
-    if (w.check.empty()) continue;
-    const std::int64_t found = byCheck.Nearest(w.column, w.cents, w.check, w.day, CheckWindow);
+    if (w.check == 0) continue;
+    const std::int64_t found = byCheck.Nearest(w.bucket, w.check, w.day, CheckWindow);
     if (found >= 0) take(w, found), done[i] = true;
   }
   for (const std::int64_t window : {std::int64_t{0}, DateWindow}) {
     for (std::size_t i = 0; i < wanted.size(); ++i) {
       if (done[i]) continue;
       const Wanted& w = wanted[i];
-      SortedIndex& index = w.check.empty() ? byAmount : withoutCheck;
-      const std::int64_t found = index.Nearest(w.column, w.cents, {}, w.day, window);
+      SortedIndex& index = w.check == 0 ? byAmount : withoutCheck;
+      const std::int64_t found = index.Nearest(w.bucket, 0, w.day, window);
       if (found >= 0) take(w, found), done[i] = true;
     }
   }
