@@ -236,29 +236,33 @@ std::optional<DateText> ParseDateText(std::string_view text) {
   return date;
 }
 
-DecimalMark DecideDecimalMark(const std::vector<std::string>& amounts, DecimalMark fallback) {
-  int comma = 0;
-  int point = 0;
-  for (const std::string& text : amounts) {
-    const std::size_t lastComma = text.rfind(',');
-    const std::size_t lastPoint = text.rfind('.');
-    const auto tail = [&text](std::size_t at) {
-      std::size_t digits = 0;
-      for (std::size_t k = at + 1; k < text.size() && std::isdigit(static_cast<unsigned char>(text[k])); ++k) ++digits;
-      return digits;
-    };
-    if (lastComma != std::string::npos && lastPoint != std::string::npos) {
-      (lastComma > lastPoint ? comma : point) += 1;
-    } else if (lastComma != std::string::npos && tail(lastComma) != 3) {
-      ++comma;
-    } else if (lastPoint != std::string::npos && tail(lastPoint) != 3) {
-      ++point;
-    }
+void DecimalMarkVotes::Add(std::string_view text) {
+  const std::size_t lastComma = text.rfind(',');
+  const std::size_t lastPoint = text.rfind('.');
+  const auto tail = [&text](std::size_t at) {
+    std::size_t digits = 0;
+    for (std::size_t k = at + 1; k < text.size() && IsDigit(text[k]); ++k) ++digits;
+    return digits;
+  };
+  if (lastComma != std::string_view::npos && lastPoint != std::string_view::npos) {
+    (lastComma > lastPoint ? m_comma : m_point) += 1;
+  } else if (lastComma != std::string_view::npos && tail(lastComma) != 3) {
+    ++m_comma;
+  } else if (lastPoint != std::string_view::npos && tail(lastPoint) != 3) {
+    ++m_point;
   }
-  if (comma == point) return fallback;
-  return comma > point ? DecimalMark::Comma : DecimalMark::Point;
 }
 
+DecimalMark DecimalMarkVotes::Decide(DecimalMark fallback) const {
+  if (m_comma == m_point) return fallback;
+  return m_comma > m_point ? DecimalMark::Comma : DecimalMark::Point;
+}
+
+DecimalMark DecideDecimalMark(const std::vector<std::string>& amounts, DecimalMark fallback) {
+  DecimalMarkVotes votes;
+  for (const std::string& amount : amounts) votes.Add(amount);
+  return votes.Decide(fallback);
+}
 
 bool IsCalendarDate(int year, int month, int day) {
   return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 &&

@@ -34,6 +34,16 @@ std::optional<AmountText> ParseBankAmount(std::string_view text, DecimalMark mar
 // The decimal mark of a whole file, from the amounts that show it ("12,50", "1.234,56"); a
 // file whose amounts do not tell is read with the fallback.
 DecimalMark DecideDecimalMark(const std::vector<std::string>& amounts, DecimalMark fallback);
+// The same, one amount at a time, for files read in a stream.
+class DecimalMarkVotes {
+ public:
+  void Add(std::string_view amount);
+  DecimalMark Decide(DecimalMark fallback) const;
+
+ private:
+  std::size_t m_comma = 0;
+  std::size_t m_point = 0;
+};
 
 // A date written as three numbers: "12/31/2013", "12/31/13", "12/31'13", " 1/ 5'14",
 // "2013-12-31", "31.12.2013", "20131231". Which of the first two is the day is decided for the

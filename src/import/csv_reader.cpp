@@ -238,9 +238,9 @@ ReadResult ReadCsv(std::string_view bytes, std::int32_t dateFormat, const CsvMap
   if (!mapping.Complete()) return result;
   result.mapping = mapping;
 
-  // Every row after the heading.
-  std::vector<CsvRow> rows;
-  {
+  // Every row after the heading, read twice: once for what the whole file decides (the day
+  // order and the decimal mark), then into transactions. Rows are never all kept at once.
+  const auto forEachRow = [&](auto&& use) {
     std::size_t at = 0;
     int line = 1;
     std::size_t index = 0;
@@ -249,26 +249,31 @@ ReadResult ReadCsv(std::string_view bytes, std::int32_t dateFormat, const CsvMap
       if (IsBlankRow(row)) continue;
       const bool heading = mapping.hasHeader && index <= mapping.headerRow;
       ++index;
-      if (heading) continue;
-      rows.push_back(std::move(row));
+      if (!heading && !use(row)) return;
     }
-  }
-
+  };
   std::vector<DateText> dates;
-  std::vector<std::string> amounts;
-  for (const CsvRow& row : rows) {
+  DecimalMarkVotes votes;
+  std::size_t rowCount = 0;
+  forEachRow([&](const CsvRow& row) {
+    if (++rowCount > MaxStatementTransactions) return false;
     if (const auto date = ParseDateText(Field(row, mapping.date))) dates.push_back(*date);
     for (const int column : {mapping.amount, mapping.payment, mapping.deposit}) {
-      if (column >= 0) amounts.emplace_back(Field(row, column));
+      if (column >= 0) votes.Add(Field(row, column));
     }
+    return true;
+  });
+  if (rowCount > MaxStatementTransactions) {
+    result.outcome = ReadOutcome::TooLarge;
+    return result;
   }
   const bool dayFirst = DecideDayFirst(dates, dateFormat);
-  const DecimalMark mark =
-      DecideDecimalMark(amounts, separator == ';' ? DecimalMark::Comma : DecimalMark::Point);
+  dates = {};
+  const DecimalMark mark = votes.Decide(separator == ';' ? DecimalMark::Comma : DecimalMark::Point);
 
   StatementAccount& account = result.statement.accounts.emplace_back();
-  account.transactions.reserve(rows.size());
-  for (const CsvRow& row : rows) {
+  account.transactions.reserve(rowCount);
+  forEachRow([&](const CsvRow& row) {
     BankTransaction& transaction = account.transactions.emplace_back();
     transaction.line = row.line;
     const std::string_view dateText = Field(row, mapping.date);
@@ -306,7 +311,8 @@ ReadResult ReadCsv(std::string_view bytes, std::int32_t dateFormat, const CsvMap
     transaction.checkNumber = ToAnsi(Field(row, mapping.num), encoding);
     transaction.name = ToAnsi(Field(row, mapping.description), encoding);
     transaction.memo = ToAnsi(Field(row, mapping.memo), encoding);
-  }
+    return true;
+  });
   result.outcome = ReadOutcome::Read;
   return result;
 }

@@ -153,6 +153,7 @@ ReadResult ReadOfx(std::string_view bytes) {
   bool inTransaction = false;
   bool inAccountFrom = false;
   bool ended = false;
+  std::size_t count = 0;
   std::string payee;
   int line = 1;
   for (std::size_t i = 0; i < bodyStart; ++i) line += bytes[i] == '\n' ? 1 : 0;
@@ -161,7 +162,7 @@ ReadResult ReadOfx(std::string_view bytes) {
     if (!inTransaction) return;
     if (transaction.name.empty()) transaction.name = payee;
     if (account == nullptr) account = &accounts.emplace_back();
-    account->transactions.push_back(std::move(transaction));
+    if (++count <= MaxStatementTransactions) account->transactions.push_back(std::move(transaction));
     transaction = BankTransaction{};
     payee.clear();
     inTransaction = false;
@@ -211,8 +212,11 @@ ReadResult ReadOfx(std::string_view bytes) {
     if (value.empty()) {
       if (EqualsNoCase(tag, "STMTRS") || EqualsNoCase(tag, "CCSTMTRS")) {
         finishTransaction();
-        account = &accounts.emplace_back();
-        if (EqualsNoCase(tag, "CCSTMTRS")) account->kind = "Credit card";
+        // A file of thousands of statements is no download; past that they share the last.
+        if (accounts.size() < MaxStatementAccounts) {
+          account = &accounts.emplace_back();
+          if (EqualsNoCase(tag, "CCSTMTRS")) account->kind = "Credit card";
+        }
       } else if (EqualsNoCase(tag, "BANKACCTFROM") || EqualsNoCase(tag, "CCACCTFROM")) {
         inAccountFrom = true;
       } else if (EqualsNoCase(tag, "STMTTRN")) {
@@ -270,6 +274,11 @@ ReadResult ReadOfx(std::string_view bytes) {
   }
   // A file that stops before its end is damaged: what it would have held is unknown.
   if (!ended) return ReadResult{};
+  if (count > MaxStatementTransactions) {
+    result = ReadResult{};
+    result.outcome = ReadOutcome::TooLarge;
+    return result;
+  }
   result.outcome = ReadOutcome::Read;
   return result;
 }

@@ -70,7 +70,7 @@ ReadResult ReadQif(std::string_view bytes, std::int32_t dateFormat) {
   PendingRecord pending;
 
   const auto finish = [&] {
-    if (pending.hasFields) {
+    if (pending.hasFields && records.size() <= MaxStatementTransactions) {
       records.push_back(std::move(pending));
       accountOf.push_back(accounts.size() - 1);
     }
@@ -101,7 +101,7 @@ ReadResult ReadQif(std::string_view bytes, std::int32_t dateFormat) {
       } else if (StartsWithNoCase(header, "!Type:")) {
         inAccountBlock = false;
         inRegister = IsRegisterSection(header);
-        if (inRegister && (accountNamed || accounts.empty())) {
+        if (inRegister && (accountNamed || accounts.empty()) && accounts.size() < MaxStatementAccounts) {
           StatementAccount& account = accounts.emplace_back();
           account.kind = accountType.empty() ? std::string(text(header.substr(6))) : accountType;
           account.number = accountName;
@@ -152,6 +152,10 @@ ReadResult ReadQif(std::string_view bytes, std::int32_t dateFormat) {
     pending.hasFields = true;
   }
   finish();
+  if (records.size() > MaxStatementTransactions) {
+    result.outcome = ReadOutcome::TooLarge;
+    return result;
+  }
 
   // The whole file's dates and amounts decide the day order and the decimal mark.
   std::vector<DateText> dates;

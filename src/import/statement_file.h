@@ -15,7 +15,7 @@ inline constexpr const char* CannotReadStatementMessage =
     "Tallyfold cannot read %s as a bank statement (OFX, QFX, QIF or CSV).";
 inline constexpr const char* NoTransactionsMessage = "The file %s holds no transactions.";
 inline constexpr const char* StatementTooLargeMessage =
-    "The file %s is larger than 64 MB and cannot be a bank statement.";
+    "The file %s is too large to be a bank statement (over 64 MB or a million transactions).";
 inline constexpr const char* NoAccountToImportMessage = "There is no open account to import into.";
 
 // "%s" of a message filled with the path.

@@ -17,6 +17,10 @@ namespace tallyfold::bank {
 
 // Larger files are refused unread.
 inline constexpr std::uint64_t MaxStatementBytes = 64ull * 1024 * 1024;
+// A file of more transactions than this is refused too: no bank statement holds that many,
+// and a file of millions of tiny rows would otherwise take gigabytes to list.
+inline constexpr std::size_t MaxStatementTransactions = 1'000'000;
+inline constexpr std::size_t MaxStatementAccounts = 1000;
 
 // Which column of a CSV file holds what; -1 for none. Date and either Amount or Payment and
 // Deposit are needed.
@@ -43,7 +47,7 @@ struct CsvPreview {
 enum class ReadOutcome {
   Read,           // statement holds what the file gave
   NotAStatement,  // none of the formats, or damaged beyond reading
-  TooLarge,       // over MaxStatementBytes
+  TooLarge,       // over MaxStatementBytes, or more than MaxStatementTransactions
   NeedsColumns    // a CSV file whose heading is not recognised: choose the columns
 };
 

@@ -331,6 +331,24 @@ TEST(HostileFiles, NeverCrashNorHang) {
   ASSERT_EQ(million.outcome, ReadOutcome::Read);
   EXPECT_EQ(million.statement.accounts[0].transactions.size(), 1'000'000u);
   EXPECT_EQ(ReadStatement(std::string(MaxStatementBytes + 1, ' '), 0).outcome, ReadOutcome::TooLarge);
+  // A million tiny rows and one more is no statement either, in every format.
+  {
+    std::string csv = "Date,Amount\n";
+    std::string qif = "!Type:Bank\n";
+    for (std::size_t i = 0; i <= MaxStatementTransactions; ++i) {
+      csv += "1/2/14,1\n";
+      qif += "T1\n^\n";
+    }
+    EXPECT_EQ(ReadStatement(csv, 0).outcome, ReadOutcome::TooLarge);
+    EXPECT_EQ(ReadStatement(qif, 0).outcome, ReadOutcome::TooLarge);
+  }
+  {
+    std::string ofx = "<OFX>";
+    for (int i = 0; i < 5000; ++i) ofx += "<STMTRS><STMTTRN><TRNAMT>1</STMTTRN>";
+    const ReadResult read = ReadStatement(ofx + "</OFX>", 0);
+    ASSERT_EQ(read.outcome, ReadOutcome::Read);
+    EXPECT_EQ(read.statement.accounts.size(), MaxStatementAccounts);
+  }
   EXPECT_EQ(ReadStatement(files[4], 0).outcome, ReadOutcome::NotAStatement);
   EXPECT_EQ(ReadStatement("just one line of prose", 0).outcome, ReadOutcome::NotAStatement);
 }
