@@ -273,7 +273,7 @@ TEST_F(ImportCommandTest, UnknownCsvHeadingsAreMappedByThePerson) {
   const std::vector<TransactionNode*> added = Run();
   EXPECT_EQ(dialogs.shownPreview.rows.size(), 2u);
   ASSERT_EQ(added.size(), 1u);
-  EXPECT_EQ(added[0]->record->payment, 75.40);
+  EXPECT_EQ(double{added[0]->record->payment}, 75.40);
   EXPECT_STREQ(added[0]->record->dateKey, "20131220");
 }
 

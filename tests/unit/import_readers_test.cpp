@@ -269,10 +269,10 @@ TEST(PlanRows, DescriptionNumAndAmountRules) {
   PlanRow row = MakePlanRow(t, false);
   EXPECT_EQ(row.status, PlanStatus::New);
   EXPECT_EQ(std::string(row.record.numText), "0042");
-  EXPECT_EQ(row.record.numValue, 42);
+  EXPECT_EQ(int{row.record.numValue}, 42);
   // Cut to what the register's field keeps when its row is visited.
   EXPECT_EQ(std::string(row.record.description), std::string(88, 'x'));
-  EXPECT_EQ(row.record.payment, 999999.99);
+  EXPECT_EQ(double{row.record.payment}, 999999.99);
 
   t.cents = -100'000'000;
   EXPECT_EQ(MakePlanRow(t, false).reason, "amount too large (line 3)");
@@ -283,7 +283,7 @@ TEST(PlanRows, DescriptionNumAndAmountRules) {
   row = MakePlanRow(t, false);
   EXPECT_EQ(std::string(row.record.description), "#10234 Tab here and blanks");
   EXPECT_EQ(std::string(row.record.numText), "");
-  EXPECT_EQ(row.record.deposit, 0.05);
+  EXPECT_EQ(double{row.record.deposit}, 0.05);
   t.name.clear();
   t.memo = "Only a memo";
   t.checkNumber.clear();
