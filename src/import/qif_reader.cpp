@@ -108,7 +108,7 @@ ReadResult ReadQif(std::string_view bytes, std::int32_t dateFormat) {
           accountNamed = false;
         }
       } else if (StartsWithNoCase(header, "!Option:") || StartsWithNoCase(header, "!Clear:")) {
-        // Quicken's switches; nothing to read.
+        // Switches for the program that wrote the file; nothing to read.
       } else {
         inRegister = false;
       }
