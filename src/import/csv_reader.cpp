@@ -197,6 +197,37 @@ bool HoldsDatesAndAmounts(const std::vector<CsvRow>& rows) {
   return false;
 }
 
+bool ReadsAsDate(std::string_view text) {
+  const auto date = ParseDateText(text);
+  int y = 0, m = 0, d = 0;
+  return date && (ResolveDate(*date, false, y, m, d) || ResolveDate(*date, true, y, m, d));
+}
+
+// A first guess at the columns of a file whose headings are not known, from its second row:
+// the first column that holds a date, the last one after it that holds an amount, and the
+// one with the longest text that is neither as the description. A first row without a date
+// where the dates are is a heading.
+CsvMapping GuessColumns(const std::vector<CsvRow>& rows) {
+  CsvMapping mapping;
+  if (rows.size() < 2) return mapping;
+  const CsvRow& sample = rows[1];
+  std::size_t longest = 0;
+  for (std::size_t c = 0; c < sample.fields.size(); ++c) {
+    const std::string_view text = Trim(sample.fields[c]);
+    const int column = static_cast<int>(c);
+    if (mapping.date < 0 && ReadsAsDate(text)) {
+      mapping.date = column;
+    } else if (ParseBankAmount(text, DecimalMark::Either)) {
+      if (mapping.date >= 0) mapping.amount = column;
+    } else if (text.size() > longest) {
+      longest = text.size();
+      mapping.description = column;
+    }
+  }
+  mapping.hasHeader = mapping.date < 0 || !ReadsAsDate(Field(rows[0], mapping.date));
+  return mapping;
+}
+
 }  // namespace
 
 ReadResult ReadCsv(std::string_view bytes, std::int32_t dateFormat, const CsvMapping* given) {
@@ -231,8 +262,7 @@ ReadResult ReadCsv(std::string_view bytes, std::int32_t dateFormat, const CsvMap
       for (const std::string& field : top[r].fields) cells.push_back(ToAnsi(Trim(field), encoding));
       result.preview.columns = std::max(result.preview.columns, cells.size());
     }
-    // A first row without a date where the dates are is a heading.
-    result.mapping = mapping;
+    result.mapping = GuessColumns(top);
     return result;
   }
   if (!mapping.Complete()) return result;

@@ -131,11 +131,15 @@ chooser=$(wait_for_window "Import") || exit 1
 sleep 0.5
 typed "$statement_path"
 keys Return
-wait_for_window "Import - Choose the Columns" >/dev/null
+columns=$(wait_for_window "Import - Choose the Columns") || exit 1
 shot columns 0.5
-keys Escape
+keys Return   # the columns as guessed: the date, the text and the amount
 wait_for_window_gone "Import - Choose the Columns"
-cmp -s "$account" "$out/after-import.ckb" || fail "a cancelled choice changed the account file"
+expect_text "Import" 3001 "2 transactions in the file: 2 new, 0 already in the register." "$chooser" >/dev/null
+shot mapped 0.5
+keys Escape
+wait_for_window_gone "Import"
+cmp -s "$account" "$out/after-import.ckb" || fail "a cancelled import changed the account file"
 
 keys alt+F4
 wait_for_exit

@@ -194,6 +194,11 @@ TEST(CsvReader, UnknownHeadingAsksForTheColumns) {
   EXPECT_EQ(first.preview.columns, 3u);
   EXPECT_EQ(first.preview.rows[0][1], "Verwendungszweck");
   EXPECT_EQ(first.preview.rows[1][2], "-75.40");
+  // The guess the column choice starts from.
+  EXPECT_EQ(first.mapping.date, 0);
+  EXPECT_EQ(first.mapping.description, 1);
+  EXPECT_EQ(first.mapping.amount, 2);
+  EXPECT_TRUE(first.mapping.hasHeader);
 
   CsvMapping mapping;
   mapping.date = 0;
