@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "import/statement_reader.h"
 #include "import/text_encoding.h"
 #include "import_fixtures.h"
+#include "support/fake_grid.h"
 
 namespace tallyfold::bank {
 namespace {
@@ -356,6 +358,55 @@ TEST(HostileFiles, NeverCrashNorHang) {
   }
   EXPECT_EQ(ReadStatement(files[4], 0).outcome, ReadOutcome::NotAStatement);
   EXPECT_EQ(ReadStatement("just one line of prose", 0).outcome, ReadOutcome::NotAStatement);
+}
+
+}  // namespace
+}  // namespace tallyfold::bank
+
+namespace tallyfold::bank {
+namespace {
+
+// An imported record is exactly what the register's fields keep: committing its row again
+// (a character typed over the same Num) changes none of its bytes.
+TEST(PlanRows, VisitingAnImportedRowInTheRegisterChangesNothing) {
+  const std::vector<std::pair<std::string, std::int64_t>> banks = {
+      {std::string(150, 'L') + " tail", -123456},  // far past the field: cut
+      {"Payee with a long memo", 99999999},
+      {"x", -1},
+  };
+  std::vector<TransactionRecord> records;
+  int day = 1;
+  for (const auto& [name, cents] : banks) {
+    BankTransaction t;
+    t.year = 2013, t.month = 12, t.day = day++;
+    t.cents = cents;
+    t.name = name;
+    t.memo = std::string(60, 'm');
+    t.checkNumber = day == 2 ? "1234567" : "42";
+    records.push_back(MakePlanRow(t, false).record);
+  }
+  testing::RegisterSession session;
+  session.Open(records, ViewFilter::All);
+  for (int row = 0; row < static_cast<int>(records.size()); ++row) {
+    // The Num typed over with what it holds: the row is committed from its fields.
+    const std::string num = records[static_cast<std::size_t>(row)].numText;
+    session.Click(row, 2);
+    session.Erase();
+    session.Type(num);
+    session.Down();
+  }
+  const std::vector<TransactionRecord> saved = session.Records();
+  ASSERT_GE(saved.size(), records.size());
+  // Every field as the register reads it (bytes after a field's NUL are never read).
+  const auto fields = [](const TransactionRecord& r) {
+    return std::string(r.mark) + "|" + r.dateKey + "|" + std::to_string(r.year) + "|" +
+           std::to_string(r.dayOfYear) + "|" + r.numText + "|" + std::to_string(r.numValue) + "|" +
+           r.description + "|" + std::to_string(double{r.payment}) + "|" + std::to_string(double{r.deposit});
+  };
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    EXPECT_EQ(fields(saved[i]), fields(records[i])) << "row " << i;
+  }
+  EXPECT_EQ(std::string(records[0].description).size(), 88u);
 }
 
 }  // namespace
