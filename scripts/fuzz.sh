@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets of the three file loaders, replays the committed corpus through each,
+# Builds the fuzz targets of the three file loaders and the three bank-file readers, replays the committed corpus through each,
 # then fuzzes each for a bounded time (FUZZ_SECONDS, default 20). New inputs go to the build
 # folder, not the repository; tests/fuzz/README.md says how to add them to the corpus.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${FUZZ_SECONDS:-20}
-targets=(account_file options account_info)
+targets=(account_file options account_info ofx qif csv)
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz --target "${targets[@]/%/_fuzz}"

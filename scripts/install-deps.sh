@@ -10,7 +10,7 @@ if [ "$set_name" = run ] || [ "$set_name" = test ]; then
   packages+=(wine wine64 fonts-wine fonts-liberation)
 fi
 if [ "$set_name" = test ]; then
-  packages+=(clang libclang-rt-14-dev xvfb xdotool imagemagick ghostscript)
+  packages+=(clang libclang-rt-14-dev xvfb xdotool imagemagick ghostscript libofx-dev pkg-config)
 fi
 
 missing=()

@@ -11,6 +11,7 @@
 
 #include "cli/arguments.h"
 #include "cli/cli_alerts.h"
+#include "cli/import_preview_command.h"
 #include "cli/info_command.h"
 #include "cli/password_gate.h"
 #include "cli/register_table.h"
@@ -289,6 +290,7 @@ int Check(Context& context) {
 }
 
 int Info(Context& context) { return ShowAccountInfo(context.file(), context.io); }
+int ImportPreview(Context& context) { return PreviewImport(context.args, context.io); }
 
 struct Command {
   std::string_view name;
@@ -314,12 +316,13 @@ constexpr KnownOption ExportOptions[] = {{"--view", "", true},
                                         PasswordOption};
 constexpr KnownOption PasswordOnly[] = {PasswordOption};
 
-constexpr std::array<Command, 5> Commands = {{
+constexpr std::array<Command, 6> Commands = {{
     {"show", FileOperand, ShowOptions, ShowUsage, Show},
     {"export", FileOperand, ExportOptions, ExportUsage, Export},
     {"balance", BalanceOperands, PasswordOnly, BalanceUsage, Balance},
     {"check", FileOperand, PasswordOnly, CheckUsage, Check},
     {"info", FileOperand, PasswordOnly, InfoUsage, Info},
+    {"import-preview", ImportPreviewOperands, ImportPreviewOptions, ImportPreviewUsage, ImportPreview},
 }};
 
 const Command* FindCommand(std::string_view name) {

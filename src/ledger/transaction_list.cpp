@@ -17,13 +17,6 @@ bool IsBeyondDisplay(double balance) {
 
 double RecordNet(const TransactionRecord& record) { return record.deposit - record.payment; }
 
-// Register order: by date, then numbered records by number, then unnumbered ones.
-bool BelongsBefore(const TransactionRecord& moving, const TransactionRecord& other) {
-  if (moving.year != other.year) return moving.year < other.year;
-  if (moving.dayOfYear != other.dayOfYear) return moving.dayOfYear < other.dayOfYear;
-  return moving.numValue != 0 && (other.numValue == 0 || moving.numValue < other.numValue);
-}
-
 bool BelongsAfter(const TransactionRecord& moving, const TransactionRecord& other) {
   if (moving.year != other.year) return moving.year > other.year;
   if (moving.dayOfYear != other.dayOfYear) return moving.dayOfYear > other.dayOfYear;
@@ -31,6 +24,13 @@ bool BelongsAfter(const TransactionRecord& moving, const TransactionRecord& othe
 }
 
 }  // namespace
+
+// Register order: by date, then numbered records by number, then unnumbered ones.
+bool BelongsBefore(const TransactionRecord& moving, const TransactionRecord& other) {
+  if (moving.year != other.year) return moving.year < other.year;
+  if (moving.dayOfYear != other.dayOfYear) return moving.dayOfYear < other.dayOfYear;
+  return moving.numValue != 0 && (other.numValue == 0 || moving.numValue < other.numValue);
+}
 
 TransactionList::TransactionList() = default;
 
@@ -236,6 +236,27 @@ void TransactionList::DeleteRowRecord(int row) {
   ForgetNode(r);
   Unlink(r);
   FreeNode(r);
+}
+
+TransactionNode* TransactionList::InsertBlankBeforeNode(TransactionNode* next) {
+  if (next == nullptr) return AppendBlank();
+  TransactionNode* x = NewNode();
+  x->prev = next->prev;
+  x->next = next;
+  if (next->prev != nullptr) {
+    next->prev->next = x;
+  } else {
+    head = x;
+  }
+  next->prev = x;
+  return x;
+}
+
+void TransactionList::RemoveNode(TransactionNode* node) {
+  if (node == nullptr) return;
+  ForgetNode(node);
+  Unlink(node);
+  FreeNode(node);
 }
 
 void TransactionList::RemoveTail() {

@@ -63,6 +63,10 @@ class TransactionList {
   TransactionNode* InsertBlankBefore(int row);
   void DeleteRowRecord(int row);
   void RemoveTail();
+  // Links a new blank record in before next (at the tail when next is none).
+  TransactionNode* InsertBlankBeforeNode(TransactionNode* next);
+  // Unlinks and frees one node; no row entry or top pointer keeps it.
+  void RemoveNode(TransactionNode* node);
   // The first and last date keys of the view, for the range dialogs.
   void GetDateRange(std::string& first, std::string& last, const DateConverter& dates);
   int PageEndIndex() const { return viewCount >= GridRows - 1 ? viewCount - (GridRows - 1) : 0; }
@@ -87,6 +91,10 @@ class TransactionList {
   TransactionNode* m_free = nullptr;
   std::size_t m_size = 0;
 };
+
+// Register order for dated records: true when first belongs strictly before second (by date,
+// then numbered records by number before unnumbered ones).
+bool BelongsBefore(const TransactionRecord& first, const TransactionRecord& second);
 
 // Shows the message for a balance beyond the display limits; closeFindDialog, when given,
 // runs first so the message is not hidden behind a modeless dialog.

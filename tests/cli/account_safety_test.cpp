@@ -28,7 +28,16 @@ class AccountSafetyTest : public CliTest {
             {"export", account, "--from", "01/01/14", "--to", "01/31/14"},
             {"balance", account, "100.00"},
             {"balance", account, "99"},
-            {"check", account}};
+            {"check", account},
+            {"import-preview", account, BankFile()},
+            {"import-preview", account, BankFile(), "--tsv"}};
+  }
+
+  std::string BankFile() const {
+    const std::string path = folder.Path("bank.csv");
+    const std::string text = "Date,Description,Amount\n12/09/2013,Haircut,-25.00\n12/10/2013,Tea,-2\n";
+    tallyfold::testing::WriteBytes(path, std::vector<unsigned char>(text.begin(), text.end()));
+    return path;
   }
 };
 

@@ -85,8 +85,12 @@ class PasswordTest : public CliTest {
 };
 
 const std::vector<std::vector<std::string>> EveryCommand(const std::string& account) {
+  // A statement beside the account with one transaction the account does not hold.
+  const std::string bank = (std::filesystem::path(account).parent_path() / "bank.qif").string();
+  const std::string text = "!Type:Bank\nD01/05/2014\nT-4.00\nPTea\n^\n";
+  tallyfold::testing::WriteBytes(bank, std::vector<unsigned char>(text.begin(), text.end()));
   return {{"show", account},   {"export", account}, {"balance", account, "0"},
-          {"check", account},  {"info", account}};
+          {"check", account},  {"info", account},   {"import-preview", account, bank}};
 }
 
 TEST_F(PasswordTest, WithoutAProgramPasswordNothingIsAsked) {

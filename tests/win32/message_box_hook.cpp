@@ -38,6 +38,7 @@ LRESULT CALLBACK MessageBoxHook::Hook(int code, WPARAM wParam, LPARAM lParam) {
 
 void MessageBoxHook::Answer(HWND box) {
   if (m_ignored.count(box) != 0) return;
+  if (inspect) inspect(box);
   SeenBox seenBox{TextOf(box), TextOf(::GetDlgItem(box, 0xFFFF))};
   const LRESULT defaultId = ::SendMessageA(box, DM_GETDEFID, 0, 0);
   if (HIWORD(defaultId) == DC_HASDEFID) seenBox.defaultId = LOWORD(defaultId);

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <deque>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -34,6 +35,8 @@ class MessageBoxHook {
   void Ignore(HWND dialog) { m_ignored.insert(dialog); }
 
   std::vector<SeenBox> seen;
+  // Runs on each box or dialog as it activates, before it is recorded and answered.
+  std::function<void(HWND)> inspect;
 
  private:
   static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam);

@@ -19,6 +19,9 @@
 #include "features/find_command.h"
 #include "features/win32/find_dialog.h"
 #include "features/win32/win32_save_as.h"
+#include "import/import_command.h"
+#include "import/win32/import_dialogs.h"
+#include "import/win32/win32_open_file.h"
 #include "shell/win32/controller_host.h"
 #include "register/register_layout.h"
 #include "shell/win32/win32_alerts.h"
@@ -86,6 +89,12 @@ struct App {
   FindDialog findDialog{find.dialog};
   std::unique_ptr<AccountCommands> commands;
   std::unique_ptr<UndoCommands> undo;  // Edit > Undo and Redo
+  // File > Import: the system's Open dialog (tests put their own in its place), the preview
+  // dialogs, and the folder of the last file imported.
+  Win32OpenFile systemOpenFile{&mainWindow};
+  OpenFileDialog* openFile = &systemOpenFile;
+  Win32ImportDialogs importDialogs{&mainWindow, alerts};
+  bank::ImportCommand importer;
 };
 
 App& TheApp();

@@ -17,9 +17,11 @@ add_library(tallyfold_gui STATIC
   src/shell/win32/main_window_setup.cpp
   src/register/win32/register_window.cpp
   src/register/win32/win32_grid_view.cpp
+  src/import/win32/win32_open_file.cpp
+  src/import/win32/import_dialogs.cpp
 )
 target_link_libraries(tallyfold_gui PUBLIC tallyfold_platform user32 gdi32 comdlg32 shell32 winmm
-                      winspool)
+                      winspool comctl32 ole32 uuid)
 
 option(TALLYFOLD_START_LOG "Developers: write Log.txt from the start of every run" OFF)
 if(TALLYFOLD_START_LOG)
@@ -63,6 +65,9 @@ if(TALLYFOLD_BUILD_TESTS)
   # Undo and Redo of typed, deleted and restored transactions, checked file by file.
   add_test(NAME e2e-undo COMMAND ${PROJECT_SOURCE_DIR}/tests/e2e/undo_e2e.sh ${CMAKE_BINARY_DIR})
   set_tests_properties(e2e-undo PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
+  # File > Import with an overlapping bank statement, Import, the same file again, Cancel.
+  add_test(NAME e2e-import COMMAND ${PROJECT_SOURCE_DIR}/tests/e2e/import_e2e.sh ${CMAKE_BINARY_DIR})
+  set_tests_properties(e2e-import PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
 endif()
 add_dependencies(Tallyfold tallyfold_artwork)
 

@@ -1,6 +1,8 @@
 #include "shell/win32/main_window.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "register/event_msg.h"
 #include "register/win32/register_window.h"
@@ -36,6 +38,7 @@ enum Command : int {
   CmdExport = 1031,
   CmdPrint = 1007,
   CmdFind = 1040,
+  CmdImport = 1080,  // beyond the design's commands
   CmdHelp = 1016,
   CmdInsertDate = 1017,
   CmdCalculator = 1022,
@@ -187,6 +190,38 @@ void UndoOrRedo(bool undo) {
   UpdateUndoItems();
 }
 
+// After an import: the register shows the first added record that the view shows, with the
+// focus in its date.
+void ShowImported(const std::vector<TransactionNode*>& added) {
+  App& app = TheApp();
+  TransactionList& list = app.account.list;
+  list.RecomputeBalances();
+  int index = -1;
+  int position = 0;
+  for (const TransactionNode* node = list.head; node != nullptr && index < 0; node = node->next) {
+    if (!list.IsVisible(*node)) continue;
+    if (std::find(added.begin(), added.end(), node) != added.end()) index = position;
+    ++position;
+  }
+  if (index < 0) {
+    ShowEndOfView(1);
+    return;
+  }
+  list.topIndex = std::min(index, list.PageEndIndex());
+  list.LocateTop(list.topIndex);
+  app.grid->setFields(list.topNode);
+  app.grid->SetFocusToRecordAndField(index - list.topIndex, 1, -1, -1);
+  app.grid->UpdateScrollRange();
+  app.grid->UpdateScrollPosition();
+}
+
+void Import() {
+  App& app = TheApp();
+  bank::ImportPorts ports{app.alerts, app.files, *app.openFile, app.importDialogs, app.dates,
+                          app.dataFile, DownloadsFolder(), ShowImported};
+  if (app.importer.Run(app.account, ports).empty()) Refresh();
+}
+
 void InsertDate() {
   eventMsg event;
   event.type = INSERT_DATE;
@@ -275,6 +310,9 @@ bool OnCommand(HWND window, int id) {
       RunExport(app.range, app.account.list, app.dates, app.alerts, app.dialogRunner,
                 app.saveAs, app.files, app.locations.DataFolder());
       Refresh();
+      return true;
+    case CmdImport:
+      if (Check()) Import();
       return true;
     case CmdPrint:
       if (!Check()) return true;

@@ -1,0 +1,143 @@
+#include "cli/import_preview_command.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "cli/cli_alerts.h"
+#include "cli/register_table.h"
+#include "import/import_plan.h"
+#include "import/statement_file.h"
+#include "register/transaction_list.h"
+#include "store/account_file.h"
+#include "store/data_file.h"
+#include "values/dates.h"
+#include "values/fixed_text.h"
+#include "values/money.h"
+
+namespace tallyfold::cli {
+namespace {
+
+std::string Amount(double value) {
+  if (value == 0.0) return {};
+  char text[64];
+  std::snprintf(text, sizeof text, "%.2f", value);
+  return text;
+}
+
+std::string TsvLine(const bank::PlanRow& row) {
+  const TransactionRecord& record = row.record;
+  const char* status = row.status == bank::PlanStatus::New     ? "new"
+                       : row.status == bank::PlanStatus::Match ? "match"
+                       : row.status == bank::PlanStatus::Zero  ? "zero"
+                                                               : "refused";
+  std::string detail;
+  if (row.status == bank::PlanStatus::Match && row.matched != nullptr) {
+    detail = std::string(FieldText(row.matched->dateKey)) + " " +
+             std::string(FieldText(row.matched->description));
+  } else if (row.status == bank::PlanStatus::Refused) {
+    detail = row.reason;
+  }
+  std::string line = status;
+  for (const std::string& field :
+       {std::string(row.dateKnown ? FieldText(record.dateKey) : std::string_view()),
+        std::string(FieldText(record.numText)), std::string(FieldText(record.description)),
+        Amount(record.payment), Amount(record.deposit), detail}) {
+    line += '\t';
+    line += PrintableField(field);
+  }
+  return line + '\n';
+}
+
+std::string Shown(double value) { return value == 0.0 ? std::string() : money::DisplayAmount(value); }
+
+// The dialog's columns, aligned.
+std::string Table(const bank::ImportPlan& plan, std::int32_t format) {
+  constexpr std::size_t Columns = 6;
+  using Row = std::array<std::string, Columns>;
+  std::vector<Row> rows;
+  rows.push_back({"Date", "Num", "Description", "Payment", "Deposit", "What happens"});
+  for (const bank::PlanRow& row : plan.rows) {
+    const TransactionRecord& r = row.record;
+    rows.push_back({row.dateKnown ? DateConverter::FormatDateKeyIn(format, FieldText(r.dateKey)) : "",
+                    std::string(FieldText(r.numText)), std::string(FieldText(r.description)),
+                    Shown(r.payment), Shown(r.deposit), bank::WhatHappens(row, format)});
+  }
+  std::array<std::size_t, Columns> widths{};
+  for (Row& row : rows) {
+    for (std::size_t c = 0; c < Columns; ++c) {
+      row[c] = PrintableField(row[c]);
+      widths[c] = std::max(widths[c], row[c].size());
+    }
+  }
+  std::string text;
+  for (const Row& row : rows) {
+    std::string line;
+    for (std::size_t c = 0; c < Columns; ++c) {
+      if (c != 0) line += ColumnGap;
+      const std::string padding(widths[c] - row[c].size(), ' ');
+      line += (c == 3 || c == 4) ? padding + row[c] : row[c] + padding;
+    }
+    line.erase(line.find_last_not_of(' ') + 1);
+    text += line + '\n';
+  }
+  return text;
+}
+
+}  // namespace
+
+int PreviewImport(const ParsedArguments& args, const Io& io) {
+  std::int32_t format = 0;
+  if (const std::string* value = args.Value("--date-format")) {
+    if (value->size() != 1 || (*value)[0] < '0' || (*value)[0] > '3') {
+      PrintError(io.err, "--date-format must be 0, 1, 2 or 3, not \"" + *value +
+                             "\"; try \"tallyfold-cli import-preview --help\"");
+      return ExitError;
+    }
+    format = (*value)[0] - '0';
+  }
+  const std::string& accountPath = args.operands[0];
+  const std::string& bankPath = args.operands[1];
+
+  CliAlerts alerts(io.err);
+  ACCOUNTDATA header{};
+  TransactionList list;
+  DataFile file(io.files, alerts, DataFileAccess::Inspection);
+  const int before = alerts.shownCount();
+  if (!LoadAccount(accountPath, header, list, file, alerts) || alerts.shownCount() != before) {
+    if (alerts.shownCount() == before) PrintError(io.err, "cannot read the account " + accountPath);
+    return ExitError;
+  }
+
+  const bank::StatementFile statement = bank::OpenStatementFile(io.files, bankPath, format);
+  if (!statement.problem.empty()) {
+    PrintError(io.err, statement.problem);
+    return ExitError;
+  }
+  if (statement.read.outcome == bank::ReadOutcome::NeedsColumns) {
+    PrintError(io.err, "the columns of " + bankPath +
+                           " have headings Tallyfold does not know; import it in the program, "
+                           "which lets you choose them");
+    return ExitError;
+  }
+
+  const std::vector<bank::StatementAccount>& accounts = statement.read.statement.accounts;
+  bool anyNew = false;
+  std::string text;
+  for (const bank::StatementAccount& account : accounts) {
+    const bank::ImportPlan plan = bank::BuildPlan(account, list);
+    anyNew = anyNew || plan.newCount != 0;
+    if (args.Has("--tsv")) {
+      for (const bank::PlanRow& row : plan.rows) text += TsvLine(row);
+      continue;
+    }
+    if (accounts.size() > 1) {
+      if (!text.empty()) text += '\n';
+      text += "Account: " + PrintableField(bank::DescribeAccount(account)) + '\n';
+    }
+    text += bank::PlanSummary(plan) + "\n\n" + Table(plan, format);
+  }
+  io.out << text;
+  return anyNew ? ExitSuccess : ExitNegative;
+}
+
+}  // namespace tallyfold::cli

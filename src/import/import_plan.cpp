@@ -1,0 +1,415 @@
+#include "import/import_plan.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <numeric>
+#include <cmath>
+#include <type_traits>
+
+#include "import/bank_values.h"
+#include "values/dates.h"
+
+namespace tallyfold::bank {
+namespace {
+
+// Tabs, line breaks and other control characters would not survive the register's edit
+// field; each becomes a blank, and runs of blanks one blank.
+std::string CleanText(std::string_view text) {
+  std::string clean;
+  for (const char c : text) {
+    const bool control = static_cast<unsigned char>(c) < 0x20 || c == '\x7f';
+    const char shown = control ? ' ' : c;
+    if (shown == ' ' && (clean.empty() || clean.back() == ' ')) continue;
+    clean += shown;
+  }
+  while (!clean.empty() && clean.back() == ' ') clean.pop_back();
+  return clean;
+}
+
+std::string Lower(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower;
+}
+
+bool AllDigits(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::string WithoutLeadingZeros(std::string_view digits) {
+  const std::size_t first = digits.find_first_not_of('0');
+  return first == std::string_view::npos ? std::string("0") : std::string(digits.substr(first));
+}
+
+// A bank's check number for matching: its digits, when it is a number.
+std::string BankCheckNumber(std::string_view text) {
+  const std::string clean = CleanText(text);
+  return AllDigits(clean) && clean != "0" && clean.find_first_not_of('0') != std::string::npos
+             ? WithoutLeadingZeros(clean)
+             : std::string();
+}
+
+void CopyText(char* target, std::size_t capacity, std::string_view text) {
+  const std::size_t n = std::min(text.size(), capacity - 1);
+  std::memcpy(target, text.data(), n);
+  std::memset(target + n, 0, capacity - n);
+}
+
+std::string WithLine(const char* reason, int line) {
+  return std::string(reason) + " (line " + std::to_string(line) + ")";
+}
+
+}  // namespace
+
+std::string RecordCheckNumber(const TransactionRecord& record) {
+  const std::string_view num(record.numText, strnlen(record.numText, sizeof record.numText));
+  std::string_view trimmed = Trim(num);
+  if (AllDigits(trimmed)) {
+    const std::string digits = WithoutLeadingZeros(trimmed);
+    return digits == "0" ? std::string() : digits;
+  }
+  const std::string_view description(record.description,
+                                     strnlen(record.description, sizeof record.description));
+  if (description.size() > 2 && description[0] == '#') {
+    const std::size_t end = description.find(' ');
+    const std::string_view digits = description.substr(1, end == std::string_view::npos ? std::string_view::npos : end - 1);
+    if (end != std::string_view::npos && AllDigits(digits)) {
+      const std::string number = WithoutLeadingZeros(digits);
+      return number == "0" ? std::string() : number;
+    }
+  }
+  return {};
+}
+
+PlanRow MakePlanRow(const BankTransaction& transaction, bool keepReconciled) {
+  PlanRow row;
+  row.line = transaction.line;
+  TransactionRecord& record = row.record;
+
+  const char* dateReason = nullptr;
+  if (transaction.dateProblem == ValueProblem::Missing) {
+    dateReason = "no date";
+  } else if (transaction.dateProblem != ValueProblem::None ||
+             !IsCalendarDate(transaction.year, transaction.month, transaction.day)) {
+    dateReason = "date is not valid";
+  } else if (transaction.year < FirstRegisterYear || transaction.year > LastRegisterYear) {
+    dateReason = "date before 1980 or after 2079";
+  } else {
+    const std::string key = MakeDateKey(transaction.year, transaction.month, transaction.day);
+    CopyText(record.dateKey, sizeof record.dateKey, key);
+    record.year = static_cast<std::uint16_t>(transaction.year);
+    record.dayOfYear = static_cast<std::uint16_t>(
+        DayOfYear(transaction.year, transaction.month, transaction.day));
+    row.dateKnown = true;
+  }
+
+  // The Num column holds four characters; a longer check number leads the description.
+  const std::string number = CleanText(transaction.checkNumber);
+  std::string prefix;
+  if (number.size() <= NumChars) {
+    CopyText(record.numText, sizeof record.numText, number);
+    record.numValue = static_cast<std::uint16_t>(std::atoi(record.numText));
+  } else {
+    prefix = "#" + number + " ";
+  }
+  std::string description = CleanText(transaction.name);
+  const std::string memo = CleanText(transaction.memo);
+  if (description.empty()) {
+    description = memo;
+  } else if (!memo.empty() && Lower(description).find(Lower(memo)) == std::string::npos) {
+    description += " - " + memo;
+  }
+  description = prefix + description;
+  if (description.size() > DescriptionChars) description.resize(DescriptionChars);
+  while (!description.empty() && description.back() == ' ') description.pop_back();
+  CopyText(record.description, sizeof record.description, description);
+
+  if (keepReconciled && transaction.reconciled) record.mark[0] = 'R';
+
+  const char* amountReason = nullptr;
+  if (transaction.amountProblem == ValueProblem::Missing) {
+    amountReason = "no amount";
+  } else if (transaction.amountProblem != ValueProblem::None) {
+    amountReason = "amount is not a number";
+  } else if (transaction.cents > MaxRegisterCents || transaction.cents < -MaxRegisterCents) {
+    amountReason = "amount too large";
+  } else if (transaction.fractionOfCent) {
+    amountReason = "amount has a fraction of a cent";
+  } else {
+    const double amount = static_cast<double>(transaction.cents < 0 ? -transaction.cents
+                                                                    : transaction.cents) / 100.0;
+    if (transaction.cents < 0) record.payment = amount;
+    else record.deposit = amount;
+  }
+
+  if (dateReason != nullptr || amountReason != nullptr) {
+    row.status = PlanStatus::Refused;
+    row.reason = WithLine(dateReason != nullptr ? dateReason : amountReason, transaction.line);
+  } else if (transaction.cents == 0) {
+    row.status = PlanStatus::Zero;
+  }
+  return row;
+}
+
+namespace {
+
+// A check number as a key: its value for up to 18 digits, a hash of its digits (top bit set)
+// for longer ones; 0 for none.
+std::uint64_t CheckKey(std::string_view digits) {
+  if (digits.empty()) return 0;
+  if (digits.size() <= 18) {
+    std::uint64_t value = 0;
+    for (const char c : digits) value = value * 10 + static_cast<std::uint64_t>(c - '0');
+    return value;
+  }
+  std::uint64_t hash = 1469598103934665603ull;
+  for (const char c : digits) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  return hash | (1ull << 63);
+}
+
+// One record in a sorted view: its amount and column as one key, its check number, its day
+// and its place in the register.
+struct Entry {
+  std::uint64_t bucket = 0;  // column in the top bit, cents below
+  std::uint64_t check = 0;
+  std::int64_t day = 0;
+  std::uint32_t index = 0;
+};
+
+std::uint64_t Bucket(int column, std::int64_t cents) {
+  return (static_cast<std::uint64_t>(column) << 63) | static_cast<std::uint64_t>(cents);
+}
+
+std::int64_t Cents(double amount) { return std::llround(amount * 100.0); }
+
+// One sorted view of the records with "next free" and "previous free" links (path-halving
+// union-find), so that taken records are skipped in near-constant time.
+class SortedIndex {
+ public:
+  SortedIndex(std::vector<Entry> entries, bool byCheck, std::size_t recordCount)
+      : m_entries(std::move(entries)), m_byCheck(byCheck), m_position(recordCount, -1) {
+    std::sort(m_entries.begin(), m_entries.end(), [this](const Entry& a, const Entry& b) {
+      if (a.bucket != b.bucket) return a.bucket < b.bucket;
+      if (m_byCheck && a.check != b.check) return a.check < b.check;
+      if (a.day != b.day) return a.day < b.day;
+      return a.index < b.index;
+    });
+    for (std::size_t p = 0; p < m_entries.size(); ++p) {
+      m_position[m_entries[p].index] = static_cast<std::int32_t>(p);
+    }
+    m_next.resize(m_entries.size() + 1);
+    m_prev.resize(m_entries.size() + 1);
+    std::iota(m_next.begin(), m_next.end(), 0u);
+    std::iota(m_prev.begin(), m_prev.end(), 0u);  // m_prev[i + 1] is position i; 0 is "none"
+  }
+
+  // The record at this register position is taken: no view offers it again.
+  void Take(std::uint32_t recordIndex) {
+    const std::int32_t position = m_position[recordIndex];
+    if (position < 0) return;
+    const auto p = static_cast<std::uint32_t>(position);
+    m_next[p] = p + 1;
+    m_prev[p + 1] = p;
+  }
+
+  // The free record nearest to day within window days among those with this amount (and
+  // check number): nearest date first, then earliest in the register. Returns its register
+  // position or -1.
+  std::int64_t Nearest(std::uint64_t bucket, std::uint64_t check, std::int64_t day, std::int64_t window) {
+    const auto inBucket = [this, bucket, check](const Entry& e) {
+      return e.bucket == bucket && (!m_byCheck || e.check == check);
+    };
+    const auto before = [this](const Entry& e, std::uint64_t b, std::uint64_t c, std::int64_t d) {
+      if (e.bucket != b) return e.bucket < b;
+      if (m_byCheck && e.check != c) return e.check < c;
+      return e.day < d;
+    };
+    const auto firstOnOrAfter = [&](std::int64_t d) {
+      std::size_t lo = 0, hi = m_entries.size();
+      while (lo < hi) {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        if (before(m_entries[mid], bucket, check, d)) lo = mid + 1;
+        else hi = mid;
+      }
+      return static_cast<std::uint32_t>(lo);
+    };
+
+    std::int64_t best = -1;
+    std::int64_t bestDistance = 0;
+    std::uint32_t bestIndex = 0;
+    const auto consider = [&](std::uint32_t p) {
+      if (p >= m_entries.size() || !inBucket(m_entries[p])) return;
+      const Entry& e = m_entries[p];
+      const std::int64_t distance = e.day > day ? e.day - day : day - e.day;
+      if (distance > window) return;
+      if (best < 0 || distance < bestDistance || (distance == bestDistance && e.index < bestIndex)) {
+        best = e.index;
+        bestDistance = distance;
+        bestIndex = e.index;
+      }
+    };
+    const std::uint32_t at = firstOnOrAfter(day);
+    consider(NextFree(at));
+    if (at > 0) {
+      const std::int64_t previous = PrevFree(at - 1);
+      if (previous >= 0 && inBucket(m_entries[static_cast<std::size_t>(previous)])) {
+        // The earliest free record of that date.
+        consider(NextFree(firstOnOrAfter(m_entries[static_cast<std::size_t>(previous)].day)));
+      }
+    }
+    return best;
+  }
+
+ private:
+  std::uint32_t NextFree(std::uint32_t p) {
+    while (m_next[p] != p) {
+      m_next[p] = m_next[m_next[p]];
+      p = m_next[p];
+    }
+    return p;
+  }
+  // The free position at or before p, or -1.
+  std::int64_t PrevFree(std::uint32_t p) {
+    std::uint32_t q = p + 1;
+    while (m_prev[q] != q) {
+      m_prev[q] = m_prev[m_prev[q]];
+      q = m_prev[q];
+    }
+    return static_cast<std::int64_t>(q) - 1;
+  }
+
+  std::vector<Entry> m_entries;
+  bool m_byCheck;
+  std::vector<std::int32_t> m_position;  // by register position
+  std::vector<std::uint32_t> m_next;
+  std::vector<std::uint32_t> m_prev;
+};
+
+constexpr std::int64_t DateWindow = 7;
+constexpr std::int64_t CheckWindow = 90;
+
+}  // namespace
+
+ImportPlan BuildPlan(const StatementAccount& account,
+                     const std::vector<const TransactionRecord*>& records, bool keepReconciled) {
+  ImportPlan plan;
+  plan.rows.reserve(account.transactions.size());
+  for (const BankTransaction& transaction : account.transactions) {
+    plan.rows.push_back(MakePlanRow(transaction, keepReconciled));
+  }
+
+  // The register's dated records with an amount, by amount and column.
+  std::vector<Entry> all;
+  std::vector<Entry> plain;
+  std::vector<Entry> numbered;
+  all.reserve(records.size());
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const TransactionRecord& record = *records[i];
+    if (!HasDate(record) || record.year == 0 || record.dayOfYear == 0) continue;
+    Entry entry;
+    entry.index = static_cast<std::uint32_t>(i);
+    if (record.payment != 0.0) entry.bucket = Bucket(0, Cents(record.payment));
+    else if (record.deposit != 0.0) entry.bucket = Bucket(1, Cents(record.deposit));
+    else continue;
+    entry.day = DayNumber(record.year, 1, 1) + record.dayOfYear - 1;
+    entry.check = CheckKey(RecordCheckNumber(record));
+    all.push_back(entry);
+    (entry.check == 0 ? plain : numbered).push_back(entry);
+  }
+  SortedIndex byAmount(std::move(all), false, records.size());
+  SortedIndex withoutCheck(std::move(plain), false, records.size());
+  SortedIndex byCheck(std::move(numbered), true, records.size());
+
+  struct Wanted {
+    std::size_t row;
+    std::uint64_t bucket;
+    std::int64_t day;
+    std::uint64_t check;
+  };
+  std::vector<Wanted> wanted;
+  for (std::size_t r = 0; r < plan.rows.size(); ++r) {
+    const PlanRow& row = plan.rows[r];
+    if (row.status != PlanStatus::New) continue;
+    const BankTransaction& transaction = account.transactions[r];
+    Wanted w;
+    w.row = r;
+    w.bucket = transaction.cents < 0 ? Bucket(0, -transaction.cents) : Bucket(1, transaction.cents);
+    w.day = DayNumber(transaction.year, transaction.month, transaction.day);
+    w.check = CheckKey(BankCheckNumber(transaction.checkNumber));
+    wanted.push_back(w);
+  }
+
+  const auto take = [&](const Wanted& w, std::int64_t found) {
+    const auto index = static_cast<std::uint32_t>(found);
+    byAmount.Take(index);
+    withoutCheck.Take(index);
+    byCheck.Take(index);
+    PlanRow& row = plan.rows[w.row];
+    row.status = PlanStatus::Match;
+    row.matchedIndex = index;
+    row.matched = records[index];
+  };
+  std::vector<bool> done(wanted.size(), false);
+  // Same check number first, up to 90 days; then the records on the very day; then the
+  // nearest within a week. A bank transaction with a check number never takes a record with
+  // another one.
+  for (std::size_t i = 0; i < wanted.size(); ++i) {
+    const Wanted& w = wanted[i];
+    if (w.check == 0) continue;
+    const std::int64_t found = byCheck.Nearest(w.bucket, w.check, w.day, CheckWindow);
+    if (found >= 0) take(w, found), done[i] = true;
+  }
+  for (const std::int64_t window : {std::int64_t{0}, DateWindow}) {
+    for (std::size_t i = 0; i < wanted.size(); ++i) {
+      if (done[i]) continue;
+      const Wanted& w = wanted[i];
+      SortedIndex& index = w.check == 0 ? byAmount : withoutCheck;
+      const std::int64_t found = index.Nearest(w.bucket, 0, w.day, window);
+      if (found >= 0) take(w, found), done[i] = true;
+    }
+  }
+
+  for (const PlanRow& row : plan.rows) {
+    switch (row.status) {
+      case PlanStatus::New: ++plan.newCount; break;
+      case PlanStatus::Match: ++plan.matchCount; break;
+      case PlanStatus::Zero: ++plan.zeroCount; break;
+      case PlanStatus::Refused: ++plan.refusedCount; break;
+    }
+  }
+  return plan;
+}
+
+ImportPlan BuildPlan(const StatementAccount& account, const TransactionList& list,
+                     bool keepReconciled) {
+  std::vector<const TransactionRecord*> records;
+  records.reserve(list.size());
+  for (const TransactionNode* node = list.head; node != nullptr; node = node->next) {
+    records.push_back(node->record);
+  }
+  return BuildPlan(account, records, keepReconciled);
+}
+
+std::string PlanSummary(const ImportPlan& plan) {
+  const std::size_t total = plan.rows.size();
+  std::string text = std::to_string(total) + (total == 1 ? " transaction" : " transactions") +
+                     " in the file: " + std::to_string(plan.newCount) + " new, " +
+                     std::to_string(plan.matchCount) + " already in the register";
+  if (plan.zeroCount != 0) text += ", " + std::to_string(plan.zeroCount) + " with a zero amount";
+  if (plan.refusedCount != 0) text += ", " + std::to_string(plan.refusedCount) + " not imported";
+  return text + ".";
+}
+
+std::string DescribeAccount(const StatementAccount& account) {
+  std::string number = account.number;
+  if (number.size() > 4) number = std::string(number.size() - 4, '*') + number.substr(number.size() - 4);
+  std::string text = account.kind.empty() ? std::string("Account") : account.kind;
+  if (!number.empty()) text += " " + number;
+  text += " (" + std::to_string(account.transactions.size()) +
+          (account.transactions.size() == 1 ? " transaction)" : " transactions)");
+  return text;
+}
+
+}  // namespace tallyfold::bank

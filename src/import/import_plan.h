@@ -1,0 +1,75 @@
+// What an import would do: each bank transaction of one statement account turned into the
+// record the register would hold, and set beside the records already there. The preview
+// dialog and tallyfold-cli import-preview both show this plan; applying it adds the chosen
+// records to the list.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "import/bank_statement.h"
+#include "register/transaction_list.h"
+#include "register/transaction_record.h"
+
+namespace tallyfold::bank {
+
+enum class PlanStatus {
+  New,      // not in the register: imported unless unchecked
+  Match,    // already in the register as `matched`
+  Zero,     // an amount of zero: listed, unchecked
+  Refused   // cannot become a record: `reason` says why
+};
+
+// A date the register cannot hold: its dates are shown and typed with two-digit years.
+inline constexpr int FirstRegisterYear = 1980;
+inline constexpr int LastRegisterYear = 2079;
+// The most a register amount may be, in cents.
+inline constexpr std::int64_t MaxRegisterCents = 99'999'999;
+// What a description field keeps when its row is visited.
+inline constexpr std::size_t DescriptionChars = 88;
+inline constexpr std::size_t NumChars = 4;
+
+struct PlanRow {
+  PlanStatus status = PlanStatus::New;
+  TransactionRecord record{};  // the record to add (also for Zero; its date for Match)
+  bool dateKnown = false;      // record.dateKey holds the date (not for a refused date)
+  std::string reason;          // for Refused: "amount too large (line 14)"
+  // For Match: the register's record and its position in the register (0 = head).
+  const TransactionRecord* matched = nullptr;
+  std::size_t matchedIndex = 0;
+  int line = 0;
+};
+
+struct ImportPlan {
+  std::vector<PlanRow> rows;  // one per bank transaction, in the file's order
+  std::size_t newCount = 0;
+  std::size_t matchCount = 0;
+  std::size_t zeroCount = 0;
+  std::size_t refusedCount = 0;
+};
+
+// The record a bank transaction becomes, or the reason it cannot. keepReconciled keeps a
+// QIF file's reconciled marks; otherwise imported records are not reconciled.
+PlanRow MakePlanRow(const BankTransaction& transaction, bool keepReconciled);
+
+// Turns every transaction into a plan row and matches them against the list's records:
+// same amount to the cent in the same column, dated up to 7 days apart (90 when both carry
+// the same check number); two different check numbers never match. Each record matches at
+// most one bank transaction.
+ImportPlan BuildPlan(const StatementAccount& account, const TransactionList& list,
+                     bool keepReconciled = false);
+// The same against records given by address, in register order (the benchmarks and tests).
+ImportPlan BuildPlan(const StatementAccount& account,
+                     const std::vector<const TransactionRecord*>& records,
+                     bool keepReconciled = false);
+
+// "42 transactions in the file: 30 new, 12 already in the register."
+std::string PlanSummary(const ImportPlan& plan);
+
+// The check number a record carries: its Num when that is all digits, or the "#10234 " an
+// import put in front of its description; leading zeros dropped. Empty when none.
+std::string RecordCheckNumber(const TransactionRecord& record);
+
+}  // namespace tallyfold::bank

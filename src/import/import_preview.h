@@ -1,0 +1,61 @@
+// The preview of an import as the dialog shows it: one row per bank transaction with its
+// columns and its check box. New rows start checked, the others unchecked; a refused row can
+// never be checked. The dialog only shows this and passes the person's clicks on.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "import/bank_statement.h"
+#include "import/import_plan.h"
+#include "register/transaction_list.h"
+
+namespace tallyfold::bank {
+
+inline constexpr std::size_t PreviewColumns = 6;
+inline constexpr std::array<const char*, PreviewColumns> PreviewHeadings = {
+    "Date", "Num", "Description", "Payment", "Deposit", "What happens"};
+inline constexpr const char* KeepMarksText = "Keep the reconciled marks from the file";
+
+class ImportPreview {
+ public:
+  ImportPreview(const StatementAccount& account, const TransactionList& list,
+                std::int32_t dateFormat, bool offerReconciledMarks);
+
+  std::size_t RowCount() const { return m_plan.rows.size(); }
+  const PlanRow& Row(std::size_t row) const { return m_plan.rows[row]; }
+  // The row's texts under PreviewHeadings: the date in the account's format, amounts with
+  // thousands separators (empty when zero).
+  std::array<std::string, PreviewColumns> Columns(std::size_t row) const;
+  std::string Summary() const { return PlanSummary(m_plan); }
+
+  bool IsChecked(std::size_t row) const { return m_checked[row]; }
+  bool CanCheck(std::size_t row) const { return m_plan.rows[row].status != PlanStatus::Refused; }
+  // False (and nothing changes) for a refused row asked to be checked.
+  bool SetChecked(std::size_t row, bool checked);
+  void CheckAllNew();
+  void UncheckAll();
+  std::size_t CheckedCount() const;
+
+  bool OffersReconciledMarks() const { return m_offerMarks; }
+  bool KeepsReconciledMarks() const { return m_keepMarks; }
+  // Rebuilds the records with or without the file's marks; the check boxes stay as they are.
+  void SetKeepReconciledMarks(bool keep);
+
+  // The checked rows' records, in the file's order.
+  std::vector<TransactionRecord> CheckedRecords() const;
+
+ private:
+  const StatementAccount& m_account;
+  const TransactionList& m_list;
+  std::int32_t m_dateFormat;
+  bool m_offerMarks;
+  bool m_keepMarks = false;
+  ImportPlan m_plan;
+  std::vector<bool> m_checked;
+};
+
+}  // namespace tallyfold::bank

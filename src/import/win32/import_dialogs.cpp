@@ -1,0 +1,476 @@
+#include "import/win32/import_dialogs.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "import/import_command.h"
+#include "shell/dialog_template_builder.h"
+#include "shell/win32/app.h"
+#include "shell/win32/dialog_runner.h"
+
+namespace tallyfold::win32 {
+namespace {
+
+struct Item {
+  const char* className;
+  std::string text;
+  int id;
+  DWORD style;
+};
+
+std::u16string Wide(std::string_view text) {
+  std::u16string wide;
+  for (const char c : text) wide.push_back(static_cast<char16_t>(static_cast<unsigned char>(c)));
+  return wide;
+}
+
+// An in-memory template whose controls the dialog lays out itself (in pixels, when it opens
+// and whenever it is resized), so every item starts at 0, 0 with no size.
+HGLOBAL BuildTemplate(const char* title, DWORD style, short cx, short cy, const std::vector<Item>& items) {
+  DialogTemplateWriter writer;
+  writer.DWord(style);
+  writer.DWord(0);
+  writer.Word(static_cast<std::uint16_t>(items.size()));
+  writer.Short(0);
+  writer.Short(0);
+  writer.Short(cx);
+  writer.Short(cy);
+  writer.Word(0);  // no menu
+  writer.Word(0);  // the dialog class
+  writer.String(Wide(title));
+  for (const Item& item : items) {
+    writer.AlignToDWord();
+    writer.DWord(item.style | WS_CHILD | WS_VISIBLE);
+    writer.DWord(0);
+    writer.Short(0);
+    writer.Short(0);
+    writer.Short(1);
+    writer.Short(1);
+    writer.Word(static_cast<std::uint16_t>(item.id));
+    writer.String(Wide(item.className));
+    writer.String(Wide(item.text));
+    writer.Word(0);  // no creation data
+  }
+  const std::vector<std::uint8_t>& bytes = writer.bytes();
+  const HGLOBAL block = ::GlobalAlloc(GMEM_FIXED | GMEM_ZEROINIT, bytes.size() + 16);
+  if (block != nullptr) std::memcpy(reinterpret_cast<void*>(block), bytes.data(), bytes.size());
+  return block;
+}
+
+INT_PTR RunTemplate(HWND owner, HGLOBAL block, DLGPROC procedure, LPARAM parameter) {
+  if (block == nullptr) return -1;
+  static const bool initialised = [] {
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES};
+    return ::InitCommonControlsEx(&controls) != FALSE;
+  }();
+  (void)initialised;
+  const INT_PTR result = ::DialogBoxIndirectParamA(
+      TheApp().instance, reinterpret_cast<LPCDLGTEMPLATEA>(block), owner, procedure, parameter);
+  ::GlobalFree(block);
+  return result;
+}
+
+void UseDialogFont(HWND dialog) {
+  const HFONT font = TheApp().fonts.ForKind(2);
+  for (HWND child = ::GetWindow(dialog, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT)) {
+    ::SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  }
+}
+
+void Place(HWND dialog, int id, int x, int y, int cx, int cy) {
+  ::MoveWindow(::GetDlgItem(dialog, id), x, y, std::max(cx, 1), std::max(cy, 1), TRUE);
+}
+
+// Sizes the dialog's client area and centres it over the main window.
+void SizeAndCentre(HWND dialog, int clientWidth, int clientHeight) {
+  RECT frame{0, 0, clientWidth, clientHeight};
+  ::AdjustWindowRectEx(&frame, static_cast<DWORD>(::GetWindowLongA(dialog, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(::GetWindowLongA(dialog, GWL_EXSTYLE)));
+  ::SetWindowPos(dialog, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOMOVE | SWP_NOZORDER);
+  PlaceDialog(dialog, -1, 0, 0);
+}
+
+void AddColumn(HWND list, int index, const char* heading, int width, bool right) {
+  LVCOLUMNA column{};
+  column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT | LVCF_SUBITEM;
+  column.fmt = right ? LVCFMT_RIGHT : LVCFMT_LEFT;
+  column.cx = width;
+  column.pszText = const_cast<char*>(heading);
+  column.iSubItem = index;
+  ::SendMessageA(list, LVM_INSERTCOLUMNA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&column));
+}
+
+void SetCell(HWND list, int row, int column, const std::string& text) {
+  LVITEMA item{};
+  item.iSubItem = column;
+  item.pszText = const_cast<char*>(text.c_str());
+  ::SendMessageA(list, LVM_SETITEMTEXTA, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+}
+
+void InsertRow(HWND list, int row, const std::string& first) {
+  LVITEMA item{};
+  item.mask = LVIF_TEXT;
+  item.iItem = row;
+  item.pszText = const_cast<char*>(first.c_str());
+  ::SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
+}
+
+void SetCheck(HWND list, int row, bool checked) {
+  LVITEMA item{};
+  item.stateMask = LVIS_STATEIMAGEMASK;
+  item.state = INDEXTOSTATEIMAGEMASK(checked ? 2 : 1);
+  ::SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+}
+
+void FocusRow(HWND list, int row) {
+  LVITEMA item{};
+  item.stateMask = LVIS_FOCUSED | LVIS_SELECTED;
+  item.state = LVIS_FOCUSED | LVIS_SELECTED;
+  ::SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+}
+
+// ---- The preview ----------------------------------------------------------------------
+
+struct PreviewState {
+  bank::ImportPreview* preview = nullptr;
+  bool filling = false;  // the dialog sets check boxes itself: no echo into the preview
+  SIZE minimum{};
+};
+
+constexpr int Margin = 8;
+constexpr int ButtonWidth = 100;
+constexpr int ButtonHeight = 24;
+
+void LayoutPreview(HWND dialog, const PreviewState& state) {
+  RECT client{};
+  ::GetClientRect(dialog, &client);
+  const int width = client.right;
+  const int height = client.bottom;
+  const bool marks = state.preview->OffersReconciledMarks();
+  const int buttonsTop = height - Margin - ButtonHeight;
+  const int marksTop = buttonsTop - Margin - 18;
+  const int listTop = Margin + 16 + 6;
+  const int listBottom = (marks ? marksTop : buttonsTop) - Margin;
+  Place(dialog, IdImportSummary, Margin, Margin, width - 2 * Margin, 16);
+  Place(dialog, IdImportList, Margin, listTop, width - 2 * Margin, listBottom - listTop);
+  Place(dialog, IdImportKeepMarks, Margin, marksTop, width - 2 * Margin, 18);
+  Place(dialog, IdImportCheckAllNew, Margin, buttonsTop, ButtonWidth, ButtonHeight);
+  Place(dialog, IdImportUncheckAll, Margin * 2 + ButtonWidth, buttonsTop, ButtonWidth, ButtonHeight);
+  Place(dialog, IDOK, width - 2 * (Margin + ButtonWidth), buttonsTop, ButtonWidth, ButtonHeight);
+  Place(dialog, IDCANCEL, width - Margin - ButtonWidth, buttonsTop, ButtonWidth, ButtonHeight);
+}
+
+void ShowChecks(HWND dialog, PreviewState& state) {
+  const HWND list = ::GetDlgItem(dialog, IdImportList);
+  state.filling = true;
+  for (std::size_t row = 0; row < state.preview->RowCount(); ++row) {
+    SetCheck(list, static_cast<int>(row), state.preview->IsChecked(row));
+  }
+  state.filling = false;
+}
+
+void FillPreview(HWND dialog, PreviewState& state) {
+  bank::ImportPreview& preview = *state.preview;
+  ::SetDlgItemTextA(dialog, IdImportSummary, preview.Summary().c_str());
+  const HWND list = ::GetDlgItem(dialog, IdImportList);
+  ::SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
+                 LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
+  const int widths[bank::PreviewColumns] = {70, 44, 220, 76, 76, 260};
+  for (std::size_t c = 0; c < bank::PreviewColumns; ++c) {
+    AddColumn(list, static_cast<int>(c), bank::PreviewHeadings[c], widths[c], c == 3 || c == 4);
+  }
+  state.filling = true;
+  ::SendMessageA(list, WM_SETREDRAW, FALSE, 0);
+  ::SendMessageA(list, LVM_SETITEMCOUNT, preview.RowCount(), 0);
+  for (std::size_t row = 0; row < preview.RowCount(); ++row) {
+    const auto columns = preview.Columns(row);
+    InsertRow(list, static_cast<int>(row), columns[0]);
+    for (std::size_t c = 1; c < bank::PreviewColumns; ++c) SetCell(list, static_cast<int>(row), static_cast<int>(c), columns[c]);
+  }
+  ::SendMessageA(list, WM_SETREDRAW, TRUE, 0);
+  state.filling = false;
+  ShowChecks(dialog, state);
+  if (preview.RowCount() > 0) FocusRow(list, 0);
+  ::ShowWindow(::GetDlgItem(dialog, IdImportKeepMarks), preview.OffersReconciledMarks() ? SW_SHOW : SW_HIDE);
+}
+
+INT_PTR CALLBACK PreviewProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* state = reinterpret_cast<PreviewState*>(::GetWindowLongPtrA(dialog, DWLP_USER));
+  switch (message) {
+    case WM_INITDIALOG: {
+      state = reinterpret_cast<PreviewState*>(lParam);
+      ::SetWindowLongPtrA(dialog, DWLP_USER, lParam);
+      UseDialogFont(dialog);
+      FillPreview(dialog, *state);
+      SizeAndCentre(dialog, 780, 440);
+      RECT frame{};
+      ::GetWindowRect(dialog, &frame);
+      state->minimum = {(frame.right - frame.left) * 2 / 3, (frame.bottom - frame.top) / 2};
+      LayoutPreview(dialog, *state);
+      ::SetFocus(::GetDlgItem(dialog, IdImportList));
+      return FALSE;
+    }
+    case WM_SIZE:
+      if (state != nullptr) LayoutPreview(dialog, *state);
+      return TRUE;
+    case WM_GETMINMAXINFO:
+      if (state != nullptr) {
+        auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+        info->ptMinTrackSize.x = state->minimum.cx;
+        info->ptMinTrackSize.y = state->minimum.cy;
+      }
+      return TRUE;
+    case WM_NOTIFY: {
+      const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+      if (state == nullptr || header->idFrom != static_cast<UINT_PTR>(IdImportList)) break;
+      if (header->code == LVN_ITEMCHANGING) {
+        const auto* change = reinterpret_cast<const NMLISTVIEW*>(lParam);
+        const bool toChecked = (change->uChanged & LVIF_STATE) != 0 &&
+                               (change->uNewState & LVIS_STATEIMAGEMASK) == INDEXTOSTATEIMAGEMASK(2);
+        if (toChecked && change->iItem >= 0 &&
+            !state->preview->CanCheck(static_cast<std::size_t>(change->iItem))) {
+          ::SetWindowLongPtrA(dialog, DWLP_MSGRESULT, TRUE);  // a refused row stays unchecked
+          return TRUE;
+        }
+      } else if (header->code == LVN_ITEMCHANGED && !state->filling) {
+        const auto* change = reinterpret_cast<const NMLISTVIEW*>(lParam);
+        const UINT image = change->uNewState & LVIS_STATEIMAGEMASK;
+        if ((change->uChanged & LVIF_STATE) != 0 && change->iItem >= 0 && image != 0 &&
+            image != (change->uOldState & LVIS_STATEIMAGEMASK)) {
+          state->preview->SetChecked(static_cast<std::size_t>(change->iItem), image == INDEXTOSTATEIMAGEMASK(2));
+        }
+      }
+      break;
+    }
+    case WM_COMMAND:
+      switch (LOWORD(wParam)) {
+        case IDOK:
+          ::EndDialog(dialog, 1);
+          return TRUE;
+        case IDCANCEL:
+          ::EndDialog(dialog, 0);
+          return TRUE;
+        case IdImportCheckAllNew:
+          state->preview->CheckAllNew();
+          ShowChecks(dialog, *state);
+          return TRUE;
+        case IdImportUncheckAll:
+          state->preview->UncheckAll();
+          ShowChecks(dialog, *state);
+          return TRUE;
+        case IdImportKeepMarks:
+          state->preview->SetKeepReconciledMarks(
+              ::IsDlgButtonChecked(dialog, IdImportKeepMarks) == BST_CHECKED);
+          return TRUE;
+        default:
+          break;
+      }
+      break;
+    default:
+      break;
+  }
+  return FALSE;
+}
+
+// ---- The account choice ---------------------------------------------------------------
+
+struct AccountState {
+  const std::vector<std::string>* accounts = nullptr;
+  int chosen = -1;
+};
+
+INT_PTR CALLBACK AccountProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* state = reinterpret_cast<AccountState*>(::GetWindowLongPtrA(dialog, DWLP_USER));
+  switch (message) {
+    case WM_INITDIALOG: {
+      state = reinterpret_cast<AccountState*>(lParam);
+      ::SetWindowLongPtrA(dialog, DWLP_USER, lParam);
+      UseDialogFont(dialog);
+      SizeAndCentre(dialog, 380, 200);
+      Place(dialog, IdImportPrompt, Margin, Margin, 380 - 2 * Margin, 32);
+      Place(dialog, IdImportAccountList, Margin, Margin + 36, 380 - 2 * Margin, 200 - 3 * Margin - 36 - ButtonHeight);
+      Place(dialog, IDOK, 380 - 2 * (Margin + ButtonWidth), 200 - Margin - ButtonHeight, ButtonWidth, ButtonHeight);
+      Place(dialog, IDCANCEL, 380 - Margin - ButtonWidth, 200 - Margin - ButtonHeight, ButtonWidth, ButtonHeight);
+      const HWND list = ::GetDlgItem(dialog, IdImportAccountList);
+      for (const std::string& account : *state->accounts) {
+        ::SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(account.c_str()));
+      }
+      ::SendMessageA(list, LB_SETCURSEL, 0, 0);
+      ::SetFocus(list);
+      return FALSE;
+    }
+    case WM_COMMAND:
+      if (LOWORD(wParam) == IDOK ||
+          (LOWORD(wParam) == IdImportAccountList && HIWORD(wParam) == LBN_DBLCLK)) {
+        state->chosen = static_cast<int>(
+            ::SendDlgItemMessageA(dialog, IdImportAccountList, LB_GETCURSEL, 0, 0));
+        ::EndDialog(dialog, 1);
+        return TRUE;
+      }
+      if (LOWORD(wParam) == IDCANCEL) {
+        state->chosen = -1;
+        ::EndDialog(dialog, 0);
+        return TRUE;
+      }
+      break;
+    default:
+      break;
+  }
+  return FALSE;
+}
+
+// ---- The column choice ----------------------------------------------------------------
+
+constexpr const char* ColumnLabels[] = {"&Date:", "D&escription:", "&Amount:", "&Payment:", "De&posit:", "&Num:"};
+constexpr int ColumnSlots = 6;
+
+struct ColumnsState {
+  const bank::CsvPreview* preview = nullptr;
+  bank::CsvMapping* mapping = nullptr;
+  Alerts* alerts = nullptr;
+};
+
+int* Slot(bank::CsvMapping& mapping, int slot) {
+  int* slots[ColumnSlots] = {&mapping.date, &mapping.description, &mapping.amount,
+                             &mapping.payment, &mapping.deposit, &mapping.num};
+  return slots[slot];
+}
+
+INT_PTR CALLBACK ColumnsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* state = reinterpret_cast<ColumnsState*>(::GetWindowLongPtrA(dialog, DWLP_USER));
+  constexpr int Width = 640;
+  constexpr int Height = 400;
+  switch (message) {
+    case WM_INITDIALOG: {
+      state = reinterpret_cast<ColumnsState*>(lParam);
+      ::SetWindowLongPtrA(dialog, DWLP_USER, lParam);
+      UseDialogFont(dialog);
+      SizeAndCentre(dialog, Width, Height);
+      Place(dialog, IdColumnsHeading, Margin, Margin, Width - 2 * Margin, 32);
+      Place(dialog, IdImportList, Margin, Margin + 36, Width - 2 * Margin, 150);
+      const HWND list = ::GetDlgItem(dialog, IdImportList);
+      ::SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_GRIDLINES);
+      const bank::CsvPreview& preview = *state->preview;
+      for (std::size_t c = 0; c < preview.columns; ++c) {
+        AddColumn(list, static_cast<int>(c), ("Column " + std::to_string(c + 1)).c_str(), 110, false);
+      }
+      for (std::size_t r = 0; r < preview.rows.size(); ++r) {
+        const std::vector<std::string>& cells = preview.rows[r];
+        InsertRow(list, static_cast<int>(r), cells.empty() ? std::string() : cells[0]);
+        for (std::size_t c = 1; c < cells.size(); ++c) SetCell(list, static_cast<int>(r), static_cast<int>(c), cells[c]);
+      }
+      for (int slot = 0; slot < ColumnSlots; ++slot) {
+        const int x = Margin + (slot % 3) * 210;
+        const int y = Margin + 36 + 150 + Margin + (slot / 3) * 36;
+        Place(dialog, IdColumnsFirstLabel + slot, x, y + 4, 80, 18);
+        Place(dialog, IdColumnsFirstCombo + slot, x + 82, y, 124, 200);
+        const HWND combo = ::GetDlgItem(dialog, IdColumnsFirstCombo + slot);
+        ::SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("(none)"));
+        for (std::size_t c = 0; c < preview.columns; ++c) {
+          // "Column 2: Text", with the first row's cell so a heading names its column.
+          std::string name = "Column " + std::to_string(c + 1);
+          if (!preview.rows.empty() && c < preview.rows[0].size() && !preview.rows[0][c].empty()) {
+            name += ": " + preview.rows[0][c].substr(0, 24);
+          }
+          ::SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+        }
+        ::SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(*Slot(*state->mapping, slot) + 1), 0);
+      }
+      Place(dialog, IdColumnsHasHeader, Margin, Height - 2 * Margin - ButtonHeight - 20, Width - 2 * Margin, 18);
+      ::CheckDlgButton(dialog, IdColumnsHasHeader, state->mapping->hasHeader ? BST_CHECKED : BST_UNCHECKED);
+      Place(dialog, IDOK, Width - 2 * (Margin + ButtonWidth), Height - Margin - ButtonHeight, ButtonWidth, ButtonHeight);
+      Place(dialog, IDCANCEL, Width - Margin - ButtonWidth, Height - Margin - ButtonHeight, ButtonWidth, ButtonHeight);
+      ::SetFocus(::GetDlgItem(dialog, IdColumnsFirstCombo));
+      return FALSE;
+    }
+    case WM_COMMAND:
+      if (LOWORD(wParam) == IDOK) {
+        bank::CsvMapping chosen = *state->mapping;
+        for (int slot = 0; slot < ColumnSlots; ++slot) {
+          *Slot(chosen, slot) = static_cast<int>(
+              ::SendDlgItemMessageA(dialog, IdColumnsFirstCombo + slot, CB_GETCURSEL, 0, 0)) - 1;
+        }
+        chosen.hasHeader = ::IsDlgButtonChecked(dialog, IdColumnsHasHeader) == BST_CHECKED;
+        chosen.headerRow = 0;
+        if (!chosen.Complete()) {
+          state->alerts->Show({bank::ChooseColumnsMessage, bank::ImportCaption, AlertButtons::Ok,
+                               AlertIcon::Information, AlertOwner::Window(dialog)});
+          return TRUE;
+        }
+        *state->mapping = chosen;
+        ::EndDialog(dialog, 1);
+        return TRUE;
+      }
+      if (LOWORD(wParam) == IDCANCEL) {
+        ::EndDialog(dialog, 0);
+        return TRUE;
+      }
+      break;
+    default:
+      break;
+  }
+  return FALSE;
+}
+
+constexpr DWORD FixedDialog = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_3DLOOK;
+
+}  // namespace
+
+bool Win32ImportDialogs::ShowPreview(bank::ImportPreview& preview) {
+  PreviewState state;
+  state.preview = &preview;
+  const std::vector<Item> items = {
+      {"STATIC", "", IdImportSummary, SS_LEFT | SS_NOPREFIX},
+      {WC_LISTVIEWA, "", IdImportList,
+       WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS | LVS_SINGLESEL | LVS_NOSORTHEADER},
+      {"BUTTON", bank::KeepMarksText, IdImportKeepMarks, BS_AUTOCHECKBOX | WS_TABSTOP},
+      {"BUTTON", "Check &All New", IdImportCheckAllNew, BS_PUSHBUTTON | WS_TABSTOP},
+      {"BUTTON", "&Uncheck All", IdImportUncheckAll, BS_PUSHBUTTON | WS_TABSTOP},
+      {"BUTTON", "&Import", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP},
+      {"BUTTON", "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP},
+  };
+  const HGLOBAL block = BuildTemplate(ImportPreviewTitle,
+                                      WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | DS_3DLOOK,
+                                      400, 240, items);
+  return RunTemplate(*m_owner, block, &PreviewProc, reinterpret_cast<LPARAM>(&state)) == 1;
+}
+
+int Win32ImportDialogs::PickAccount(const std::vector<std::string>& accounts) {
+  AccountState state;
+  state.accounts = &accounts;
+  const std::vector<Item> items = {
+      {"STATIC", bank::ChooseAccountPrompt, IdImportPrompt, SS_LEFT},
+      {"LISTBOX", "", IdImportAccountList, WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY},
+      {"BUTTON", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP},
+      {"BUTTON", "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP},
+  };
+  const HGLOBAL block = BuildTemplate(ImportAccountTitle, FixedDialog, 200, 100, items);
+  return RunTemplate(*m_owner, block, &AccountProc, reinterpret_cast<LPARAM>(&state)) == 1 ? state.chosen : -1;
+}
+
+bool Win32ImportDialogs::ChooseColumns(const bank::CsvPreview& preview, bank::CsvMapping& mapping) {
+  ColumnsState state;
+  state.preview = &preview;
+  state.mapping = &mapping;
+  state.alerts = &m_alerts;
+  std::vector<Item> items = {
+      {"STATIC", bank::ChooseColumnsPrompt, IdColumnsHeading, SS_LEFT},
+      {WC_LISTVIEWA, "", IdImportList, WS_BORDER | LVS_REPORT | LVS_NOSORTHEADER},
+  };
+  for (int slot = 0; slot < ColumnSlots; ++slot) {
+    items.push_back({"STATIC", ColumnLabels[slot], IdColumnsFirstLabel + slot, SS_RIGHT});
+    items.push_back({"COMBOBOX", "", IdColumnsFirstCombo + slot, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP});
+  }
+  items.push_back({"BUTTON", "The first row holds the &headings", IdColumnsHasHeader, BS_AUTOCHECKBOX | WS_TABSTOP});
+  items.push_back({"BUTTON", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP});
+  items.push_back({"BUTTON", "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP});
+  const HGLOBAL block = BuildTemplate(ImportColumnsTitle, FixedDialog, 320, 200, items);
+  return RunTemplate(*m_owner, block, &ColumnsProc, reinterpret_cast<LPARAM>(&state)) == 1;
+}
+
+}  // namespace tallyfold::win32
