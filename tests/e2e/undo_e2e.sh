@@ -47,7 +47,8 @@ keys Up
 keys alt+e
 keys d
 wait_for_window "Delete Transaction" >/dev/null
-keys Return
+keys y   # the question defaults to No, which keeps the transaction
+
 wait_for_window_gone "Delete Transaction"
 saved_as "$out/three.ckb" "$out/deleted.ckb"
 keys alt+e

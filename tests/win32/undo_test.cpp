@@ -94,7 +94,9 @@ TEST_F(UndoWindowTest, TheEditMenuNamesTheStepAndTheShortcutsUndoAndRedoIt) {
   EXPECT_TRUE(Greyed(1071));
 
   // Row 0 is the paycheck, row 1 the rent (the opening balance is reconciled and hidden).
+  // A click puts the caret where it lands: select the description to type over it.
   Click(1, 3);
+  ::SendMessageA(::GetFocus(), EM_SETSEL, 0, -1);
   Type("Rent and power");
   Press(VK_UP);
   const std::vector<unsigned char> edited = ReadBytes(path);
