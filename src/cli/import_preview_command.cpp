@@ -7,7 +7,7 @@
 #include "cli/register_table.h"
 #include "import/import_plan.h"
 #include "import/statement_file.h"
-#include "register/transaction_list.h"
+#include "ledger/transaction_list.h"
 #include "store/account_file.h"
 #include "store/data_file.h"
 #include "values/dates.h"

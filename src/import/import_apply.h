@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <vector>
 
-#include "register/transaction_list.h"
-#include "register/transaction_record.h"
+#include "ledger/transaction_list.h"
+#include "ledger/transaction_record.h"
 #include "store/account_file.h"
 #include "store/data_file.h"
 #include "ui/alerts.h"

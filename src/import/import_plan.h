@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "import/bank_statement.h"
-#include "register/transaction_list.h"
-#include "register/transaction_record.h"
+#include "ledger/transaction_list.h"
+#include "ledger/transaction_record.h"
 
 namespace tallyfold::bank {
 

@@ -11,7 +11,7 @@
 
 #include "import/bank_statement.h"
 #include "import/import_plan.h"
-#include "register/transaction_list.h"
+#include "ledger/transaction_list.h"
 
 namespace tallyfold::bank {
 
