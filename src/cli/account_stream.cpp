@@ -1,0 +1,50 @@
+#include "cli/account_stream.h"
+
+#include <cstring>
+
+#include "store/account_file.h"
+#include "store/diagnostic_log.h"
+
+namespace tallyfold::cli {
+
+std::string FormatNonFiniteAmount(std::uint64_t recordNumber, const std::string& path) {
+  return "Record " + std::to_string(recordNumber) + " of the account " + path +
+         " holds an amount that is not a number.";
+}
+
+AccountStream::AccountStream(platform::FileSystem& files, Alerts& alerts)
+    : m_file(files, alerts, DataFileAccess::Inspection), m_alerts(alerts) {}
+
+bool AccountStream::Open(const std::string& path) {
+  m_path = path;
+  if (!m_file.OpenFileForReading(path)) return false;
+  std::memset(&m_header, 0, sizeof m_header);
+  const std::uint64_t size = m_file.OpenFileSize();
+  m_file.ReadHeader(m_header);
+  // A file too short to hold a whole header is damaged, whatever its first byte says.
+  if (m_header.fileType != AccountFileType || size < AccountRecordSize) {
+    m_file.CloseFile();
+    m_alerts.Inform(FileTypeErrorMessage, FileTypeErrorCaption);
+    return false;
+  }
+  m_count = (size - AccountRecordSize) / AccountRecordSize;
+  m_trailingBytes = size - AccountRecordSize - m_count * AccountRecordSize;
+  m_checked = false;
+  m_block.resize(static_cast<std::size_t>(std::min<std::uint64_t>(BlockRecords, m_count)));
+  return true;
+}
+
+bool AccountStream::Unreadable() {
+  m_file.CloseFile();
+  WriteLog("LoadAccount: the records could not be read\n%s", m_path.c_str());
+  m_alerts.Inform(FormatUnableToOpen(m_path), FileReadErrorCaption);
+  return false;
+}
+
+bool AccountStream::NonFinite(std::uint64_t recordNumber) {
+  m_file.CloseFile();
+  m_alerts.Inform(FormatNonFiniteAmount(recordNumber, m_path), FileTypeErrorCaption);
+  return false;
+}
+
+}  // namespace tallyfold::cli
