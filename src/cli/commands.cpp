@@ -87,13 +87,17 @@ class RunningBalance {
   }
   // The balance after a record the view shows.
   double Next(const TransactionRecord& record) {
-    m_balance = money::SnapToZero(record.deposit - record.payment + m_balance);
+    m_balance = Snap(record.deposit - record.payment + m_balance);
     if (IsBeyondDisplay(m_balance)) m_beyondDisplay = true;
     return m_balance;
   }
   double balance() const { return m_balance; }
   bool beyondDisplay() const { return m_beyondDisplay; }
 
+  // money::SnapToZero, here where the compiler can inline it.
+  static double Snap(double value) {
+    return (value > -money::ZeroSnap && value < money::ZeroSnap) ? 0.0 : value;
+  }
   static bool IsBeyondDisplay(double balance) {
     return balance > money::MaxDisplayBalance || balance < -money::MaxDisplayBalance;
   }
@@ -130,7 +134,7 @@ bool SurveyAccount(AccountStream& stream, ViewFilter view, bool measure,
   RunningBalance all(ViewFilter::All, 0.0);
   const bool read = stream.ForEach([&](const TransactionRecord& record) {
     if (IsReconciled(record)) {
-      opening = money::SnapToZero(record.deposit - record.payment + opening);
+      opening = RunningBalance::Snap(record.deposit - record.payment + opening);
       if (RunningBalance::IsBeyondDisplay(opening)) openingTooLarge = true;
     }
     const bool shown = view == ViewFilter::All || !IsReconciled(record);
@@ -181,109 +185,6 @@ bool Open(Context& context, AccountStream& stream) { return stream.Open(context.
 
 std::string AccountName(const ACCOUNTDATA& header) {
   return PrintableField(FieldText(header.accountName));
-}
-
-// A text field as the terminal shows it: control characters as blanks.
-char* PutPrintable(std::string_view text, char* out) {
-  for (const char c : text) {
-    *out++ = (static_cast<unsigned char>(c) < 0x20 || c == '\x7f') ? ' ' : c;
-  }
-  return out;
-}
-
-char* PutBlanks(std::size_t count, char* out) {
-  std::memset(out, ' ', count);
-  return out + count;
-}
-
-// The padding of a column; none for a text wider than it (a file changed under the tool).
-std::size_t Padding(std::size_t width, std::size_t length) {
-  return width > length ? width - length : 0;
-}
-
-// One row of the table: text columns padded on the right, amounts on the left, the gap
-// between them. The balance column is never empty, so no row ends in blanks.
-char* PutTableRow(const TransactionRecord& record, double balance, std::int32_t format,
-                  const std::array<std::size_t, FieldsPerRow>& widths, char* out) {
-  auto text = [&](std::string_view value, std::size_t width) {
-    out = PutPrintable(value, out);
-    out = PutBlanks(Padding(width, value.size()), out);
-    out = PutBlanks(ColumnGap.size(), out);
-  };
-  text(FieldText(record.mark), widths[MarkField]);
-  char date[8];
-  const std::size_t dateLength = WriteDateKey(format, FieldText(record.dateKey), date);
-  text(std::string_view(date, dateLength), widths[DateField]);
-  text(FieldText(record.numText), widths[NumField]);
-  text(FieldText(record.description), widths[DescriptionField]);
-  char amount[MaxAmountChars];
-  auto number = [&](std::size_t length, std::size_t width) {
-    out = PutBlanks(Padding(width, length), out);
-    std::memcpy(out, amount, length);
-    out += length;
-  };
-  number(WriteDisplayAmount(record.payment, amount), widths[PaymentField]);
-  out = PutBlanks(ColumnGap.size(), out);
-  number(WriteDisplayAmount(record.deposit, amount), widths[DepositField]);
-  out = PutBlanks(ColumnGap.size(), out);
-  number(WriteDisplayBalance(balance, amount), widths[BalanceField]);
-  *out++ = '\n';
-  return out;
-}
-
-// One row of seven tab-separated fields.
-char* PutTabRow(const TransactionRecord& record, double balance, std::int32_t format,
-                char* out) {
-  out = PutPrintable(FieldText(record.mark), out);
-  *out++ = '\t';
-  out += WriteDateKey(format, FieldText(record.dateKey), out);
-  *out++ = '\t';
-  out = PutPrintable(FieldText(record.numText), out);
-  *out++ = '\t';
-  out = PutPrintable(FieldText(record.description), out);
-  *out++ = '\t';
-  out += WriteDisplayAmount(record.payment, out);
-  *out++ = '\t';
-  out += WriteDisplayAmount(record.deposit, out);
-  *out++ = '\t';
-  out += WriteDisplayBalance(balance, out);
-  *out++ = '\n';
-  return out;
-}
-
-// A text column of Export: a tab, CR or LF is written as a blank, every other byte as it is.
-char* PutExportText(std::string_view text, char* out) {
-  for (const char c : text) *out++ = (c == '\t' || c == '\r' || c == '\n') ? ' ' : c;
-  return out;
-}
-
-// The line Export writes for a record (FormatExportLine): the date always MM/DD/YY, amounts
-// and balance with two decimals and no separators, CR LF.
-char* PutExportLine(const TransactionRecord& record, double balance, char* out) {
-  out = PutExportText(FieldText(record.mark), out);
-  *out++ = '\t';
-  out += WriteDateKey(0, FieldText(record.dateKey), out);
-  *out++ = '\t';
-  out = PutExportText(FieldText(record.numText), out);
-  *out++ = '\t';
-  out = PutExportText(FieldText(record.description), out);
-  *out++ = '\t';
-  const double payment = record.payment;
-  const double deposit = record.deposit;
-  if (payment == 0.0 && deposit != 0.0) {
-    *out++ = '\t';
-    out += WriteAmount(deposit, out);
-  } else if (payment != 0.0 && deposit == 0.0) {
-    out += WriteAmount(payment, out);
-    *out++ = '\t';
-  } else {
-    *out++ = '\t';
-  }
-  *out++ = '\t';
-  out += WriteAmount(balance, out);
-  *out++ = '\r';
-  *out++ = '\n';
-  return out;
 }
 
 std::string TableHeading(const std::array<std::size_t, FieldsPerRow>& widths) {

@@ -1,25 +1,47 @@
 #include "cli/row_text.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstddef>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 
+#include "values/fixed_text.h"
 #include "values/money.h"
 
 namespace tallyfold::cli {
 namespace {
 
-// Writes the digits of value; returns the end.
-char* WriteDigits(std::uint64_t value, char* out) {
-  char digits[20];
-  std::size_t count = 0;
-  do {
-    digits[count++] = static_cast<char>('0' + value % 10);
-    value /= 10;
-  } while (value != 0);
-  while (count != 0) *out++ = digits[--count];
-  return out;
+constexpr char DigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Writes the digits of value straight into place, two at a time from the last; returns the
+// end.
+template <class Unsigned>
+char* WriteDigits(Unsigned value, char* out) {
+  std::size_t count = 1;
+  for (Unsigned bound = 10; value >= bound; bound *= 10) {
+    ++count;
+    if (count == std::numeric_limits<Unsigned>::digits10 + 1) break;
+  }
+  char* const end = out + count;
+  char* next = end;
+  while (value >= 100) {
+    const auto pair = static_cast<unsigned>(value % 100);
+    value /= 100;
+    next -= 2;
+    std::memcpy(next, DigitPairs + 2 * pair, 2);
+  }
+  if (value >= 10) {
+    std::memcpy(next - 2, DigitPairs + 2 * value, 2);
+  } else {
+    next[-1] = static_cast<char>('0' + value);
+  }
+  return end;
 }
 
 // The value in hundredths, rounded as a correctly rounded "%1.2f" rounds (to nearest, ties
@@ -61,9 +83,22 @@ bool ExactHundredths(double value, std::uint64_t& hundredths) {
 
 }  // namespace
 
+// The hundredths of a value below a billion, when they are plain: 100 * value (rounded once,
+// within 2^-17 of the exact product) is nearer than 0.4999 to a whole number, so that number is
+// also the exact product's nearest, as the exact rounding would give. False near a half.
+bool QuickHundredths(double magnitude, std::uint64_t& hundredths) {
+  if (!(magnitude < 1e9)) return false;
+  const double scaled = magnitude * 100.0;
+  const auto nearest = static_cast<std::uint64_t>(scaled + 0.5);
+  const double distance = scaled - static_cast<double>(nearest);
+  if (distance > 0.4999 || distance < -0.4999) return false;
+  hundredths = nearest;
+  return true;
+}
+
 std::size_t WriteAmount(double value, char* out) {
   std::uint64_t hundredths = 0;
-  if (!ExactHundredths(value, hundredths)) {
+  if (!QuickHundredths(std::fabs(value), hundredths) && !ExactHundredths(value, hundredths)) {
     const std::string text = money::FormatAmount(value);
     const std::size_t length = std::min(text.size(), MaxAmountChars - 2);
     std::memcpy(out, text.data(), length);
@@ -71,11 +106,17 @@ std::size_t WriteAmount(double value, char* out) {
   }
   char* end = out;
   if (std::signbit(value)) *end++ = '-';
-  end = WriteDigits(hundredths / 100, end);
-  const auto cents = static_cast<unsigned>(hundredths % 100);
-  *end++ = '.';
-  *end++ = static_cast<char>('0' + cents / 10);
-  *end++ = static_cast<char>('0' + cents % 10);
+  if (hundredths < (std::uint64_t{1} << 32)) {
+    const auto small = static_cast<std::uint32_t>(hundredths);
+    end = WriteDigits(small / 100, end);
+    *end++ = '.';
+    std::memcpy(end, DigitPairs + 2 * (small % 100), 2);
+  } else {
+    end = WriteDigits(hundredths / 100, end);
+    *end++ = '.';
+    std::memcpy(end, DigitPairs + 2 * (hundredths % 100), 2);
+  }
+  end += 2;
   return static_cast<std::size_t>(end - out);
 }
 
@@ -128,6 +169,182 @@ std::size_t WriteDateKey(std::int32_t format, std::string_view key, char* out) {
   out[5] = '/';
   piece(third, out + 6);
   return 8;
+}
+
+namespace {
+
+constexpr std::uint64_t EveryByte(unsigned char value) {
+  return 0x0101010101010101ULL * value;
+}
+
+// The bytes of the word below 0x20 or equal to DEL (0x7f), each as its high bit. The lowest
+// marked byte is exact (a borrow only marks bytes above a true one).
+std::uint64_t ControlBytes(std::uint64_t word) {
+  const std::uint64_t below = (word - EveryByte(0x20)) & ~word & EveryByte(0x80);
+  const std::uint64_t del = word ^ EveryByte(0x7f);
+  const std::uint64_t isDel = (del - EveryByte(0x01)) & ~del & EveryByte(0x80);
+  return below | isDel;
+}
+
+enum class Controls { Terminal, Export };
+
+// A text field of the record: Offset and N as in TransactionRecord.
+template <std::size_t Offset, std::size_t N>
+struct Field {
+  static std::string_view Of(const TransactionRecord& record) {
+    return {reinterpret_cast<const char*>(&record) + Offset, N};
+  }
+};
+using MarkText = Field<offsetof(TransactionRecord, mark), sizeof TransactionRecord::mark>;
+using NumText = Field<offsetof(TransactionRecord, numText), sizeof TransactionRecord::numText>;
+using DescriptionText =
+    Field<offsetof(TransactionRecord, description), sizeof TransactionRecord::description>;
+
+// Copies a stored text field (up to its terminator, or all N bytes when a damaged file left
+// none) and returns its end. For the terminal every control character and DEL is a blank;
+// Export makes only tab, CR and LF blanks. One scan of whole words finds the terminator and
+// any control character before it; the words are read from the record, which holds at least
+// 8 bytes past the start of every word a field's scan reads.
+template <class F>
+char* PutField(const TransactionRecord& record, Controls rule, char* out) {
+  const std::string_view field = F::Of(record);
+  const auto* bytes = reinterpret_cast<const unsigned char*>(&record);
+  const std::size_t offset = static_cast<std::size_t>(field.data() - reinterpret_cast<const char*>(bytes));
+  static_assert(sizeof(TransactionRecord) >= 8);
+  std::memcpy(out, field.data(), field.size());
+  std::size_t length = field.size();
+  bool controls = false;
+  for (std::size_t i = 0; i < field.size(); i += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes + offset + i, 8);
+    std::uint64_t marked = ControlBytes(word);
+    if (field.size() - i < 8) marked &= (std::uint64_t{1} << (8 * (field.size() - i))) - 1;
+    if (marked == 0) continue;
+    const std::size_t at = i + static_cast<std::size_t>(std::countr_zero(marked)) / 8;
+    if (field[at] == '\0') {
+      length = at;
+    } else {
+      controls = true;
+      const void* terminator = std::memchr(field.data(), '\0', field.size());
+      if (terminator != nullptr) length = static_cast<std::size_t>(static_cast<const char*>(terminator) - field.data());
+    }
+    break;
+  }
+  if (controls) {
+    for (std::size_t i = 0; i < length; ++i) {
+      const char c = out[i];
+      const bool blank = rule == Controls::Terminal
+                             ? static_cast<unsigned char>(c) < 0x20 || c == '\x7f'
+                             : c == '\t' || c == '\r' || c == '\n';
+      if (blank) out[i] = ' ';
+    }
+  }
+  return out + length;
+}
+
+// The date key's text: the usual 8 digits and terminator are read as they stand.
+std::size_t PutDate(const TransactionRecord& record, std::int32_t format, char* out) {
+  std::uint64_t digits = 0;
+  std::memcpy(&digits, record.dateKey, 8);
+  const bool whole = record.dateKey[8] == '\0' &&
+                     ((digits - EveryByte(0x01)) & ~digits & EveryByte(0x80)) == 0;
+  if (!whole) return WriteDateKey(format, FieldText(record.dateKey), out);
+  return WriteDateKey(format, std::string_view(record.dateKey, 8), out);
+}
+
+constexpr std::size_t Gap = 2;
+
+// Blanks from text's end to the column's end and the gap after it. The blanks may run on
+// past that: the next column is written over them.
+char* PadText(char* columnStart, char* textEnd, std::size_t width) {
+  constexpr std::size_t Wide = 96;  // the widest text column (90) and its gap fit
+  char* columnEnd = columnStart + width + Gap;
+  if (columnEnd - textEnd <= static_cast<std::ptrdiff_t>(Wide)) {
+    std::memset(textEnd, ' ', Wide);
+  } else if (columnEnd > textEnd) {
+    std::memset(textEnd, ' ', static_cast<std::size_t>(columnEnd - textEnd));
+  }
+  return columnEnd;
+}
+
+// An amount right-aligned in its column.
+char* PutRight(const char* text, std::size_t length, std::size_t width, char* out) {
+  const std::size_t padding = width > length ? width - length : 0;
+  if (padding <= 16) {
+    std::memset(out, ' ', 16);
+  } else {
+    std::memset(out, ' ', padding);
+  }
+  std::memcpy(out + padding, text, length);
+  return out + padding + length;
+}
+
+}  // namespace
+
+char* PutTableRow(const TransactionRecord& record, double balance, std::int32_t format,
+                  const ColumnWidths& widths, char* out) {
+  char* column = out;
+  column = PadText(column, PutField<MarkText>(record, Controls::Terminal, column), widths[MarkField]);
+  char* dateEnd = column + PutDate(record, format, column);
+  column = PadText(column, dateEnd, widths[DateField]);
+  column = PadText(column, PutField<NumText>(record, Controls::Terminal, column), widths[NumField]);
+  column = PadText(column, PutField<DescriptionText>(record, Controls::Terminal, column),
+                   widths[DescriptionField]);
+  char amount[MaxAmountChars];
+  out = PutRight(amount, WriteDisplayAmount(record.payment, amount), widths[PaymentField], column);
+  std::memset(out, ' ', Gap);
+  out = PutRight(amount, WriteDisplayAmount(record.deposit, amount), widths[DepositField],
+                 out + Gap);
+  std::memset(out, ' ', Gap);
+  out = PutRight(amount, WriteDisplayBalance(balance, amount), widths[BalanceField], out + Gap);
+  *out++ = '\n';
+  return out;
+}
+
+char* PutTabRow(const TransactionRecord& record, double balance, std::int32_t format,
+                char* out) {
+  out = PutField<MarkText>(record, Controls::Terminal, out);
+  *out++ = '\t';
+  out += PutDate(record, format, out);
+  *out++ = '\t';
+  out = PutField<NumText>(record, Controls::Terminal, out);
+  *out++ = '\t';
+  out = PutField<DescriptionText>(record, Controls::Terminal, out);
+  *out++ = '\t';
+  out += WriteDisplayAmount(record.payment, out);
+  *out++ = '\t';
+  out += WriteDisplayAmount(record.deposit, out);
+  *out++ = '\t';
+  out += WriteDisplayBalance(balance, out);
+  *out++ = '\n';
+  return out;
+}
+
+char* PutExportLine(const TransactionRecord& record, double balance, char* out) {
+  out = PutField<MarkText>(record, Controls::Export, out);
+  *out++ = '\t';
+  out += PutDate(record, 0, out);
+  *out++ = '\t';
+  out = PutField<NumText>(record, Controls::Export, out);
+  *out++ = '\t';
+  out = PutField<DescriptionText>(record, Controls::Export, out);
+  *out++ = '\t';
+  const double payment = record.payment;
+  const double deposit = record.deposit;
+  if (payment == 0.0 && deposit != 0.0) {
+    *out++ = '\t';
+    out += WriteAmount(deposit, out);
+  } else if (payment != 0.0 && deposit == 0.0) {
+    out += WriteAmount(payment, out);
+    *out++ = '\t';
+  } else {
+    *out++ = '\t';
+  }
+  *out++ = '\t';
+  out += WriteAmount(balance, out);
+  *out++ = '\r';
+  *out++ = '\n';
+  return out;
 }
 
 OutputBlocks::OutputBlocks(Sink sink) : m_sink(std::move(sink)), m_buffer(BlockSize) {}

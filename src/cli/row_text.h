@@ -3,11 +3,15 @@
 // DisplayBalance, DateConverter::FormatDateKeyIn), without a string per field.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string_view>
 #include <vector>
+
+#include "register/row_texts.h"
+#include "register/transaction_record.h"
 
 namespace tallyfold::cli {
 
@@ -25,6 +29,19 @@ std::size_t WriteDisplayAmount(double value, char* out);
 std::size_t WriteDisplayBalance(double value, char* out);
 // DateConverter::FormatDateKeyIn: nothing for an empty key, otherwise 8 characters.
 std::size_t WriteDateKey(std::int32_t format, std::string_view key, char* out);
+
+using ColumnWidths = std::array<std::size_t, FieldsPerRow>;
+
+// The rows, each into out (OutputBlocks::RowRoom bytes at least); each returns the row's end.
+// The register's table: text columns padded on the right, amounts on the left, two blanks
+// between columns, control characters in the texts as blanks.
+char* PutTableRow(const TransactionRecord& record, double balance, std::int32_t format,
+                  const ColumnWidths& widths, char* out);
+// The same seven fields, tab-separated.
+char* PutTabRow(const TransactionRecord& record, double balance, std::int32_t format, char* out);
+// The line Export writes (FormatExportLine): the date always MM/DD/YY, amounts and balance
+// with two decimals and no separators, tab, CR and LF in the texts as blanks, CR LF.
+char* PutExportLine(const TransactionRecord& record, double balance, char* out);
 
 // Output gathered into one buffer and handed on in large blocks.
 class OutputBlocks {
