@@ -128,7 +128,6 @@ bool SurveyAccount(AccountStream& stream, ViewFilter view, bool measure,
   for (std::size_t field = 0; field < FieldsPerRow; ++field) {
     survey.widths[field] = ColumnNames[field].size();
   }
-  char amount[MaxAmountChars];
   bool openingTooLarge = false;
   double opening = 0.0;
   RunningBalance all(ViewFilter::All, 0.0);
@@ -146,16 +145,16 @@ bool SurveyAccount(AccountStream& stream, ViewFilter view, bool measure,
     }
     if (view == ViewFilter::All) {
       const double balance = all.Next(record);
-      if (measure) Widen(survey.widths[BalanceField], WriteDisplayBalance(balance, amount));
+      if (measure) Widen(survey.widths[BalanceField], DisplayBalanceLength(balance));
     }
     if (!measure) return;
     std::array<std::size_t, FieldsPerRow>& widths = survey.widths;
-    Widen(widths[MarkField], FieldText(record.mark).size());
+    Widen(widths[MarkField], MarkLength(record));
     if (HasDate(record)) Widen(widths[DateField], 8);
-    Widen(widths[NumField], FieldText(record.numText).size());
-    Widen(widths[DescriptionField], FieldText(record.description).size());
-    Widen(widths[PaymentField], WriteDisplayAmount(record.payment, amount));
-    Widen(widths[DepositField], WriteDisplayAmount(record.deposit, amount));
+    Widen(widths[NumField], NumLength(record));
+    Widen(widths[DescriptionField], DescriptionLength(record));
+    Widen(widths[PaymentField], DisplayAmountLength(record.payment));
+    Widen(widths[DepositField], DisplayAmountLength(record.deposit));
   });
   if (!read) return false;
   survey.openingBalance = opening;
@@ -168,7 +167,7 @@ bool SurveyAccount(AccountStream& stream, ViewFilter view, bool measure,
     const bool again = stream.ForEach([&](const TransactionRecord& record) {
       if (!current.Shows(record)) return;
       const double balance = current.Next(record);
-      if (measure) Widen(survey.widths[BalanceField], WriteDisplayBalance(balance, amount));
+      if (measure) Widen(survey.widths[BalanceField], DisplayBalanceLength(balance));
     });
     if (!again) return false;
     survey.endingBalance = current.balance();

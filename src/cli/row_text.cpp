@@ -22,13 +22,35 @@ constexpr char DigitPairs[] =
 // Writes the digits of value straight into place, two at a time from the last; returns the
 // end.
 template <class Unsigned>
+std::size_t DigitCount(Unsigned value) {
+  static constexpr std::uint64_t Powers[] = {1ULL,
+                                             10ULL,
+                                             100ULL,
+                                             1000ULL,
+                                             10000ULL,
+                                             100000ULL,
+                                             1000000ULL,
+                                             10000000ULL,
+                                             100000000ULL,
+                                             1000000000ULL,
+                                             10000000000ULL,
+                                             100000000000ULL,
+                                             1000000000000ULL,
+                                             10000000000000ULL,
+                                             100000000000000ULL,
+                                             1000000000000000ULL,
+                                             10000000000000000ULL,
+                                             100000000000000000ULL,
+                                             1000000000000000000ULL,
+                                             10000000000000000000ULL};
+  // log10 from the bit width (1233 / 4096 is just above log10(2)), then one comparison.
+  const auto estimate = static_cast<std::size_t>(std::bit_width(value | 1u)) * 1233 >> 12;
+  return estimate + 1 - ((value | 1u) < Powers[estimate] ? 1 : 0);
+}
+
+template <class Unsigned>
 char* WriteDigits(Unsigned value, char* out) {
-  std::size_t count = 1;
-  for (Unsigned bound = 10; value >= bound; bound *= 10) {
-    ++count;
-    if (count == std::numeric_limits<Unsigned>::digits10 + 1) break;
-  }
-  char* const end = out + count;
+  char* const end = out + DigitCount(value);
   char* next = end;
   while (value >= 100) {
     const auto pair = static_cast<unsigned>(value % 100);
@@ -132,21 +154,80 @@ std::size_t AddSeparators(char* text, std::size_t length) {
   return length;
 }
 
+namespace {
+
+// Three digits, zeros included.
+char* WriteThree(unsigned value, char* out) {
+  out[0] = static_cast<char>('0' + value / 100);
+  std::memcpy(out + 1, DigitPairs + 2 * (value % 100), 2);
+  return out + 3;
+}
+
+// FormatAmount with AddSeparators applied, written in one go. The separators' rule is
+// positional: a comma before the last three whole digits when there are more than three, and
+// one before the three in front of them when there are more than six; never more.
+std::size_t WriteGrouped(double value, char* out) {
+  std::uint64_t hundredths = 0;
+  if (!QuickHundredths(std::fabs(value), hundredths) && !ExactHundredths(value, hundredths)) {
+    return AddSeparators(out, WriteAmount(value, out));
+  }
+  char* end = out;
+  if (std::signbit(value)) *end++ = '-';
+  const std::uint64_t whole = hundredths / 100;
+  if (whole < 1000) {
+    end = WriteDigits(static_cast<unsigned>(whole), end);
+  } else if (whole < 1000000) {
+    end = WriteDigits(static_cast<unsigned>(whole / 1000), end);
+    *end++ = ',';
+    end = WriteThree(static_cast<unsigned>(whole % 1000), end);
+  } else {
+    end = WriteDigits(whole / 1000000, end);
+    *end++ = ',';
+    end = WriteThree(static_cast<unsigned>(whole / 1000 % 1000), end);
+    *end++ = ',';
+    end = WriteThree(static_cast<unsigned>(whole % 1000), end);
+  }
+  *end++ = '.';
+  std::memcpy(end, DigitPairs + 2 * (hundredths % 100), 2);
+  return static_cast<std::size_t>(end + 2 - out);
+}
+
+// The length of WriteGrouped's text, without writing it.
+std::size_t GroupedLength(double value) {
+  std::uint64_t hundredths = 0;
+  if (!QuickHundredths(std::fabs(value), hundredths)) {
+    char text[MaxAmountChars];
+    return WriteGrouped(value, text);
+  }
+  const std::size_t digits = DigitCount(hundredths / 100);
+  return (std::signbit(value) ? 1 : 0) + digits + (digits > 3 ? 1 : 0) + (digits > 6 ? 1 : 0) + 3;
+}
+
+}  // namespace
+
+std::size_t DisplayAmountLength(double value) { return value == 0.0 ? 0 : GroupedLength(value); }
+
+std::size_t DisplayBalanceLength(double value) {
+  if (value > money::MaxDisplayBalance) return 12;
+  if (value < -money::MaxDisplayBalance) return 13;
+  return GroupedLength(value);
+}
+
 std::size_t WriteDisplayAmount(double value, char* out) {
   if (value == 0.0) return 0;
-  return AddSeparators(out, WriteAmount(value, out));
+  return WriteGrouped(value, out);
 }
 
 std::size_t WriteDisplayBalance(double value, char* out) {
-  std::size_t length = 0;
   if (value > money::MaxDisplayBalance) {
-    std::memcpy(out, "*******.**", length = 10);
-  } else if (value < -money::MaxDisplayBalance) {
-    std::memcpy(out, "-*******.**", length = 11);
-  } else {
-    length = WriteAmount(value, out);
+    std::memcpy(out, "*,***,***.**", 12);
+    return 12;
   }
-  return AddSeparators(out, length);
+  if (value < -money::MaxDisplayBalance) {
+    std::memcpy(out, "-*,***,***.**", 13);
+    return 13;
+  }
+  return WriteGrouped(value, out);
 }
 
 std::size_t WriteDateKey(std::int32_t format, std::string_view key, char* out) {
@@ -179,14 +260,17 @@ constexpr std::uint64_t EveryByte(unsigned char value) {
 
 // The bytes of the word below 0x20 or equal to DEL (0x7f), each as its high bit. The lowest
 // marked byte is exact (a borrow only marks bytes above a true one).
+enum class Controls { Terminal, Export };
+
+// Export looks only for tab, CR and LF (and the terminator), all below 0x20.
+template <Controls Rule>
 std::uint64_t ControlBytes(std::uint64_t word) {
   const std::uint64_t below = (word - EveryByte(0x20)) & ~word & EveryByte(0x80);
+  if constexpr (Rule == Controls::Export) return below;
   const std::uint64_t del = word ^ EveryByte(0x7f);
   const std::uint64_t isDel = (del - EveryByte(0x01)) & ~del & EveryByte(0x80);
   return below | isDel;
 }
-
-enum class Controls { Terminal, Export };
 
 // A text field of the record: Offset and N as in TransactionRecord.
 template <std::size_t Offset, std::size_t N>
@@ -205,8 +289,8 @@ using DescriptionText =
 // Export makes only tab, CR and LF blanks. One scan of whole words finds the terminator and
 // any control character before it; the words are read from the record, which holds at least
 // 8 bytes past the start of every word a field's scan reads.
-template <class F>
-char* PutField(const TransactionRecord& record, Controls rule, char* out) {
+template <class F, Controls Rule>
+char* PutField(const TransactionRecord& record, char* out) {
   const std::string_view field = F::Of(record);
   const auto* bytes = reinterpret_cast<const unsigned char*>(&record);
   const std::size_t offset = static_cast<std::size_t>(field.data() - reinterpret_cast<const char*>(bytes));
@@ -217,7 +301,7 @@ char* PutField(const TransactionRecord& record, Controls rule, char* out) {
   for (std::size_t i = 0; i < field.size(); i += 8) {
     std::uint64_t word = 0;
     std::memcpy(&word, bytes + offset + i, 8);
-    std::uint64_t marked = ControlBytes(word);
+    std::uint64_t marked = ControlBytes<Rule>(word);
     if (field.size() - i < 8) marked &= (std::uint64_t{1} << (8 * (field.size() - i))) - 1;
     if (marked == 0) continue;
     const std::size_t at = i + static_cast<std::size_t>(std::countr_zero(marked)) / 8;
@@ -233,7 +317,7 @@ char* PutField(const TransactionRecord& record, Controls rule, char* out) {
   if (controls) {
     for (std::size_t i = 0; i < length; ++i) {
       const char c = out[i];
-      const bool blank = rule == Controls::Terminal
+      const bool blank = Rule == Controls::Terminal
                              ? static_cast<unsigned char>(c) < 0x20 || c == '\x7f'
                              : c == '\t' || c == '\r' || c == '\n';
       if (blank) out[i] = ' ';
@@ -242,6 +326,31 @@ char* PutField(const TransactionRecord& record, Controls rule, char* out) {
   return out + length;
 }
 
+}  // namespace
+
+template <class F>
+std::size_t TextLength(const TransactionRecord& record) {
+  const std::string_view field = F::Of(record);
+  const auto* bytes = reinterpret_cast<const unsigned char*>(&record);
+  const auto offset = static_cast<std::size_t>(field.data() - reinterpret_cast<const char*>(bytes));
+  for (std::size_t i = 0; i < field.size(); i += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes + offset + i, 8);
+    std::uint64_t zero = (word - EveryByte(0x01)) & ~word & EveryByte(0x80);
+    if (field.size() - i < 8) zero &= (std::uint64_t{1} << (8 * (field.size() - i))) - 1;
+    if (zero != 0) return i + static_cast<std::size_t>(std::countr_zero(zero)) / 8;
+  }
+  return field.size();
+}
+
+std::size_t MarkLength(const TransactionRecord& record) { return TextLength<MarkText>(record); }
+std::size_t NumLength(const TransactionRecord& record) { return TextLength<NumText>(record); }
+std::size_t DescriptionLength(const TransactionRecord& record) {
+  return TextLength<DescriptionText>(record);
+}
+
+namespace {
+
 // The date key's text: the usual 8 digits and terminator are read as they stand.
 std::size_t PutDate(const TransactionRecord& record, std::int32_t format, char* out) {
   std::uint64_t digits = 0;
@@ -249,15 +358,25 @@ std::size_t PutDate(const TransactionRecord& record, std::int32_t format, char* 
   const bool whole = record.dateKey[8] == '\0' &&
                      ((digits - EveryByte(0x01)) & ~digits & EveryByte(0x80)) == 0;
   if (!whole) return WriteDateKey(format, FieldText(record.dateKey), out);
-  return WriteDateKey(format, std::string_view(record.dateKey, 8), out);
+  // YYYYMMDD: the year's last two digits at 2, the month at 4, the day at 6.
+  std::size_t first = 4, second = 6, third = 2;  // MM/DD/YY
+  if (format == 1) first = 6, second = 4, third = 2;       // DD/MM/YY
+  else if (format == 2) first = 2, second = 4, third = 6;  // YY/MM/DD
+  else if (format == 3) first = 2, second = 6, third = 4;  // YY/DD/MM
+  std::memcpy(out, record.dateKey + first, 2);
+  out[2] = '/';
+  std::memcpy(out + 3, record.dateKey + second, 2);
+  out[5] = '/';
+  std::memcpy(out + 6, record.dateKey + third, 2);
+  return 8;
 }
 
 constexpr std::size_t Gap = 2;
 
 // Blanks from text's end to the column's end and the gap after it. The blanks may run on
 // past that: the next column is written over them.
+template <std::size_t Wide = 96>  // the widest text column (90) and its gap fit
 char* PadText(char* columnStart, char* textEnd, std::size_t width) {
-  constexpr std::size_t Wide = 96;  // the widest text column (90) and its gap fit
   char* columnEnd = columnStart + width + Gap;
   if (columnEnd - textEnd <= static_cast<std::ptrdiff_t>(Wide)) {
     std::memset(textEnd, ' ', Wide);
@@ -284,11 +403,13 @@ char* PutRight(const char* text, std::size_t length, std::size_t width, char* ou
 char* PutTableRow(const TransactionRecord& record, double balance, std::int32_t format,
                   const ColumnWidths& widths, char* out) {
   char* column = out;
-  column = PadText(column, PutField<MarkText>(record, Controls::Terminal, column), widths[MarkField]);
+  column = PadText<16>(column, PutField<MarkText, Controls::Terminal>(record, column),
+                       widths[MarkField]);
   char* dateEnd = column + PutDate(record, format, column);
-  column = PadText(column, dateEnd, widths[DateField]);
-  column = PadText(column, PutField<NumText>(record, Controls::Terminal, column), widths[NumField]);
-  column = PadText(column, PutField<DescriptionText>(record, Controls::Terminal, column),
+  column = PadText<16>(column, dateEnd, widths[DateField]);
+  column = PadText<16>(column, PutField<NumText, Controls::Terminal>(record, column),
+                       widths[NumField]);
+  column = PadText(column, PutField<DescriptionText, Controls::Terminal>(record, column),
                    widths[DescriptionField]);
   char amount[MaxAmountChars];
   out = PutRight(amount, WriteDisplayAmount(record.payment, amount), widths[PaymentField], column);
@@ -303,13 +424,13 @@ char* PutTableRow(const TransactionRecord& record, double balance, std::int32_t 
 
 char* PutTabRow(const TransactionRecord& record, double balance, std::int32_t format,
                 char* out) {
-  out = PutField<MarkText>(record, Controls::Terminal, out);
+  out = PutField<MarkText, Controls::Terminal>(record, out);
   *out++ = '\t';
   out += PutDate(record, format, out);
   *out++ = '\t';
-  out = PutField<NumText>(record, Controls::Terminal, out);
+  out = PutField<NumText, Controls::Terminal>(record, out);
   *out++ = '\t';
-  out = PutField<DescriptionText>(record, Controls::Terminal, out);
+  out = PutField<DescriptionText, Controls::Terminal>(record, out);
   *out++ = '\t';
   out += WriteDisplayAmount(record.payment, out);
   *out++ = '\t';
@@ -321,13 +442,13 @@ char* PutTabRow(const TransactionRecord& record, double balance, std::int32_t fo
 }
 
 char* PutExportLine(const TransactionRecord& record, double balance, char* out) {
-  out = PutField<MarkText>(record, Controls::Export, out);
+  out = PutField<MarkText, Controls::Export>(record, out);
   *out++ = '\t';
   out += PutDate(record, 0, out);
   *out++ = '\t';
-  out = PutField<NumText>(record, Controls::Export, out);
+  out = PutField<NumText, Controls::Export>(record, out);
   *out++ = '\t';
-  out = PutField<DescriptionText>(record, Controls::Export, out);
+  out = PutField<DescriptionText, Controls::Export>(record, out);
   *out++ = '\t';
   const double payment = record.payment;
   const double deposit = record.deposit;

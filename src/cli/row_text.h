@@ -27,8 +27,16 @@ std::size_t AddSeparators(char* text, std::size_t length);
 std::size_t WriteDisplayAmount(double value, char* out);
 // money::DisplayBalance: the overflow markers or the amount, with separators.
 std::size_t WriteDisplayBalance(double value, char* out);
+// The lengths of those two texts, without writing them.
+std::size_t DisplayAmountLength(double value);
+std::size_t DisplayBalanceLength(double value);
 // DateConverter::FormatDateKeyIn: nothing for an empty key, otherwise 8 characters.
 std::size_t WriteDateKey(std::int32_t format, std::string_view key, char* out);
+
+// The lengths of the record's text fields, as FieldText gives them.
+std::size_t MarkLength(const TransactionRecord& record);
+std::size_t NumLength(const TransactionRecord& record);
+std::size_t DescriptionLength(const TransactionRecord& record);
 
 using ColumnWidths = std::array<std::size_t, FieldsPerRow>;
 

@@ -33,6 +33,8 @@ void ExpectSameTexts(double value) {
   ASSERT_EQ(Amount(value), money::FormatAmount(value)) << std::hexfloat << value;
   ASSERT_EQ(DisplayAmount(value), money::DisplayAmount(value)) << std::hexfloat << value;
   ASSERT_EQ(DisplayBalance(value), money::DisplayBalance(value)) << std::hexfloat << value;
+  ASSERT_EQ(DisplayAmountLength(value), money::DisplayAmount(value).size()) << value;
+  ASSERT_EQ(DisplayBalanceLength(value), money::DisplayBalance(value).size()) << value;
 }
 
 TEST(RowTextTest, AmountsOnRoundingEdgesAndBeyondTheLimits) {
