@@ -8,8 +8,8 @@
 namespace tallyfold::cli {
 
 std::string FormatNonFiniteAmount(std::uint64_t recordNumber, const std::string& path) {
-  return "Record " + std::to_string(recordNumber) + " of the account " + path +
-         " holds an amount that is not a number.";
+  return "The account file " + path + " cannot be opened: transaction " +
+         std::to_string(recordNumber) + " has an amount that is not a number.";
 }
 
 AccountStream::AccountStream(platform::FileSystem& files, Alerts& alerts)
@@ -43,7 +43,9 @@ bool AccountStream::Unreadable() {
 
 bool AccountStream::NonFinite(std::uint64_t recordNumber) {
   m_file.CloseFile();
-  m_alerts.Inform(FormatNonFiniteAmount(recordNumber, m_path), FileTypeErrorCaption);
+  WriteLog("LoadAccount: transaction %llu has an amount that is not a number\n%s",
+           static_cast<unsigned long long>(recordNumber), m_path.c_str());
+  m_alerts.Inform(FormatNonFiniteAmount(recordNumber, m_path), FileReadErrorCaption);
   return false;
 }
 

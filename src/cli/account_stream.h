@@ -15,8 +15,9 @@
 
 namespace tallyfold::cli {
 
-// "Record N of the account ... holds an amount that is not a number." (N counted from 1, the
-// first record after the header)
+// The loader's refusal of a payment or deposit that is not a finite number: "The account file
+// PATH cannot be opened: transaction N has an amount that is not a number." (N counted from 1,
+// the first record after the header)
 std::string FormatNonFiniteAmount(std::uint64_t recordNumber, const std::string& path);
 
 class AccountStream {

@@ -145,8 +145,9 @@ TEST_F(CliTest, AmountsThatAreNotNumbersAreRefusedNamingTheRecord) {
         const CliResult result = Run(args);
         EXPECT_EQ(result.status, 2) << args[0];
         EXPECT_EQ(result.out, "") << args[0];
-        EXPECT_EQ(result.err, "tallyfold-cli: Record 4322 of the account " + path +
-                                  " holds an amount that is not a number.\n")
+        EXPECT_EQ(result.err, "tallyfold-cli: The account file " + path +
+                                  " cannot be opened: transaction 4322 has an amount that is "
+                                  "not a number.\n")
             << args[0];
       }
       EXPECT_EQ(tallyfold::testing::ReadBytes(path), before);
