@@ -63,43 +63,28 @@ measure_once() {
   echo "$(( (end - start) * 1000 )) $rss"
 }
 
-# The median of RUNS runs of wall time and of peak memory: "nanoseconds kibibytes".
-measure() {
-  local times=() sizes_kib=() line
-  for _ in $(seq "$runs"); do
-    line=$(measure_once "$@")
-    times+=("${line% *}")
-    sizes_kib+=("${line#* }")
-  done
-  local middle=$(( runs / 2 ))
-  local t m
-  t=$(printf '%s\n' "${times[@]}" | sort -n | sed -n "$(( middle + 1 ))p")
-  m=$(printf '%s\n' "${sizes_kib[@]}" | sort -n | sed -n "$(( middle + 1 ))p")
-  echo "$t $m"
-}
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 seconds() { awk -v ns="$1" 'BEGIN { printf "%.4f s", ns / 1e9 }'; }
-# A wall time less the cost of starting an empty process under the same harness (never below
-# a microsecond): what the command itself costs.
-net() { awk -v ns="$1" -v empty="$empty_ns" 'BEGIN { d = ns - empty; printf "%d", d < 1000 ? 1000 : d }'; }
+
 mib() { awk -v kib="$1" 'BEGIN { printf "%.1f MiB", kib / 1024 }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
 echo "tallyfold-cli against ledger $(ledger --version | head -1 | awk '{print $2}') and hledger $(hledger --version | awk '{print $2}' | tr -d ,)"
 echo "machine: $(nproc) CPUs, $(uname -sr); median of $runs runs per command"
 
-# The harness's own cost: /usr/bin/time starting a process that does nothing.
-read -r empty_ns _ < <(measure true)
-echo "an empty process (true) under the harness: $(seconds "$empty_ns"); the net times below are"
-echo "the wall times less this, and the ratios are of net times"
+echo "Each round runs every command once, in turn, so that the other work on the machine falls"
+echo "on all of them alike. \"net\" is a run's wall time less that of an empty process (true)"
+echo "started the same way in the same round: what the command costs beyond /usr/bin/time and"
+echo "the shell starting a process. The ratios are of the median net times."
 
 declare -A show_ns show_kib file_bytes
-for n in $sizes; do
-  base="$work/peer-$n"
-  "$make_peer" "$n" "$base"
+for size in $sizes; do
+  base="$work/peer-$size"
+  "$make_peer" "$size" "$base"
   ckb="$base.CKB"
   journal="$base.journal"
-  file_bytes[$n]=$(stat -c %s "$ckb")
+  file_bytes[$size]=$(stat -c %s "$ckb")
   # Both files in the page cache before anything is timed.
   cat "$ckb" "$journal" >/dev/null
 
@@ -112,33 +97,61 @@ for n in $sizes; do
   fi
 
   echo
-  echo "N = $n: account file $(mib $(( file_bytes[$n] / 1024 ))), journal $(mib $(( $(stat -c %s "$journal") / 1024 ))), ending balance $tf_end"
-  read -r cat_ns cat_kib < <(measure cat "$ckb")
-  read -r show_t show_m < <(measure "$cli" show "$ckb" --view all)
-  read -r check_t check_m < <(measure "$cli" check "$ckb")
-  read -r export_t export_m < <(measure "$cli" export "$ckb" --view all)
-  read -r ledger_t ledger_m < <(measure ledger -f "$journal" register Assets:Checking)
-  read -r hledger_t hledger_m < <(measure hledger -f "$journal" register Assets:Checking)
-  show_ns[$n]=$show_t
-  show_kib[$n]=$show_m
+  echo "N = $size: account file $(mib $(( file_bytes[$size] / 1024 ))), journal $(mib $(( $(stat -c %s "$journal") / 1024 ))), ending balance $tf_end"
+  names=(empty cat show check export ledger hledger)
+  declare -A command=(
+    [empty]="true"
+    [cat]="cat $ckb"
+    [show]="$cli show $ckb --view all"
+    [check]="$cli check $ckb"
+    [export]="$cli export $ckb --view all"
+    [ledger]="ledger -f $journal register Assets:Checking"
+    [hledger]="hledger -f $journal register Assets:Checking"
+  )
+  declare -A walls=() nets=() peaks=()
+  for round in $(seq "$runs"); do
+    declare -A wall=() peak=()
+    for name in "${names[@]}"; do
+      # shellcheck disable=SC2086  # the command words are split on purpose
+      read -r wall[$name] peak[$name] < <(measure_once ${command[$name]})
+    done
+    for name in "${names[@]}"; do
+      walls[$name]+="${wall[$name]} "
+      nets[$name]+="$(( wall[$name] > wall[empty] ? wall[$name] - wall[empty] : 1000 )) "
+      peaks[$name]+="${peak[$name]} "
+    done
+    echo "  round $round of $runs done" >&2
+  done
+  declare -A t=() net_of=() m=()
+  for name in "${names[@]}"; do
+    t[$name]=$(printf '%s\n' ${walls[$name]} | median)
+    net_of[$name]=$(printf '%s\n' ${nets[$name]} | median)
+    m[$name]=$(printf '%s\n' ${peaks[$name]} | median)
+  done
+  show_ns[$size]=${net_of[show]}
+  show_kib[$size]=${m[show]}
 
-  row() { printf '  %-50s %10s %10s %11s\n' "$1" "$(seconds "$2")" "$(seconds "$(net "$2")")" "$(mib "$3")"; }
-  printf '  %-50s %10s %10s %11s\n' "command" "wall" "net" "peak memory"
-  row "cat FILE.CKB > /dev/null" "$cat_ns" "$cat_kib"
-  row "tallyfold-cli show FILE.CKB --view all" "$show_t" "$show_m"
-  row "tallyfold-cli check FILE.CKB" "$check_t" "$check_m"
-  row "tallyfold-cli export FILE.CKB --view all" "$export_t" "$export_m"
-  row "ledger -f FILE.journal register Assets:Checking" "$ledger_t" "$ledger_m"
-  row "hledger -f FILE.journal register Assets:Checking" "$hledger_t" "$hledger_m"
-  show_net=$(net "$show_t")
-  cat_net=$(net "$cat_ns")
-  echo "  ratios:"
-  echo "    ledger register / show:   $(ratio "$(net "$ledger_t")" "$show_net") x the time (target at least 100)"
-  echo "    hledger register / show:  $(ratio "$(net "$hledger_t")" "$show_net") x the time (target at least 100)"
-  echo "    show / ledger memory:     $(ratio "$show_m" "$ledger_m") (target at most 0.10)"
-  echo "    show / hledger memory:    $(ratio "$show_m" "$hledger_m")"
-  echo "    check / cat:              $(ratio "$(net "$check_t")" "$cat_net") x the time (target at most 3)"
-  echo "    export / cat:             $(ratio "$(net "$export_t")" "$cat_net") x the time (target at most 5)"
+  row() { printf '  %-50s %10s %10s %11s\n' "$1" "$(seconds "${t[$2]}")" "$(seconds "${net_of[$2]}")" "$(mib "${m[$2]}")"; }
+  printf '  %-50s %10s %10s %11s\n' "command (median of $runs)" "wall" "net" "peak memory"
+  row "true (an empty process)" empty
+  row "cat FILE.CKB > /dev/null" cat
+  row "tallyfold-cli show FILE.CKB --view all" show
+  row "tallyfold-cli check FILE.CKB" check
+  row "tallyfold-cli export FILE.CKB --view all" export
+  row "ledger -f FILE.journal register Assets:Checking" ledger
+  row "hledger -f FILE.journal register Assets:Checking" hledger
+  echo "  ratios (net times):"
+  echo "    ledger register / show:   $(ratio "${net_of[ledger]}" "${net_of[show]}") x the time (target at least 100)"
+  echo "    hledger register / show:  $(ratio "${net_of[hledger]}" "${net_of[show]}") x the time (target at least 100)"
+  echo "    show / ledger memory:     $(ratio "${m[show]}" "${m[ledger]}") (target at most 0.10)"
+  echo "    show / hledger memory:    $(ratio "${m[show]}" "${m[hledger]}")"
+  echo "    check / cat:              $(ratio "${net_of[check]}" "${net_of[cat]}") x the time (target at most 3)"
+  echo "    export / cat:             $(ratio "${net_of[export]}" "${net_of[cat]}") x the time (target at most 5)"
+  echo "  ratios (wall times, the harness included):"
+  echo "    ledger register / show:   $(ratio "${t[ledger]}" "${t[show]}") x"
+  echo "    hledger register / show:  $(ratio "${t[hledger]}" "${t[show]}") x"
+  echo "    check / cat:              $(ratio "${t[check]}" "${t[cat]}") x"
+  echo "    export / cat:             $(ratio "${t[export]}" "${t[cat]}") x"
 done
 
 set -- $sizes
@@ -149,4 +162,5 @@ if [ $# -ge 2 ]; then
   echo "growth from $first to $last transactions:"
   echo "  file:              $(ratio "${file_bytes[$last]}" "${file_bytes[$first]}") x"
   echo "  show peak memory:  $(ratio "${show_kib[$last]}" "${show_kib[$first]}") x (target: no faster than the file)"
+  echo "  show net time:     $(ratio "${show_ns[$last]}" "${show_ns[$first]}") x"
 fi
