@@ -1,5 +1,6 @@
 #include "cli/account_stream.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "store/account_file.h"
@@ -10,6 +11,11 @@ namespace tallyfold::cli {
 std::string FormatNonFiniteAmount(std::uint64_t recordNumber, const std::string& path) {
   return "The account file " + path + " cannot be opened: transaction " +
          std::to_string(recordNumber) + " has an amount that is not a number.";
+}
+
+StreamLimits& CurrentStreamLimits() {
+  static StreamLimits limits;
+  return limits;
 }
 
 AccountStream::AccountStream(platform::FileSystem& files, Alerts& alerts)
@@ -30,7 +36,11 @@ bool AccountStream::Open(const std::string& path) {
   m_count = (size - AccountRecordSize) / AccountRecordSize;
   m_trailingBytes = size - AccountRecordSize - m_count * AccountRecordSize;
   m_checked = false;
-  m_block.resize(static_cast<std::size_t>(std::min<std::uint64_t>(BlockRecords, m_count)));
+  m_held = false;
+  const StreamLimits& limits = CurrentStreamLimits();
+  m_blockSize = m_count <= limits.wholeRecords ? static_cast<std::size_t>(m_count)
+                                               : std::max<std::size_t>(limits.blockRecords, 1);
+  m_block.reset(new TransactionRecord[m_blockSize]);
   return true;
 }
 

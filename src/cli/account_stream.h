@@ -4,8 +4,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "platform/file_system.h"
 #include "register/transaction_record.h"
@@ -20,10 +20,18 @@ namespace tallyfold::cli {
 // the first record after the header)
 std::string FormatNonFiniteAmount(std::uint64_t recordNumber, const std::string& path);
 
+// An account of up to wholeRecords records (16 MiB) is read whole, once, and every later pass
+// goes over the records in memory; a larger one is read again for each pass, blockRecords
+// (512 KiB) at a time.
+struct StreamLimits {
+  std::uint64_t wholeRecords = 131072;
+  std::size_t blockRecords = 4096;
+};
+// The limits each AccountStream takes when it opens a file (the tests make them small).
+StreamLimits& CurrentStreamLimits();
+
 class AccountStream {
  public:
-  // Records per block: 512 KiB.
-  static constexpr std::size_t BlockRecords = 4096;
 
   AccountStream(platform::FileSystem& files, Alerts& alerts);
 
@@ -44,12 +52,16 @@ class AccountStream {
       visit(blank);
       return true;
     }
+    if (m_held) {
+      for (std::size_t i = 0; i < m_blockSize; ++i) visit(m_block[i]);
+      return true;
+    }
     if (m_file.MoveFilePointerPastACCOUNTDATA() < 0) return Unreadable();
     std::uint64_t done = 0;
     while (done < m_count) {
       const auto take =
-          static_cast<std::size_t>(std::min<std::uint64_t>(BlockRecords, m_count - done));
-      if (!m_file.ReadRecords(m_block.data(), take)) return Unreadable();
+          static_cast<std::size_t>(std::min<std::uint64_t>(m_blockSize, m_count - done));
+      if (!m_file.ReadRecords(m_block.get(), take)) return Unreadable();
       if (!m_checked) {
         for (std::size_t i = 0; i < take; ++i) {
           if (!std::isfinite(m_block[i].payment) || !std::isfinite(m_block[i].deposit)) {
@@ -61,6 +73,7 @@ class AccountStream {
       done += take;
     }
     m_checked = true;
+    m_held = m_blockSize == m_count;
     return true;
   }
 
@@ -75,7 +88,10 @@ class AccountStream {
   std::uint64_t m_count = 0;
   std::uint64_t m_trailingBytes = 0;
   bool m_checked = false;
-  std::vector<TransactionRecord> m_block;
+  bool m_held = false;  // m_block holds every record
+  // Left unfilled: every record in it is read from the file before it is used.
+  std::unique_ptr<TransactionRecord[]> m_block;
+  std::size_t m_blockSize = 0;
 };
 
 }  // namespace tallyfold::cli

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli_runner.h"
+#include "cli/account_stream.h"
 #include "store/account_file.h"
 
 namespace tallyfold::cli {
@@ -137,18 +138,24 @@ TEST_F(CliTest, AmountsThatAreNotNumbersAreRefusedNamingTheRecord) {
       (inPayment ? records[4321].payment : records[4321].deposit) = bad;
       const std::string path = WriteAccount("nan.acct", records);
       const auto before = tallyfold::testing::ReadBytes(path);
+      // Read whole, and in blocks with the bad record in the fifth.
+      for (const StreamLimits limits : {StreamLimits{}, StreamLimits{0, 1000}}) {
       for (const std::vector<std::string>& args :
            {std::vector<std::string>{"check", path}, std::vector<std::string>{"show", path},
             std::vector<std::string>{"show", path, "--view", "all", "--tsv"},
             std::vector<std::string>{"export", path},
             std::vector<std::string>{"balance", path, "0"}}) {
+        const StreamLimits kept = CurrentStreamLimits();
+        CurrentStreamLimits() = limits;
         const CliResult result = Run(args);
+        CurrentStreamLimits() = kept;
         EXPECT_EQ(result.status, 2) << args[0];
         EXPECT_EQ(result.out, "") << args[0];
         EXPECT_EQ(result.err, "tallyfold-cli: The account file " + path +
                                   " cannot be opened: transaction 4322 has an amount that is "
                                   "not a number.\n")
             << args[0];
+      }
       }
       EXPECT_EQ(tallyfold::testing::ReadBytes(path), before);
     }

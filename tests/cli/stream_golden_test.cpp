@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli_runner.h"
+#include "cli/account_stream.h"
 #include "reference_output.h"
 
 namespace tallyfold::cli {
@@ -105,6 +106,16 @@ std::vector<TransactionRecord> EdgeAccount(std::size_t count) {
 
 class StreamGoldenTest : public CliTest {
  protected:
+  // Each account is compared twice: read whole, and read again for every pass in blocks of
+  // seven records, so that blocks end everywhere.
+  void ExpectSameAsReference(const std::string& path) {
+    ExpectSameWithLimits(path);
+    const StreamLimits kept = CurrentStreamLimits();
+    CurrentStreamLimits() = StreamLimits{0, 7};
+    ExpectSameWithLimits(path);
+    CurrentStreamLimits() = kept;
+  }
+
   static constexpr const char* RangeFrom = "02/14/86";
   static constexpr const char* RangeTo = "10/26/87";
   ExportRange Range() {
@@ -116,7 +127,7 @@ class StreamGoldenTest : public CliTest {
     return range;
   }
 
-  void ExpectSameAsReference(const std::string& path) {
+  void ExpectSameWithLimits(const std::string& path) {
     for (const ViewFilter view : {ViewFilter::Current, ViewFilter::All}) {
       const std::string viewWord = view == ViewFilter::All ? "all" : "current";
       for (std::int32_t format = 0; format < 4; ++format) {
