@@ -20,11 +20,12 @@ namespace tallyfold::cli {
 // the first record after the header)
 std::string FormatNonFiniteAmount(std::uint64_t recordNumber, const std::string& path);
 
-// An account of up to wholeRecords records (16 MiB) is read whole, once, and every later pass
-// goes over the records in memory; a larger one is read again for each pass, blockRecords
-// (512 KiB) at a time.
+// An account of up to wholeRecords records is read whole, once, and every later pass goes over
+// the records in memory; a larger one is read again for each pass, blockRecords (512 KiB) at a
+// time. Reading a file again out of the system's cache costs less than the fresh memory that
+// would hold it whole, so only an account that fits in one block is held.
 struct StreamLimits {
-  std::uint64_t wholeRecords = 131072;
+  std::uint64_t wholeRecords = 4096;
   std::size_t blockRecords = 4096;
 };
 // The limits each AccountStream takes when it opens a file (the tests make them small).

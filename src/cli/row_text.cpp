@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 #include <string>
 
 #include "values/fixed_text.h"
@@ -22,7 +23,7 @@ constexpr char DigitPairs[] =
 // Writes the digits of value straight into place, two at a time from the last; returns the
 // end.
 template <class Unsigned>
-std::size_t DigitCount(Unsigned value) {
+[[gnu::always_inline]] inline std::size_t DigitCount(Unsigned value) {
   static constexpr std::uint64_t Powers[] = {1ULL,
                                              10ULL,
                                              100ULL,
@@ -49,7 +50,7 @@ std::size_t DigitCount(Unsigned value) {
 }
 
 template <class Unsigned>
-char* WriteDigits(Unsigned value, char* out) {
+[[gnu::always_inline]] inline char* WriteDigits(Unsigned value, char* out) {
   char* const end = out + DigitCount(value);
   char* next = end;
   while (value >= 100) {
@@ -292,6 +293,14 @@ using DescriptionText =
 template <class F, Controls Rule>
 char* PutField(const TransactionRecord& record, char* out) {
   const std::string_view field = F::Of(record);
+  // Most marks and numbers are empty, and most marks are a plain "R".
+  if (field[0] == '\0') return out;
+  if constexpr (std::is_same_v<F, MarkText>) {
+    if (field[0] == 'R' && field[1] == '\0') {
+      *out = 'R';
+      return out + 1;
+    }
+  }
   const auto* bytes = reinterpret_cast<const unsigned char*>(&record);
   const std::size_t offset = static_cast<std::size_t>(field.data() - reinterpret_cast<const char*>(bytes));
   static_assert(sizeof(TransactionRecord) >= 8);
