@@ -2,22 +2,25 @@
 // loads the account for inspection only, so no account file is ever opened for writing.
 #include "cli/commands.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <cstdint>
 #include <exception>
 #include <filesystem>
 #include <span>
 #include <string_view>
 
+#include "cli/account_stream.h"
 #include "cli/arguments.h"
 #include "cli/cli_alerts.h"
 #include "cli/import_preview_command.h"
 #include "cli/info_command.h"
 #include "cli/password_gate.h"
 #include "cli/register_table.h"
+#include "cli/row_text.h"
 #include "cli/usage.h"
 #include "features/balance_checkbook.h"
-#include "features/export_lines.h"
 #include "features/export_range.h"
 #include "ledger/transaction_list.h"
 #include "register/row_texts.h"
@@ -75,35 +78,134 @@ std::string ReadDateFormat(const ParsedArguments& args, std::int32_t& format) {
   return "--date-format must be 0, 1, 2 or 3, not \"" + *value + "\"";
 }
 
-struct Account {
-  ACCOUNTDATA header{};
-  TransactionList list;
-  AccountFileFacts facts;
+// The balances of one view as the register computes them, record by record: the opening
+// balance is the running total of the reconciled records; Current continues from it over the
+// others, All starts from nothing at the first record.
+class RunningBalance {
+ public:
+  RunningBalance(ViewFilter view, double openingBalance)
+      : m_view(view), m_balance(view == ViewFilter::Current ? openingBalance : 0.0) {}
+  bool Shows(const TransactionRecord& record) const {
+    return m_view == ViewFilter::All || !IsReconciled(record);
+  }
+  // The balance after a record the view shows.
+  double Next(const TransactionRecord& record) {
+    m_balance = Snap(record.deposit - record.payment + m_balance);
+    if (IsBeyondDisplay(m_balance)) m_beyondDisplay = true;
+    return m_balance;
+  }
+  double balance() const { return m_balance; }
+  bool beyondDisplay() const { return m_beyondDisplay; }
+
+  // money::SnapToZero, here where the compiler can inline it.
+  static double Snap(double value) {
+    return (value > -money::ZeroSnap && value < money::ZeroSnap) ? 0.0 : value;
+  }
+  static bool IsBeyondDisplay(double balance) {
+    return balance > money::MaxDisplayBalance || balance < -money::MaxDisplayBalance;
+  }
+
+ private:
+  ViewFilter m_view;
+  double m_balance;
+  bool m_beyondDisplay = false;
 };
 
-// Loads the file read-only and shared with other readers; false after one line on stderr.
-bool Load(Context& context, Account& account) {
-  DataFile file(context.io.files, context.alerts, DataFileAccess::Inspection);
-  const int messagesBefore = context.alerts.shownCount();
-  const bool loaded = LoadAccount(context.file(), account.header, account.list, file,
-                                  context.alerts, &account.facts);
-  // A load that reports a problem and still succeeds has not read the whole account; the
-  // tool answers nothing from part of one.
-  if (loaded && context.alerts.shownCount() == messagesBefore) return true;
-  if (context.alerts.shownCount() == messagesBefore) {
-    PrintError(context.io.err, "cannot read the account " + context.file());
+// What the commands learn before they write anything: the balances of the view and, for the
+// register's table, the width of each column.
+struct Survey {
+  double openingBalance = 0.0;
+  double endingBalance = 0.0;
+  BalanceStatus status = BalanceStatus::WithinLimits;
+  std::array<std::size_t, FieldsPerRow> widths{};
+  bool anyShown = false;    // the view shows a record
+  bool anyInRange = false;  // ... and one of them is in the export range
+};
+
+void Widen(std::size_t& width, std::size_t length) { width = std::max(width, length); }
+
+// Reads the account once for the opening balance (and everything else the All view needs),
+// and once more for the Current view's balances. measure: the table's column widths too.
+bool SurveyAccount(AccountStream& stream, ViewFilter view, bool measure,
+                   const ExportRange* range, Survey& survey) {
+  for (std::size_t field = 0; field < FieldsPerRow; ++field) {
+    survey.widths[field] = ColumnNames[field].size();
   }
-  return false;
+  bool openingTooLarge = false;
+  double opening = 0.0;
+  RunningBalance all(ViewFilter::All, 0.0);
+  const bool read = stream.ForEach([&](const TransactionRecord& record) {
+    if (IsReconciled(record)) {
+      opening = RunningBalance::Snap(record.deposit - record.payment + opening);
+      if (RunningBalance::IsBeyondDisplay(opening)) openingTooLarge = true;
+    }
+    const bool shown = view == ViewFilter::All || !IsReconciled(record);
+    if (!shown) return;
+    survey.anyShown = true;
+    if (range != nullptr && !survey.anyInRange &&
+        (range->mode != RangeFromTo || InRange(*range, record))) {
+      survey.anyInRange = true;
+    }
+    if (view == ViewFilter::All) {
+      const double balance = all.Next(record);
+      if (measure) Widen(survey.widths[BalanceField], DisplayBalanceLength(balance));
+    }
+    if (!measure) return;
+    std::array<std::size_t, FieldsPerRow>& widths = survey.widths;
+    Widen(widths[MarkField], MarkLength(record));
+    if (HasDate(record)) Widen(widths[DateField], 8);
+    Widen(widths[NumField], NumLength(record));
+    Widen(widths[DescriptionField], DescriptionLength(record));
+    Widen(widths[PaymentField], DisplayAmountLength(record.payment));
+    Widen(widths[DepositField], DisplayAmountLength(record.deposit));
+  });
+  if (!read) return false;
+  survey.openingBalance = opening;
+
+  if (view == ViewFilter::All) {
+    survey.endingBalance = all.balance();
+    if (all.beyondDisplay()) survey.status = BalanceStatus::EndingTooLarge;
+  } else {
+    RunningBalance current(ViewFilter::Current, opening);
+    const bool again = stream.ForEach([&](const TransactionRecord& record) {
+      if (!current.Shows(record)) return;
+      const double balance = current.Next(record);
+      if (measure) Widen(survey.widths[BalanceField], DisplayBalanceLength(balance));
+    });
+    if (!again) return false;
+    survey.endingBalance = current.balance();
+    if (current.beyondDisplay()) survey.status = BalanceStatus::EndingTooLarge;
+  }
+  if (survey.status == BalanceStatus::WithinLimits && openingTooLarge) {
+    survey.status = BalanceStatus::OpeningTooLarge;
+  }
+  return true;
 }
 
-// The balances of the view; a balance beyond the display limits is reported as a warning.
-void ComputeBalances(Context& context, Account& account, ViewFilter view) {
-  account.list.view = view;
-  ReportBalanceStatus(account.list.RecomputeBalances(), context.alerts);
-}
+// Opens the account read-only and shared with other readers; false after one line on stderr.
+bool Open(Context& context, AccountStream& stream) { return stream.Open(context.file()); }
 
 std::string AccountName(const ACCOUNTDATA& header) {
   return PrintableField(FieldText(header.accountName));
+}
+
+std::string TableHeading(const std::array<std::size_t, FieldsPerRow>& widths) {
+  std::string line;
+  for (std::size_t field = 0; field < FieldsPerRow; ++field) {
+    if (field != 0) line += ColumnGap;
+    const std::string_view name = ColumnNames[field];
+    const std::string padding(widths[field] - name.size(), ' ');
+    line += IsAmountColumn(field) ? padding + std::string(name) : std::string(name) + padding;
+  }
+  line.erase(line.find_last_not_of(' ') + 1);
+  return line + '\n';
+}
+
+OutputBlocks::Sink StreamSink(std::ostream& out) {
+  return [&out](const char* data, std::size_t size) {
+    out.write(data, static_cast<std::streamsize>(size));
+    return static_cast<bool>(out);
+  };
 }
 
 int Show(Context& context) {
@@ -113,31 +215,33 @@ int Show(Context& context) {
        {ReadView(context.args, view), ReadDateFormat(context.args, format)}) {
     if (!problem.empty()) return UsageError(context, problem);
   }
+  const bool tsv = context.args.Has("--tsv");
 
-  Account account;
-  if (!Load(context, account)) return ExitError;
-  ComputeBalances(context, account, view);
-
-  DateConverter dates(context.io.clock, context.alerts);
-  dates.SetDateFormat(format);
-  std::vector<RowTexts> rows;
-  for (const TransactionNode* node = account.list.head; node != nullptr; node = node->next) {
-    if (account.list.IsVisible(*node)) {
-      rows.push_back(RowDisplayTexts(*node->record, node->balance, dates));
-    }
+  AccountStream stream(context.io.files, context.alerts);
+  Survey survey;
+  if (!Open(context, stream) || !SurveyAccount(stream, view, !tsv, nullptr, survey)) {
+    return ExitError;
   }
+  ReportBalanceStatus(survey.status, context.alerts);
+  if (format < 0 || format > 3) format = 0;
 
-  std::ostream& out = context.io.out;
-  if (context.args.Has("--tsv")) {
-    out << FormatTabSeparated(rows);
-    return ExitSuccess;
+  OutputBlocks output(StreamSink(context.io.out));
+  if (!tsv) {
+    output.Append("Account: " + AccountName(stream.header()) + "\n" +
+                  "Opening Balance: " + money::DisplayBalance(survey.openingBalance) + "\n" +
+                  "Ending Balance: " + money::DisplayBalance(survey.endingBalance) + "\n\n" +
+                  TableHeading(survey.widths));
   }
-  out << "Account: " << AccountName(account.header) << '\n'
-      << "Opening Balance: " << money::DisplayBalance(account.list.openingBalance) << '\n'
-      << "Ending Balance: " << money::DisplayBalance(account.list.endingBalance) << '\n'
-      << '\n'
-      << FormatColumns(rows);
-  return ExitSuccess;
+  RunningBalance balances(view, survey.openingBalance);
+  const bool read = stream.ForEach([&](const TransactionRecord& record) {
+    if (!balances.Shows(record)) return;
+    const double balance = balances.Next(record);
+    char* room = output.Room();
+    output.Advance(tsv ? PutTabRow(record, balance, format, room)
+                       : PutTableRow(record, balance, format, survey.widths, room));
+  });
+  output.Finish();
+  return read ? ExitSuccess : ExitError;
 }
 
 // The range dialog's checks. Its fields hold eight characters; a longer word is refused
@@ -219,40 +323,56 @@ int Export(Context& context) {
     range.mode = RangeFromTo;
   }
 
-  Account account;
-  if (!Load(context, account)) return ExitError;
+  AccountStream stream(context.io.files, context.alerts);
+  Survey survey;
+  if (!Open(context, stream) || !SurveyAccount(stream, view, false, &range, survey)) {
+    return ExitError;
+  }
   const std::string* output = context.args.Value("--output");
   if (output != nullptr && !OutputLeavesAccountAlone(context, *output)) return ExitError;
-  ComputeBalances(context, account, view);
-
-  const bool hidesReconciled = view == ViewFilter::Current;
-  switch (CheckRangeData(range, account.list.head, hidesReconciled)) {
-    case NoData:
-      PrintError(context.io.err, NoExportDataMessage);
-      return ExitNegative;
-    case NoDataInRange:
-      PrintError(context.io.err, NoExportDataInRangeMessage);
-      return ExitNegative;
-    default:
-      break;
+  ReportBalanceStatus(survey.status, context.alerts);
+  if (!survey.anyShown) {
+    PrintError(context.io.err, NoExportDataMessage);
+    return ExitNegative;
+  }
+  if (!survey.anyInRange) {
+    PrintError(context.io.err, NoExportDataInRangeMessage);
+    return ExitNegative;
   }
 
+  // The export goes to standard output, or to a file that takes OUT's place only when it is
+  // complete (created at the first block, as Export creates its file at the first line).
+  SafeFileWriter file(context.io.files);
+  OutputBlocks::Sink sink;
   if (output == nullptr) {
     if (context.io.makeOutputBinary) context.io.makeOutputBinary();
-    WriteTransactions(account.list.head, hidesReconciled, range,
-                      [&context](const TransactionNode& node) {
-                        context.io.out << FormatExportLine(node);
-                        return 1;
-                      });
-    return ExitSuccess;
+    sink = StreamSink(context.io.out);
+  } else {
+    sink = [&file, output](const char* data, std::size_t size) {
+      if (!file.IsOpen() && !file.Open(*output)) return false;
+      return file.Write(data, size);
+    };
   }
-
-  Exporter exporter(context.io.files, *output);
-  WriteTransactions(account.list.head, hidesReconciled, range,
-                    [&exporter](const TransactionNode& node) { return exporter.WriteLine(node); });
-  if (!exporter.Finish()) {
-    PrintError(context.io.err, "could not write the export file " + *output +
-                                   " (error " + std::to_string(exporter.LastError()) +
+  OutputBlocks blocks(std::move(sink));
+  RunningBalance balances(view, survey.openingBalance);
+  const bool read = stream.ForEach([&](const TransactionRecord& record) {
+    if (!balances.Shows(record)) return;
+    const double balance = balances.Next(record);
+    if (range.mode == RangeAll || (range.mode == RangeFromTo && InRange(range, record))) {
+      char* room = blocks.Room();
+      blocks.Advance(PutExportLine(record, balance, room));
+    }
+  });
+  const bool written = blocks.Finish();
+  if (output == nullptr) return read ? ExitSuccess : ExitError;
+  if (!read) {
+    if (file.IsOpen()) file.Abandon();
+    return ExitError;
+  }
+  if (!written || !file.IsOpen() || !file.Commit()) {
+    if (file.IsOpen()) file.Abandon();
+    PrintError(context.io.err, "could not write the export file " + *output + " (error " +
+                                   std::to_string(file.LastError()) +
                                    "); any file of that name is unchanged");
     return ExitError;
   }
@@ -260,31 +380,39 @@ int Export(Context& context) {
 }
 
 int Balance(Context& context) {
-  // The dialog's field holds 14 characters; a longer word is refused rather than cut. An empty
-  // one is a missing amount, not a balance of zero.
+  // The dialog's field holds 14 characters; a longer word is refused rather than cut, which
+  // would read as another amount. An empty one is what the dialog reads from an empty box.
   const std::string& text = context.args.operands[1];
   double statement = 0.0;
-  if (text.empty() || text.size() > money::StatementBalanceChars ||
+  if (text.size() > money::StatementBalanceChars ||
       !money::ReadStatementBalance(text, statement)) {
     PrintError(context.io.err, money::StatementBalanceError);
     return ExitError;
   }
 
-  Account account;
-  if (!Load(context, account)) return ExitError;
-  ComputeBalances(context, account, ViewFilter::Current);
-  const BalanceResult result = CompareWithStatement(statement, account.list.openingBalance);
+  AccountStream stream(context.io.files, context.alerts);
+  Survey survey;
+  if (!Open(context, stream) ||
+      !SurveyAccount(stream, ViewFilter::Current, false, nullptr, survey)) {
+    return ExitError;
+  }
+  ReportBalanceStatus(survey.status, context.alerts);
+  const BalanceResult result = CompareWithStatement(statement, survey.openingBalance);
   context.io.out << result.message << '\n';
   return result.outcome == BalanceOutcome::Balanced ? ExitSuccess : ExitNegative;
 }
 
 int Check(Context& context) {
-  Account account;
-  if (!Load(context, account)) return ExitError;
-  context.io.out << "Account: " << AccountName(account.header) << '\n'
-                 << "Records: " << account.facts.recordCount << '\n'
-                 << "Trailing bytes: " << account.facts.trailingBytes;
-  if (account.facts.trailingBytes != 0) context.io.out << " (after the last whole record, ignored)";
+  // Every record is read, as a load reads them, so a file that cannot be read whole or holds
+  // an amount that is not a number is reported.
+  AccountStream stream(context.io.files, context.alerts);
+  if (!Open(context, stream) || !stream.ForEach([](const TransactionRecord&) {})) {
+    return ExitError;
+  }
+  context.io.out << "Account: " << AccountName(stream.header()) << '\n'
+                 << "Records: " << stream.recordCount() << '\n'
+                 << "Trailing bytes: " << stream.trailingBytes();
+  if (stream.trailingBytes() != 0) context.io.out << " (after the last whole record, ignored)";
   context.io.out << '\n';
   return ExitSuccess;
 }

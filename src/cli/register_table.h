@@ -1,5 +1,5 @@
-// The register rows as text for the terminal: aligned columns under a heading, or one line of
-// seven tab-separated fields per row for scripts.
+// The register's columns as the terminal shows them: their names, the gap between them and
+// the rule for control characters in a text.
 #pragma once
 
 #include <algorithm>
@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "register/row_texts.h"
 
@@ -28,49 +27,6 @@ inline std::string PrintableField(std::string_view text) {
       printable.begin(), printable.end(),
       [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == '\x7f'; }, ' ');
   return printable;
-}
-
-inline std::string FormatColumns(const std::vector<RowTexts>& rows) {
-  std::vector<RowTexts> printable;
-  printable.reserve(rows.size());
-  for (const RowTexts& row : rows) {
-    RowTexts& texts = printable.emplace_back();
-    std::transform(row.begin(), row.end(), texts.begin(), PrintableField);
-  }
-
-  std::array<std::size_t, FieldsPerRow> widths{};
-  for (std::size_t field = 0; field < FieldsPerRow; ++field) {
-    widths[field] = ColumnNames[field].size();
-    for (const RowTexts& row : printable) widths[field] = std::max(widths[field], row[field].size());
-  }
-
-  auto line = [&widths](const auto& texts) {
-    std::string text;
-    for (std::size_t field = 0; field < FieldsPerRow; ++field) {
-      if (field != 0) text += ColumnGap;
-      const std::string_view value = texts[field];
-      const std::string padding(widths[field] - value.size(), ' ');
-      text += IsAmountColumn(field) ? padding + std::string(value) : std::string(value) + padding;
-    }
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text + '\n';
-  };
-
-  std::string table = line(ColumnNames);
-  for (const RowTexts& row : printable) table += line(row);
-  return table;
-}
-
-inline std::string FormatTabSeparated(const std::vector<RowTexts>& rows) {
-  std::string text;
-  for (const RowTexts& row : rows) {
-    for (std::size_t field = 0; field < FieldsPerRow; ++field) {
-      if (field != 0) text += '\t';
-      text += PrintableField(row[field]);
-    }
-    text += '\n';
-  }
-  return text;
 }
 
 }  // namespace tallyfold::cli

@@ -1,9 +1,11 @@
 // tallyfold-cli balance and check: the Balance Checkbook answer, and what a load finds in a
 // file, including the messages for files that are not accounts.
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "cli_runner.h"
+#include "cli/account_stream.h"
 #include "store/account_file.h"
 
 namespace tallyfold::cli {
@@ -38,6 +40,9 @@ TEST_F(BalanceTest, PrintsTheAnswerAndExitsOneWhenItDidNotBalance) {
       {"1,200.00", 1, "Your account did not balance.\nThe difference is $  -34.56.\n"},
       {"2,468.02", 1, "Your account did not balance.\nThe difference is $  1,233.46.\n"},
       {"-12.50", 1, "Your account did not balance.\nThe difference is $  -1,247.06.\n"},
+      // An empty statement is what the dialog reads from an empty box: 0.00.
+      {"", 1, "Your account did not balance.\nThe difference is $  -1,234.56.\n"},
+      {"-", 1, "Your account did not balance.\nThe difference is $  -1,234.56.\n"},
       {"-9,999,999.99", 1,
        "Your account did not balance. The difference is too large to display correctly.\n"},
   };
@@ -51,7 +56,7 @@ TEST_F(BalanceTest, PrintsTheAnswerAndExitsOneWhenItDidNotBalance) {
 
 TEST_F(BalanceTest, StatementAmountFollowsTheStatementBalanceRules) {
   for (const char* statement :
-       {"12a", "1,234.56-", "+5", "$5", "10,000,000.00", "", "0000000001234.56", "1 234.56"}) {
+       {"12a", "1,234.56-", "+5", "$5", "10,000,000.00", "0000000001234.56", "1 234.56"}) {
     const CliResult result = Run({"balance", account, statement});
     EXPECT_EQ(result.status, 2) << statement;
     EXPECT_EQ(result.out, "") << statement;
@@ -116,6 +121,43 @@ TEST_F(CliTest, FilesThatAreNotAccountsGiveTheLoadMessageOnOneLine) {
       EXPECT_EQ(result.status, 2) << args[0] << " " << path;
       EXPECT_EQ(result.out, "") << args[0] << " " << path;
       EXPECT_EQ(result.err, message) << args[0] << " " << path;
+    }
+  }
+}
+
+// A record whose amount is not a finite number (a damaged stick, a file from elsewhere) would
+// show "nan" in every later balance: every command refuses the file, naming the record.
+TEST_F(CliTest, AmountsThatAreNotNumbersAreRefusedNamingTheRecord) {
+  const double notNumbers[] = {std::numeric_limits<double>::quiet_NaN(),
+                               std::numeric_limits<double>::infinity(),
+                               -std::numeric_limits<double>::infinity()};
+  for (const double bad : notNumbers) {
+    for (const bool inPayment : {true, false}) {
+      std::vector<TransactionRecord> records;
+      for (int i = 0; i < 5000; ++i) records.push_back(MakeRecord(2013, 12, 2, "", "Fine", 1.00, 0));
+      (inPayment ? records[4321].payment : records[4321].deposit) = bad;
+      const std::string path = WriteAccount("nan.acct", records);
+      const auto before = tallyfold::testing::ReadBytes(path);
+      // Read whole, and in blocks with the bad record in the fifth.
+      for (const StreamLimits limits : {StreamLimits{}, StreamLimits{0, 1000}}) {
+      for (const std::vector<std::string>& args :
+           {std::vector<std::string>{"check", path}, std::vector<std::string>{"show", path},
+            std::vector<std::string>{"show", path, "--view", "all", "--tsv"},
+            std::vector<std::string>{"export", path},
+            std::vector<std::string>{"balance", path, "0"}}) {
+        const StreamLimits kept = CurrentStreamLimits();
+        CurrentStreamLimits() = limits;
+        const CliResult result = Run(args);
+        CurrentStreamLimits() = kept;
+        EXPECT_EQ(result.status, 2) << args[0];
+        EXPECT_EQ(result.out, "") << args[0];
+        EXPECT_EQ(result.err, "tallyfold-cli: The account file " + path +
+                                  " cannot be opened: transaction 4322 has an amount that is "
+                                  "not a number.\n")
+            << args[0];
+      }
+      }
+      EXPECT_EQ(tallyfold::testing::ReadBytes(path), before);
     }
   }
 }

@@ -1,0 +1,61 @@
+#include "cli/account_stream.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "store/account_file.h"
+#include "store/diagnostic_log.h"
+
+namespace tallyfold::cli {
+
+std::string FormatNonFiniteAmount(std::uint64_t recordNumber, const std::string& path) {
+  return FormatAmountNotANumber(path, recordNumber);
+}
+
+StreamLimits& CurrentStreamLimits() {
+  static StreamLimits limits;
+  return limits;
+}
+
+AccountStream::AccountStream(platform::FileSystem& files, Alerts& alerts)
+    : m_file(files, alerts, DataFileAccess::Inspection), m_alerts(alerts) {}
+
+bool AccountStream::Open(const std::string& path) {
+  m_path = path;
+  if (!m_file.OpenFileForReading(path)) return false;
+  std::memset(&m_header, 0, sizeof m_header);
+  const std::uint64_t size = m_file.OpenFileSize();
+  m_file.ReadHeader(m_header);
+  // A file too short to hold a whole header is damaged, whatever its first byte says.
+  if (m_header.fileType != AccountFileType || size < AccountRecordSize) {
+    m_file.CloseFile();
+    m_alerts.Inform(FileTypeErrorMessage, FileTypeErrorCaption);
+    return false;
+  }
+  m_count = (size - AccountRecordSize) / AccountRecordSize;
+  m_trailingBytes = size - AccountRecordSize - m_count * AccountRecordSize;
+  m_checked = false;
+  m_held = false;
+  const StreamLimits& limits = CurrentStreamLimits();
+  m_blockSize = m_count <= limits.wholeRecords ? static_cast<std::size_t>(m_count)
+                                               : std::max<std::size_t>(limits.blockRecords, 1);
+  m_block.reset(new TransactionRecord[m_blockSize]);
+  return true;
+}
+
+bool AccountStream::Unreadable() {
+  m_file.CloseFile();
+  WriteLog("LoadAccount: the records could not be read\n%s", m_path.c_str());
+  m_alerts.Inform(FormatUnableToOpen(m_path), FileReadErrorCaption);
+  return false;
+}
+
+bool AccountStream::NonFinite(std::uint64_t recordNumber) {
+  m_file.CloseFile();
+  WriteLog("LoadAccount: transaction %llu has an amount that is not a number\n%s",
+           static_cast<unsigned long long>(recordNumber), m_path.c_str());
+  m_alerts.Inform(FormatNonFiniteAmount(recordNumber, m_path), FileReadErrorCaption);
+  return false;
+}
+
+}  // namespace tallyfold::cli

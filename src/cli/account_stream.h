@@ -1,0 +1,98 @@
+// An account file read for inspection a block of records at a time: the same checks and
+// messages as loading it into the register, without holding more than one block.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/file_system.h"
+#include "ledger/transaction_record.h"
+#include "store/account_header.h"
+#include "store/data_file.h"
+#include "ui/alerts.h"
+
+namespace tallyfold::cli {
+
+// The loader's refusal of a payment or deposit that is not a finite number: "The account file
+// PATH cannot be opened: transaction N has an amount that is not a number." (N counted from 1,
+// the first record after the header)
+std::string FormatNonFiniteAmount(std::uint64_t recordNumber, const std::string& path);
+
+// An account of up to wholeRecords records is read whole, once, and every later pass goes over
+// the records in memory; a larger one is read again for each pass, blockRecords (512 KiB) at a
+// time. Reading a file again out of the system's cache costs less than the fresh memory that
+// would hold it whole, so only an account that fits in one block is held.
+struct StreamLimits {
+  std::uint64_t wholeRecords = 4096;
+  std::size_t blockRecords = 4096;
+};
+// The limits each AccountStream takes when it opens a file (the tests make them small).
+StreamLimits& CurrentStreamLimits();
+
+class AccountStream {
+ public:
+
+  AccountStream(platform::FileSystem& files, Alerts& alerts);
+
+  // Opens the file and reads its header; false after the load's message.
+  bool Open(const std::string& path);
+
+  const ACCOUNTDATA& header() const { return m_header; }
+  std::uint64_t recordCount() const { return m_count; }
+  std::uint64_t trailingBytes() const { return m_trailingBytes; }
+
+  // Hands every record to visit in file order (register order); a file without records gives
+  // one blank record, as a load does. The first pass also refuses an amount that is not a
+  // finite number. False after a message when the records could not all be read.
+  template <class Visit>
+  bool ForEach(Visit&& visit) {
+    if (m_count == 0) {
+      const TransactionRecord blank{};
+      visit(blank);
+      return true;
+    }
+    if (m_held) {
+      for (std::size_t i = 0; i < m_blockSize; ++i) visit(m_block[i]);
+      return true;
+    }
+    if (m_file.MoveFilePointerPastACCOUNTDATA() < 0) return Unreadable();
+    std::uint64_t done = 0;
+    while (done < m_count) {
+      const auto take =
+          static_cast<std::size_t>(std::min<std::uint64_t>(m_blockSize, m_count - done));
+      if (!m_file.ReadRecords(m_block.get(), take)) return Unreadable();
+      if (!m_checked) {
+        for (std::size_t i = 0; i < take; ++i) {
+          if (!std::isfinite(m_block[i].payment) || !std::isfinite(m_block[i].deposit)) {
+            return NonFinite(done + i + 1);
+          }
+        }
+      }
+      for (std::size_t i = 0; i < take; ++i) visit(m_block[i]);
+      done += take;
+    }
+    m_checked = true;
+    m_held = m_blockSize == m_count;
+    return true;
+  }
+
+ private:
+  bool Unreadable();
+  bool NonFinite(std::uint64_t recordNumber);
+
+  DataFile m_file;
+  Alerts& m_alerts;
+  std::string m_path;
+  ACCOUNTDATA m_header{};
+  std::uint64_t m_count = 0;
+  std::uint64_t m_trailingBytes = 0;
+  bool m_checked = false;
+  bool m_held = false;  // m_block holds every record
+  // Left unfilled: every record in it is read from the file before it is used.
+  std::unique_ptr<TransactionRecord[]> m_block;
+  std::size_t m_blockSize = 0;
+};
+
+}  // namespace tallyfold::cli
