@@ -369,6 +369,7 @@ TEST_F(ClosingTest, AChangeThatCannotBeSavedAsksBeforeTheWindowCloses) {
       EXPECT_EQ(boxes.seen[0].caption, "Error Saving File");
       EXPECT_EQ(boxes.seen[1].caption, "Tallyfold");
       EXPECT_EQ(boxes.seen[1].text, CloseAnywayQuestion);
+      EXPECT_EQ(boxes.seen[1].defaultId, IDNO);  // Enter loses nothing
       EXPECT_EQ(guard.attempts, answer == IDYES ? 1 : 0);
       EXPECT_TRUE(TheApp().account.g_NeedsSaving);
       EXPECT_EQ(ReadBytes(path), before);

@@ -237,10 +237,11 @@ bool ReadyToClose() {
   if (!app.account.accountOpen || app.grid == nullptr || app.grid->CheckBeforeCommand()) {
     return true;
   }
-  return app.grid->LastSaveFailed() &&
-         app.alerts.Show({dialogs::CloseAnywayText, dialogs::CloseAnywayCaption,
-                          AlertButtons::YesNo, AlertIcon::Warning, AlertOwner::MainWindow()}) ==
-             AlertResult::Yes;
+  if (!app.grid->LastSaveFailed()) return false;
+  Alert question{dialogs::CloseAnywayText, dialogs::CloseAnywayCaption, AlertButtons::YesNo,
+                 AlertIcon::Warning, AlertOwner::MainWindow()};
+  question.defaultButton = 2;  // No: Enter keeps the changes and the window
+  return app.alerts.Show(question) == AlertResult::Yes;
 }
 
 // Returns false for ids the main window does not handle.
