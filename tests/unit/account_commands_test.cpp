@@ -149,10 +149,14 @@ TEST_F(AccountCommandsTest, TheStartingBalanceIsTheOpeningRecordsDepositOrPaymen
     std::memcpy(&header, bytes.data(), sizeof header);
     TransactionRecord opening;
     std::memcpy(&opening, bytes.data() + 128, sizeof opening);
-    EXPECT_EQ(opening.deposit, c.deposit);
-    EXPECT_EQ(opening.payment, c.payment);
-    EXPECT_EQ(header.startingBalance, c.deposit - c.payment);
-    for (double stored : {header.startingBalance, opening.deposit, opening.payment}) {
+    // Copies: the packed header's double is not aligned for a reference.
+    const double starting = header.startingBalance;
+    const double deposit = opening.deposit;
+    const double payment = opening.payment;
+    EXPECT_EQ(deposit, c.deposit);
+    EXPECT_EQ(payment, c.payment);
+    EXPECT_EQ(starting, c.deposit - c.payment);
+    for (double stored : {starting, deposit, payment}) {
       if (stored == 0.0) EXPECT_FALSE(std::signbit(stored));
     }
     EXPECT_EQ(grid.Text(layout::OpeningBalanceId - layout::FirstGridId), c.opening);
