@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "import/import_apply.h"
 #include "register/row_texts.h"
 #include "shell/account_commands.h"
 #include "shell/dialog_templates.h"
@@ -541,21 +542,29 @@ TEST(UndoHistoryTest, StepsHoldOnlyTheRecordsTheyChanged) {
             "&Undo Edit of 12/16/13 Bread && Milk\tCtrl+Z");
 }
 
-TEST_F(UndoTest, AChangeOfManyRecordsInOneSaveIsOneStepWithTheCommandsName) {
+TEST_F(UndoTest, AnImportIsOneStepNamedByWhatItAdded) {
   OpenUndoable(Checks(5));
   const Bytes before = File();
-  // As an import adds its records: all in place, one save.
+  std::vector<TransactionRecord> statement;
   for (int i = 0; i < 28; ++i) {
-    *account.list.AppendBlank()->record = MakeRecord(2013, 2, 1 + i % 28, "", "Imported", 1.0 + i, 0);
+    statement.push_back(MakeRecord(2013, 2, 1 + i % 28, "", "Imported", 1.0 + i, 0));
   }
-  account.history.LabelNextStep(ImportStepName(28));
-  ASSERT_TRUE(SaveAccount(account, dataFile, alerts, -1));
+  ASSERT_TRUE(bank::ApplyImport(account, dataFile, alerts, statement).saved);
+  const Bytes imported = File();
   reg->RefreshRegister(true);
   EXPECT_EQ(undo.UndoMenuText(), "&Undo Import (28 transactions)\tCtrl+Z");
   undo.Undo();
   EXPECT_EQ(File(), before);
   EXPECT_FALSE(undo.CanUndo());
   EXPECT_EQ(undo.RedoMenuText(), "&Redo Import (28 transactions)\tCtrl+Y");
+  undo.Redo();
+  EXPECT_EQ(File(), imported);
+
+  // The label names that save alone: the next edit is an edit again.
+  reg->RefreshRegister(true);
+  Retype(0, DescriptionField, "Renamed");
+  Leave();
+  EXPECT_EQ(undo.UndoMenuText().rfind("&Undo Edit of ", 0), 0u) << undo.UndoMenuText();
 }
 
 }  // namespace
