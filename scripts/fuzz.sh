@@ -9,7 +9,7 @@ seconds=${FUZZ_SECONDS:-20}
 targets=(account_file options account_info ofx qif csv)
 
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz --target "${targets[@]/%/_fuzz}"
+cmake --build --preset fuzz -j "$(nproc)" --target "${targets[@]/%/_fuzz}"
 
 # A single allocation above the limit, a slow input or a leak is a failure like a crash.
 options=(-malloc_limit_mb=16 -rss_limit_mb=1024 -timeout=10 -max_len=65536)

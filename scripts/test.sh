@@ -8,21 +8,25 @@ cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh test
 
+# Every core the machine has (two at the least).
+jobs=$(nproc)
+[ "$jobs" -ge 2 ] || jobs=2
+
 step() { printf '\n== %s\n' "$*"; }
 
 step "Native build and tests"
 cmake --preset native
-cmake --build --preset native
+cmake --build --preset native -j "$jobs"
 ctest --preset native
 
 step "Native tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake --preset native-sanitize
-cmake --build --preset native-sanitize
+cmake --build --preset native-sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset native-sanitize
 
 step "Windows build and tests under Wine"
 cmake --preset mingw
-cmake --build --preset mingw
+cmake --build --preset mingw -j "$jobs"
 source scripts/wine-env.sh build/mingw
 trap wine_cleanup EXIT
 ctest --preset mingw
