@@ -92,11 +92,19 @@ std::string_view DescriptionIndex::Text(const Entry& entry) const {
 
 void DescriptionIndex::Rebuild(const TransactionList& list) {
   Clear();
+  // What is needed of each record is copied side by side first, in list order: sorting and
+  // grouping the records where they are would visit them all over memory.
+  constexpr std::size_t Words = 4;  // the first 32 folded bytes sort most texts apart
   struct Item {
-    std::uint64_t head;
+    std::array<std::uint64_t, Words> head;
     std::uint64_t recency;
-    const TransactionRecord* record;
+    std::uint32_t offset;  // of the text in original and of its folded copy in folded
+    std::uint32_t length;
+    double payment;
+    double deposit;
   };
+  std::vector<char> original;
+  std::vector<unsigned char> folded;
   std::vector<Item> items;
   items.reserve(list.size());
   std::uint64_t position = 0;
@@ -105,30 +113,51 @@ void DescriptionIndex::Rebuild(const TransactionList& list) {
     ++position;
     CountCheck(record, 1);
     if (!Indexed(record)) continue;
-    items.push_back({FoldedHead(Description(record)), Recency(record, position), &record});
+    const std::string_view text = Description(record);
+    Item item{{}, Recency(record, position), static_cast<std::uint32_t>(folded.size()),
+              static_cast<std::uint32_t>(text.size()), record.payment, record.deposit};
+    for (std::size_t word = 0; word < Words; ++word) {
+      item.head[word] = FoldedHead(text.size() > 8 * word ? text.substr(8 * word) : "");
+    }
+    items.push_back(item);
+    original.insert(original.end(), text.begin(), text.end());
+    for (char c : text) folded.push_back(Fold(c));
   }
   m_sequence = position;
-  std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-    if (a.head != b.head) return a.head < b.head;
-    const int order = CompareFolded(Description(*a.record), Description(*b.record));
+  // Folded once, the texts compare as plain bytes.
+  auto compare = [&folded](const Item& a, const Item& b) {
+    for (std::size_t word = 0; word < Words; ++word) {
+      if (a.head[word] != b.head[word]) return a.head[word] < b.head[word] ? -1 : 1;
+    }
+    const std::uint32_t common = std::min(a.length, b.length);
+    constexpr std::uint32_t Inline = 8 * Words;
+    if (common > Inline) {
+      const int order = std::memcmp(folded.data() + a.offset + Inline,
+                                    folded.data() + b.offset + Inline, common - Inline);
+      if (order != 0) return order;
+    }
+    return a.length == b.length ? 0 : (a.length < b.length ? -1 : 1);
+  };
+  std::sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
+    const int order = compare(a, b);
     if (order != 0) return order < 0;
     return a.recency < b.recency;
   });
+  m_texts.reserve(folded.size());
+  m_entries.reserve(items.size());
+  m_sorted.reserve(items.size());
   // Each run of equal descriptions is one entry; the last of a run is its most recent.
   for (std::size_t begin = 0; begin < items.size();) {
     std::size_t end = begin + 1;
-    while (end < items.size() && items[end].head == items[begin].head &&
-           CompareFolded(Description(*items[end].record), Description(*items[begin].record)) ==
-               0) {
-      ++end;
-    }
+    while (end < items.size() && compare(items[end], items[begin]) == 0) ++end;
     const Item& latest = items[end - 1];
-    const std::uint32_t id = NewEntry(Description(*latest.record));
+    const std::uint32_t id =
+        NewEntry(std::string_view(original.data() + latest.offset, latest.length));
     Entry& entry = m_entries[id];
     entry.count = static_cast<std::uint32_t>(end - begin);
     entry.recency = latest.recency;
-    entry.payment = latest.record->payment;
-    entry.deposit = latest.record->deposit;
+    entry.payment = latest.payment;
+    entry.deposit = latest.deposit;
     m_sorted.push_back(id);
     ++m_live;
     begin = end;
