@@ -56,6 +56,9 @@ if(TALLYFOLD_BUILD_TESTS)
   add_test(NAME e2e-register
            COMMAND ${PROJECT_SOURCE_DIR}/tests/e2e/register_e2e.sh ${CMAKE_BINARY_DIR})
   set_tests_properties(e2e-register PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
+  # Quick entry: a repeat transaction with a few keys, the completion on the screen.
+  add_test(NAME e2e-quick COMMAND ${PROJECT_SOURCE_DIR}/tests/e2e/quick_e2e.sh ${CMAKE_BINARY_DIR})
+  set_tests_properties(e2e-quick PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
 endif()
 add_dependencies(Tallyfold tallyfold_artwork)
 
