@@ -100,7 +100,8 @@ void BM_DescriptionCommitNewText(benchmark::State& state) {
 
 BENCHMARK(BM_DescriptionIndexBuild)->Apply(Sizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DescriptionCompletion)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_DescriptionCommitNewText)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
+// A fixed count: each iteration leaves one more (unused) description in the history.
+BENCHMARK(BM_DescriptionCommitNewText)->Apply(Sizes)->Iterations(64)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace tallyfold::bench
