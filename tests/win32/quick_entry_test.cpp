@@ -102,6 +102,11 @@ TEST_F(QuickEntryWindowTest, TheCompletionIsSelectedInTheEditControlAndTabTakesI
   Type("po");
   EXPECT_EQ(Text(2, 3), "Power Co");
   EXPECT_EQ(Selection(Field(2, 3)), std::make_pair(DWORD{2}, DWORD{8}));
+  Press(VK_DELETE);  // Delete takes the tail away too
+  EXPECT_EQ(Text(2, 3), "Po");
+  Type("w");
+  EXPECT_EQ(Text(2, 3), "Power Co");
+  EXPECT_EQ(Selection(Field(2, 3)), std::make_pair(DWORD{3}, DWORD{8}));
 
   Press(VK_TAB);
   EXPECT_EQ(::GetFocus(), Field(2, 4));
