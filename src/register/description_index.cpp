@@ -107,6 +107,9 @@ void DescriptionIndex::Rebuild(const TransactionList& list) {
   std::vector<unsigned char> folded;
   std::vector<Item> items;
   items.reserve(list.size());
+  // About what descriptions take; they grow beyond it when longer.
+  original.reserve(list.size() * 32);
+  folded.reserve(list.size() * 32);
   std::uint64_t position = 0;
   for (const TransactionNode* node = list.head; node != nullptr; node = node->next) {
     const TransactionRecord& record = *node->record;
