@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "ledger/transaction_list.h"
+#include "register/description_index.h"
 #include "register/row_texts.h"
 #include "store/account_file.h"
 #include "values/dates.h"
@@ -98,6 +99,9 @@ int EditRecord::GetInput(TransactionRecord& record) {
   if (!SameRecord(before, record)) {
     m_context.account.g_NeedsSaving = true;
     m_context.savePending = true;
+    if (m_context.descriptions != nullptr) {
+      m_context.descriptions->Replace(before, record, m_context.account.list);
+    }
   }
   return result;
 }
@@ -352,14 +356,18 @@ std::int32_t EditRecord::AmountFieldExit(int field, std::int32_t e) {
     m_rowDeposit = value;
   }
   if (record != nullptr) {
-    if (!SameAmount(held, value)) {
-      m_context.account.g_NeedsSaving = true;
-      m_context.savePending = true;
-    }
+    const TransactionRecord before = *record;
     if (isPayment) {
       record->payment = value;
     } else {
       record->deposit = value;
+    }
+    if (!SameAmount(held, value)) {
+      m_context.account.g_NeedsSaving = true;
+      m_context.savePending = true;
+      if (m_context.descriptions != nullptr) {
+        m_context.descriptions->Replace(before, *record, m_context.account.list);
+      }
     }
   }
   const BalanceStatus status = m_context.account.list.RecomputeBalances();

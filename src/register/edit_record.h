@@ -18,6 +18,7 @@
 namespace tallyfold {
 
 class DateConverter;
+class DescriptionIndex;
 struct AccountState;
 struct TransactionNode;
 
@@ -51,6 +52,8 @@ struct RegisterContext {
   // Records hold changes the file has not taken yet (a commit wrote them, or a save failed):
   // finding an empty date must not make the register forget them.
   bool savePending = false;
+  // The history quick entry completes from; told of every change a row makes to a record.
+  DescriptionIndex* descriptions = nullptr;
 
   void CloseFindDialog() const {
     if (hooks.closeFindDialog) hooks.closeFindDialog();

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "register/quick_keys.h"
 #include "register/row_texts.h"
 #include "store/account_file.h"
 #include "store/data_file.h"
@@ -40,6 +41,7 @@ MultiRecords::MultiRecords(GridView& grid, Alerts& alerts, DateConverter& dates,
       m_dataFile(dataFile),
       m_endingBox(grid, EndingBalanceBoxId, BalanceKind, m_context.hooks.systemErrors),
       m_openingBox(grid, OpeningBalanceBoxId, BalanceKind, m_context.hooks.systemErrors) {
+  m_context.descriptions = &m_descriptions;
   m_EditR.reserve(GridRows);
   for (int row = 0; row < GridRows; ++row) {
     m_EditR.emplace_back(m_context, GridBaseId + MAX_FLD * row);
@@ -66,6 +68,8 @@ bool MultiRecords::ComputeOnLastRecord() const {
 void MultiRecords::setFields(TransactionNode* node) {
   TransactionList& list = List();
   const bool fromTop = node == list.topNode;
+  // An account just opened or created: its history for quick entry.
+  if (!m_descriptions.built() && list.head != nullptr) m_descriptions.Rebuild(list);
 
   // 1. The record being edited goes to its place in date order.
   list.ReorderEditedRecord(m_Focus_);
@@ -287,6 +291,7 @@ void MultiRecords::DropTail() {
     m_context.account.g_NeedsSaving = true;
     m_context.savePending = true;
   }
+  m_descriptions.Remove(*list.tail->record, list, list.tail->record);
   list.RemoveTail();
 }
 
@@ -366,6 +371,7 @@ int MultiRecords::RunWindowMR(eventMsg& event) {
            static_cast<int>(MBUTTON));
   m_result = 1;
   m_context.onLastRecord = ComputeOnLastRecord();
+  FillAmountFromHistory(event);
 
   // 3. Mouse part.
   if (event.type == MBUTTON &&
@@ -849,6 +855,99 @@ bool MultiRecords::NextField() {
   return true;
 }
 
+// ---- Quick entry --------------------------------------------------------------------------
+
+void MultiRecords::FillAmountFromHistory(const eventMsg& event) {
+  if (!m_context.account.accountOpen || m_countDisplayed == -1) return;
+  EditRecord& row = Focused();
+  if (row.m_FocusField() != DescriptionField) return;
+  // Only an event that leaves the field: a navigation key, the wheel, the scroll bar, or a
+  // click anywhere but into the field itself.
+  if (event.type == KEYBD) {
+    switch (event.keyCode) {
+      case KeyTab: case KeyBackTab: case KeyEnter: case KeyLineUp: case KeyLineDown:
+      case KeyPageUp: case KeyPageDown: case KeyFirstRecord: case KeyLastRecord: break;
+      default: return;
+    }
+  } else if (event.type == MBUTTON) {
+    if (event.buttonCode == ButtonClick &&
+        event.m_FieldNumber == row.Field(DescriptionField).index()) {
+      return;
+    }
+    if (event.buttonCode != ButtonClick && event.buttonCode != ButtonThumb) return;
+  } else {
+    return;
+  }
+  const TransactionNode* node = RowNode(m_Focus_);
+  if (node == nullptr || IsOpeningBalanceRecord(*node->record)) return;
+  GridView& grid = m_context.grid;
+  if (!grid.GetText(row.Field(PaymentField).index(), FieldTextChars).empty() ||
+      !grid.GetText(row.Field(DepositField).index(), FieldTextChars).empty()) {
+    return;
+  }
+  const std::string text = grid.GetText(row.Field(DescriptionField).index(), FieldTextChars);
+  const std::optional<DescriptionIndex::Latest> latest = m_descriptions.Find(text);
+  if (!latest) return;
+  if (latest->payment != 0.0) {
+    row.Field(PaymentField).SetText(money::FormatAmount(latest->payment));
+  } else if (latest->deposit != 0.0) {
+    row.Field(DepositField).SetText(money::FormatAmount(latest->deposit));
+  } else {
+    return;
+  }
+  m_context.account.g_NeedsSaving = true;
+}
+
+bool MultiRecords::QuickKey(int index, char key) {
+  if (!m_context.account.accountOpen || m_countDisplayed == -1) return false;
+  if (index < 0 || index >= GridRows * MAX_FLD) return false;
+  const int field = index % MAX_FLD;
+  if (field != DateField && field != NumField) return false;
+  GridView& grid = m_context.grid;
+  const std::string text = grid.GetText(index, FieldTextChars);
+  const QuickKeyResult result =
+      field == DateField ? DateFieldKey(key, text, m_context.dates)
+                         : NumFieldKey(key, text, m_descriptions.HighestCheckNumber());
+  switch (result.kind) {
+    case QuickKeyResult::NotQuickKey: return false;
+    case QuickKeyResult::Refused: grid.Beep(); return true;
+    case QuickKeyResult::NewText: break;
+  }
+  EditR(index / MAX_FLD).Field(field).ShowText(result.text);
+  grid.SetSelection(index, 0, -1);
+  if (result.text != text) m_context.account.g_NeedsSaving = true;
+  return true;
+}
+
+void MultiRecords::CompleteDescription(int index) {
+  if (!m_context.account.accountOpen || m_countDisplayed == -1) return;
+  if (index < 0 || index >= GridRows * MAX_FLD || index % MAX_FLD != DescriptionField) return;
+  GridView& grid = m_context.grid;
+  const std::string text = grid.GetText(index, FieldTextChars + 1);
+  if (text.empty() || text.size() > static_cast<std::size_t>(FieldTextChars)) return;
+  // Only at the end of the field, with nothing selected.
+  int start = 0;
+  int end = 0;
+  grid.GetSelection(index, start, end);
+  if (start != end || end != static_cast<int>(text.size())) return;
+  const std::optional<std::string> completion = m_descriptions.Complete(text);
+  if (!completion) return;
+  EditR(index / MAX_FLD).Field(DescriptionField).ShowText(*completion);
+  grid.SetSelection(index, static_cast<int>(text.size()), -1);
+}
+
+void MultiRecords::ForgetRecord(const TransactionRecord& record) {
+  m_descriptions.Remove(record, List(), &record);
+}
+
+void MultiRecords::RebuildDescriptionIndex() {
+  if (List().head == nullptr) {
+    m_descriptions.Clear();
+    return;
+  }
+  m_descriptions.Rebuild(List());
+}
+
 // ---- Checks before commands ---------------------------------------------------------------
 
 bool MultiRecords::CheckForErrors() {
@@ -941,6 +1040,7 @@ void MultiRecords::CloseRegister() {
   List().ClearList();
   // The history belongs to the account that was open.
   m_context.account.history.Clear();
+  m_descriptions.Clear();
   m_context.account.accountOpen = false;
   List().viewCount = 0;
   m_countDisplayed = -1;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ledger/transaction_list.h"
+#include "register/description_index.h"
 #include "register/edit_record.h"
 #include "register/edit_windw.h"
 #include "register/event_msg.h"
@@ -66,6 +67,21 @@ class MultiRecords {
   bool CheckForErrorBeforeFind();
   void RefreshRegister(bool withFocus);
   void CloseRegister();
+
+  // Quick entry. A character typed into the Date or the Num field of the focused row: true
+  // when it was one of the keys that step the date or the number (the field then shows the
+  // result, or the key beeped), false when the field takes it as typed.
+  bool QuickKey(int index, char key);
+  // After a character went into the Description field at its end: the field is completed to
+  // the most recently dated earlier description that begins with it, the rest selected.
+  void CompleteDescription(int index);
+  // The account's history of descriptions and check numbers, built when an account opens and
+  // kept current by every commit, removed blank record and closing. Whatever else changes the
+  // records (deleting a transaction, an import, an undo) tells it: ForgetRecord before a
+  // record leaves the list, RebuildDescriptionIndex after many records changed at once.
+  DescriptionIndex& Descriptions() { return m_descriptions; }
+  void ForgetRecord(const TransactionRecord& record);
+  void RebuildDescriptionIndex();
 
   // Scroll bar.
   void UpdateScrollRange();
@@ -135,8 +151,12 @@ class MultiRecords {
   bool LastRecord();
   bool DateLeft();
   bool NextField();
+  // Leaving the Description field of a row without amounts with an earlier description: the
+  // amount it was last entered with goes into the same column, as if typed.
+  void FillAmountFromHistory(const eventMsg& event);
 
   RegisterContext m_context;
+  DescriptionIndex m_descriptions;
   DataFile& m_dataFile;
   std::vector<EditRecord> m_EditR;
   EditWindw m_endingBox;

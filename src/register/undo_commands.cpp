@@ -81,7 +81,10 @@ bool UndoCommands::PutBackUnsaved() {
   const bool changed = pending && !pending->Empty();
   if (!typing && !changed) return false;
   std::optional<std::uint64_t> position;
-  if (changed) position = m_account.history.RevertPending(m_account, m_dataFile.files());
+  if (changed) {
+    position = m_account.history.RevertPending(m_account, m_dataFile.files());
+    m_grid.RebuildDescriptionIndex();
+  }
   m_account.g_NeedsSaving = false;
   m_grid.SyncSavePending();
   // Only the row's texts were typed: the row shows its record again.
@@ -94,6 +97,8 @@ void UndoCommands::SaveStep() {
   m_account.list.rowNodes.fill(nullptr);
   SaveAccount(m_account, m_dataFile, m_alerts, -1);
   m_grid.SyncSavePending();
+  // The descriptions typing completes to are the account's as the step left it.
+  m_grid.RebuildDescriptionIndex();
 }
 
 bool UndoCommands::Undo() {

@@ -367,9 +367,11 @@ void AccountCommands::DeleteTransaction() {
     } else {
       top = list.rowNodes[1] != nullptr ? list.rowNodes[1] : node->next;
     }
+    m_grid.ForgetRecord(*node->record);
     list.DeleteRowRecord(0);
     list.topNode = top;
   } else {
+    m_grid.ForgetRecord(*node->record);
     list.DeleteRowRecord(row);
   }
   // Fewer records than a page: the register shows them from the top; and the top is always

@@ -152,6 +152,32 @@ void RegisterSession::Erase() {
   account.g_NeedsSaving = true;
 }
 
+void RegisterSession::Keys(const std::string& text) {
+  for (char c : text) {
+    const int index = grid.focused;
+    const int field = index % 7;
+    if (index >= 0 && index < layout::RowEditCount && (field == 1 || field == 2) &&
+        reg->QuickKey(index, c)) {
+      continue;
+    }
+    grid.Typed(index, std::string(1, c));
+    if (c >= 33 && c <= 126) account.g_NeedsSaving = true;
+    if (index >= 0 && index < layout::RowEditCount && field == 3) reg->CompleteDescription(index);
+  }
+}
+
+void RegisterSession::Backspace() {
+  grid.Backspace(grid.focused);
+  account.g_NeedsSaving = true;
+}
+
+void RegisterSession::Right() {
+  int start = 0;
+  int end = 0;
+  grid.GetSelection(grid.focused, start, end);
+  grid.SetSelection(grid.focused, end, end);
+}
+
 int RegisterSession::Key(int keyCode, int fromScroll) {
   eventMsg event;
   event.type = KEYBD;

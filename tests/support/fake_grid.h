@@ -83,6 +83,13 @@ class RegisterSession {
   // Keyboard and mouse, as the grid's edit procedure passes them on.
   void Type(const std::string& text);
   void Erase();  // Backspace over the focused field's whole text
+  // Characters one by one as the grid's edit procedure takes them: the date and number keys,
+  // and the description completed after each character.
+  void Keys(const std::string& text);
+  // Backspace: the selection, or the character before the caret.
+  void Backspace();
+  // The Right arrow at the end of a selection: the caret goes to the end.
+  void Right();
   int Tab();
   int Enter();
   int Up();

@@ -436,5 +436,31 @@ TEST_F(AccountCommandsTest, DeletingTheTailShownInRowZeroStepsBackToAVisibleReco
   EXPECT_EQ(saved.size(), records.size() - 1);
 }
 
+// The history descriptions complete from follows the account: a deleted transaction leaves
+// it, and opening another account replaces it.
+TEST_F(AccountCommandsTest, DeletingAndOpeningKeepTheDescriptionHistoryCurrent) {
+  WriteAccount(1, "Everyday",
+               {MakeRecord(2026, 1, 1, "", "OPENING BALANCE", 0, 500, true),
+                MakeRecord(2026, 2, 1, "", "Power company", 20, 0),
+                MakeRecord(2026, 2, 5, "117", "Power Co", 75.25, 0)});
+  WriteAccount(2, "Savings", {MakeRecord(2026, 1, 1, "", "Interest", 0, 3)});
+  commands.pendingAccountPath = locations.AccountSlot(1);
+  commands.OpenAccount();
+  const DescriptionIndex& history = register_.Descriptions();
+  ASSERT_EQ(history.Complete("po"), "Power Co");
+  EXPECT_EQ(history.HighestCheckNumber(), 117);
+
+  register_.SetFocusToRecordAndField(1, 1, -1, -1);  // Power Co
+  commands.DeleteTransaction();
+  EXPECT_EQ(history.Complete("po"), "Power company");
+  EXPECT_EQ(history.Find("power company")->payment, 20.0);
+  EXPECT_EQ(history.HighestCheckNumber(), 0);
+
+  commands.pendingAccountPath = locations.AccountSlot(2);
+  commands.OpenAccount();
+  EXPECT_EQ(history.Complete("po"), std::nullopt);
+  EXPECT_EQ(history.Complete("int"), "Interest");
+}
+
 }  // namespace
 }  // namespace tallyfold

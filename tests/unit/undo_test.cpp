@@ -567,5 +567,30 @@ TEST_F(UndoTest, AnImportIsOneStepNamedByWhatItAdded) {
   EXPECT_EQ(undo.UndoMenuText().rfind("&Undo Edit of ", 0), 0u) << undo.UndoMenuText();
 }
 
+// Typing completes to the descriptions the account holds after the undo, not before it.
+TEST_F(UndoTest, CompletionFollowsTheAccountThroughUndoAndRedo) {
+  OpenUndoable(Checks(5));
+  Retype(2, DescriptionField, "Zebra Zoo");
+  Leave();
+  undo.Undo();
+  Click(4, DateField);
+  Down();  // the blank new row
+  Type("1/20/13");
+  Tab();
+  Tab();
+  Keys("ze");
+  EXPECT_EQ(Cell(FocusedRow(), DescriptionField), "ze");
+  Erase();
+  undo.Undo();  // the typing goes first
+  undo.Redo();
+  Click(4, DateField);
+  Down();
+  Type("1/20/13");
+  Tab();
+  Tab();
+  Keys("ze");
+  EXPECT_EQ(Cell(FocusedRow(), DescriptionField), "Zebra Zoo");
+}
+
 }  // namespace
 }  // namespace tallyfold

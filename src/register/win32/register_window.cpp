@@ -10,7 +10,9 @@
 namespace tallyfold::win32 {
 namespace {
 
+constexpr int DateField = 1;
 constexpr int NumField = 2;
+constexpr int DescriptionField = 3;
 constexpr int BalanceField = 6;
 // The Num field is 39 pixels wide for four characters. The edit control's own margins for the
 // register's font differ between systems (Wine's leave room for three digits only); these fit
@@ -298,11 +300,23 @@ LRESULT RegisterWindow::OnFieldMessage(HWND control, int n, UINT message, WPARAM
         default:
           return PassOn(control, message, wParam, lParam);
       }
-    case WM_CHAR:
+    case WM_CHAR: {
       if (wParam == VK_TAB || wParam == VK_RETURN) return 0;
+      const int field = n < layout::RowEditCount ? layout::FieldOfIndex(n) : -1;
+      // The keys that step a date or a check number never reach the control.
+      if ((field == DateField || field == NumField) && wParam < 256 &&
+          m_grid->QuickKey(n, static_cast<char>(wParam))) {
+        return 0;
+      }
       // Backspace and the printable characters but the blank mark the account as changed.
       if (wParam == VK_BACK || (wParam >= 33 && wParam <= 126)) m_account.g_NeedsSaving = true;
-      return PassOn(control, message, wParam, lParam);
+      const LRESULT result = PassOn(control, message, wParam, lParam);
+      // A character typed (not Backspace) at the end of a description completes it.
+      if (field == DescriptionField && wParam >= 32 && wParam < 256 && wParam != 127) {
+        m_grid->CompleteDescription(n);
+      }
+      return result;
+    }
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
       return OnClick(control, n, message, wParam, lParam);

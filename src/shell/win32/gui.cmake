@@ -68,6 +68,9 @@ if(TALLYFOLD_BUILD_TESTS)
   # File > Import with an overlapping bank statement, Import, the same file again, Cancel.
   add_test(NAME e2e-import COMMAND ${PROJECT_SOURCE_DIR}/tests/e2e/import_e2e.sh ${CMAKE_BINARY_DIR})
   set_tests_properties(e2e-import PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
+  # Quick entry: a repeat transaction with a few keys, the completion on the screen.
+  add_test(NAME e2e-quick COMMAND ${PROJECT_SOURCE_DIR}/tests/e2e/quick_e2e.sh ${CMAKE_BINARY_DIR})
+  set_tests_properties(e2e-quick PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
 endif()
 add_dependencies(Tallyfold tallyfold_artwork)
 

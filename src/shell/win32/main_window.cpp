@@ -196,6 +196,7 @@ void ShowImported(const std::vector<TransactionNode*>& added) {
   App& app = TheApp();
   TransactionList& list = app.account.list;
   list.RecomputeBalances();
+  app.grid->RebuildDescriptionIndex();
   int index = -1;
   int position = 0;
   for (const TransactionNode* node = list.head; node != nullptr && index < 0; node = node->next) {
