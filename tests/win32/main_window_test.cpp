@@ -369,10 +369,20 @@ TEST_F(ClosingTest, AChangeThatCannotBeSavedAsksBeforeTheWindowCloses) {
       EXPECT_EQ(boxes.seen[0].caption, "Error Saving File");
       EXPECT_EQ(boxes.seen[1].caption, "Tallyfold");
       EXPECT_EQ(boxes.seen[1].text, CloseAnywayQuestion);
-      EXPECT_EQ(boxes.seen[1].defaultId, IDNO);  // Enter loses nothing
       EXPECT_EQ(guard.attempts, answer == IDYES ? 1 : 0);
       EXPECT_TRUE(TheApp().account.g_NeedsSaving);
       EXPECT_EQ(ReadBytes(path), before);
+    }
+    {
+      SCOPED_TRACE("Enter");
+      MessageBoxHook boxes;
+      boxes.Press(IDOK);
+      boxes.PressEnter();
+      DestroyGuard guard;
+      Close(route);
+      ASSERT_EQ(boxes.seen.size(), 2u);
+      EXPECT_EQ(boxes.seen[1].text, CloseAnywayQuestion);
+      EXPECT_EQ(guard.attempts, 0);  // Enter keeps the changes and the window
     }
     Release();
     ASSERT_TRUE(TheApp().grid->CheckBeforeCommand());  // the change goes in once it can
