@@ -78,18 +78,51 @@ void ReportBuilder::Add(const TransactionRecord& record) {
   sums.deposits.Add(record.deposit);
   sums.balance = m_balance;
 
-  const std::string_view description = FieldText(record.description);
-  if (m_lastDescription == nullptr || description != m_lastDescriptionText) {
-    auto found = m_descriptions.find(description);
-    if (found == m_descriptions.end()) {
-      found = m_descriptions.emplace(std::string(description), DescriptionSums{}).first;
-    }
-    m_lastDescription = &found->second;
-    m_lastDescriptionText.assign(description);
+  DescriptionSums& description = DescriptionOf(FieldText(record.description));
+  ++description.count;
+  description.payments.Add(record.payment);
+  description.deposits.Add(record.deposit);
+}
+
+void ReportBuilder::GrowTable() {
+  std::vector<std::uint32_t> table(m_table.empty() ? 1024 : m_table.size() * 2, 0);
+  const std::size_t mask = table.size() - 1;
+  for (std::size_t i = 0; i < m_descriptions.size(); ++i) {
+    std::size_t slot = m_descriptions[i].hash & mask;
+    while (table[slot] != 0) slot = (slot + 1) & mask;
+    table[slot] = static_cast<std::uint32_t>(i + 1);
   }
-  ++m_lastDescription->count;
-  m_lastDescription->payments.Add(record.payment);
-  m_lastDescription->deposits.Add(record.deposit);
+  m_table.swap(table);
+}
+
+ReportBuilder::DescriptionSums& ReportBuilder::DescriptionOf(std::string_view description) {
+  auto textOf = [this](const DescriptionSums& sums) {
+    return std::string_view(m_text.data() + sums.offset, sums.length);
+  };
+  if (m_last != 0 && textOf(m_descriptions[m_last - 1]) == description) {
+    return m_descriptions[m_last - 1];
+  }
+  if ((m_descriptions.size() + 1) * 2 > m_table.size()) GrowTable();
+  const std::size_t hash = std::hash<std::string_view>{}(description);
+  const std::size_t mask = m_table.size() - 1;
+  std::size_t slot = hash & mask;
+  while (m_table[slot] != 0) {
+    const DescriptionSums& sums = m_descriptions[m_table[slot] - 1];
+    if (sums.hash == hash && textOf(sums) == description) {
+      m_last = m_table[slot];
+      return m_descriptions[m_last - 1];
+    }
+    slot = (slot + 1) & mask;
+  }
+  DescriptionSums sums;
+  sums.offset = static_cast<std::uint32_t>(m_text.size());
+  sums.length = static_cast<std::uint32_t>(description.size());
+  sums.hash = hash;
+  m_text.insert(m_text.end(), description.begin(), description.end());
+  m_descriptions.push_back(sums);
+  m_last = m_descriptions.size();
+  m_table[slot] = static_cast<std::uint32_t>(m_last);
+  return m_descriptions.back();
 }
 
 ReportFigures ReportBuilder::Finish() {
@@ -127,10 +160,13 @@ ReportFigures ReportBuilder::Finish() {
     figures.months.push_back(month);
   }
 
+  figures.text = std::move(m_text);
+  m_text = {};
   figures.descriptions.reserve(m_descriptions.size());
-  for (auto& [text, sums] : m_descriptions) {
-    figures.descriptions.push_back(
-        {text, sums.count, sums.payments.value(), sums.deposits.value()});
+  for (const DescriptionSums& sums : m_descriptions) {
+    figures.descriptions.push_back({std::string_view(figures.text.data() + sums.offset,
+                                                     sums.length),
+                                    sums.count, sums.payments.value(), sums.deposits.value()});
   }
   std::sort(figures.descriptions.begin(), figures.descriptions.end(),
             [](const DescriptionFigures& a, const DescriptionFigures& b) {
@@ -138,8 +174,9 @@ ReportFigures ReportBuilder::Finish() {
               return a.description < b.description;
             });
   m_descriptions.clear();
+  m_table.clear();
   m_months.clear();
-  m_lastDescription = nullptr;
+  m_last = 0;
   return figures;
 }
 
@@ -179,7 +216,12 @@ std::string MonthsTsv(const ReportFigures& figures) {
 std::string DescriptionsTsv(const ReportFigures& figures) {
   std::string text;
   for (const DescriptionFigures& row : figures.descriptions) {
-    text += row.description + '\t' + std::to_string(row.count) + '\t' +
+    // A tab or line break from a damaged file becomes a blank: one line of four fields.
+    std::string description(row.description);
+    for (char& c : description) {
+      if (static_cast<unsigned char>(c) < 0x20 || c == '\x7f') c = ' ';
+    }
+    text += description + '\t' + std::to_string(row.count) + '\t' +
             AmountText(row.payments) + '\t' + AmountText(row.deposits) + '\n';
   }
   return text;

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "features/export_range.h"
@@ -47,13 +46,20 @@ struct MonthFigures {
 };
 
 struct DescriptionFigures {
-  std::string description;  // as stored
+  std::string_view description;  // as stored, in the figures' own text
   std::uint64_t count = 0;
   double payments = 0.0;
   double deposits = 0.0;
 };
 
 struct ReportFigures {
+  ReportFigures() = default;
+  ReportFigures(ReportFigures&&) = default;
+  ReportFigures& operator=(ReportFigures&&) = default;
+  // The descriptions point into text: a copy would point into the original's.
+  ReportFigures(const ReportFigures&) = delete;
+  ReportFigures& operator=(const ReportFigures&) = delete;
+
   // False when no dated record lies in the range: every list below is then empty.
   bool hasData = false;
   std::vector<BalancePoint> points;
@@ -67,6 +73,7 @@ struct ReportFigures {
   std::uint64_t count = 0;
   double payments = 0.0;
   double deposits = 0.0;
+  std::vector<char> text;  // every description once, one after the other
 };
 
 // Takes the records one at a time in register order. The running balance is the All view's,
@@ -85,19 +92,21 @@ class ReportBuilder {
     AmountSum deposits;
     double balance = 0.0;
   };
+  // Each description once: its text in m_text and its sums, found through an open-addressed
+  // table of indexes (a household account has thousands of payees, decades of one a million
+  // descriptions, and a node and a string per description would cost more than the pass).
   struct DescriptionSums {
+    std::uint32_t offset = 0;
+    std::uint32_t length = 0;
+    std::size_t hash = 0;
     std::uint64_t count = 0;
     AmountSum payments;
     AmountSum deposits;
   };
-  struct TextHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view text) const {
-      return std::hash<std::string_view>{}(text);
-    }
-  };
 
   MonthSums& MonthOf(int index);
+  DescriptionSums& DescriptionOf(std::string_view description);
+  void GrowTable();
 
   ExportRange m_range;
   bool m_first = true;
@@ -109,9 +118,10 @@ class ReportBuilder {
   // nearly always the last one.
   int m_firstMonth = 0;
   std::vector<MonthSums> m_months;
-  std::unordered_map<std::string, DescriptionSums, TextHash, std::equal_to<>> m_descriptions;
-  DescriptionSums* m_lastDescription = nullptr;
-  std::string m_lastDescriptionText;
+  std::vector<char> m_text;
+  std::vector<DescriptionSums> m_descriptions;
+  std::vector<std::uint32_t> m_table;  // index + 1 into m_descriptions, 0 for a free slot
+  std::size_t m_last = 0;              // index + 1 of the last record's description
 };
 
 // The month (1-12) of a day of the year; a day beyond the year's end counts as December.
