@@ -862,26 +862,66 @@ void DrawReportPage(HDC dc, const RECT& area, ReportPage page, int dpi) {
   ::GetTextMetricsA(dc, &metrics);
   ::SelectObject(dc, oldFont);
   std::vector<Label> labels;
+  const INT width = std::max<INT>(1, area.right - area.left);
+  const INT height = std::max<INT>(1, area.bottom - area.top);
   {
-    gp::Graphics g(dc);
-    g.SetSmoothingMode(gp::SmoothingModeAntiAlias);
-    g.SetPixelOffsetMode(gp::PixelOffsetModeHalf);
-    gp::SolidBrush white(Colour(255, 255, 255));
-    g.FillRectangle(&white, static_cast<INT>(area.left), static_cast<INT>(area.top),
-                    static_cast<INT>(area.right - area.left),
-                    static_cast<INT>(area.bottom - area.top));
-    Painter p{g, dpi, static_cast<int>(metrics.tmHeight + metrics.tmExternalLeading), {}};
-    if (!state.figures.hasData) {
-      p.Text(area.left, area.top, area.right, area.bottom, NoDataText, DT_CENTER | DT_VCENTER,
-             RGB(90, 90, 90));
-    } else if (page == ReportPage::Balance) {
-      DrawBalance(p, dc, font, area);
-    } else if (page == ReportPage::Months) {
-      DrawMonths(p, dc, font, area);
-    } else {
-      DrawDescriptions(p, dc, font, area);
+    // The shapes are drawn into a bitmap twice the size and shrunk onto the page with
+    // filtering: smooth edges also where the system's GDI+ draws lines without anti-aliasing
+    // (Wine's). A printer's page has resolution enough to be drawn at its own size.
+    const INT k = static_cast<long long>(width) * height <= 1600 * 1200 ? 2 : 1;
+    gp::Bitmap picture(width * k, height * k, PixelFormat32bppARGB);
+    {
+      gp::Graphics g(&picture);
+      g.ScaleTransform(static_cast<gp::REAL>(k), static_cast<gp::REAL>(k));
+      g.TranslateTransform(static_cast<gp::REAL>(-area.left), static_cast<gp::REAL>(-area.top));
+      g.SetSmoothingMode(gp::SmoothingModeAntiAlias);
+      g.SetPixelOffsetMode(gp::PixelOffsetModeHalf);
+      gp::SolidBrush white(Colour(255, 255, 255));
+      g.FillRectangle(&white, static_cast<INT>(area.left), static_cast<INT>(area.top), width,
+                      height);
+      Painter p{g, dpi, static_cast<int>(metrics.tmHeight + metrics.tmExternalLeading), {}};
+      if (!state.figures.hasData) {
+        p.Text(area.left, area.top, area.right, area.bottom, NoDataText, DT_CENTER | DT_VCENTER,
+               RGB(90, 90, 90));
+      } else if (page == ReportPage::Balance) {
+        DrawBalance(p, dc, font, area);
+      } else if (page == ReportPage::Months) {
+        DrawMonths(p, dc, font, area);
+      } else {
+        DrawDescriptions(p, dc, font, area);
+      }
+      labels = std::move(p.labels);
     }
-    labels = std::move(p.labels);
+    // Shrunk by averaging each 2 x 2 block: Wine's GDI+ scales images without filtering.
+    gp::Bitmap shrunk(width, height, PixelFormat32bppARGB);
+    if (k == 2) {
+      gp::BitmapData from{};
+      gp::BitmapData to{};
+      gp::Rect big(0, 0, width * 2, height * 2);
+      gp::Rect small(0, 0, width, height);
+      if (picture.LockBits(&big, gp::ImageLockModeRead, PixelFormat32bppARGB, &from) == gp::Ok) {
+        if (shrunk.LockBits(&small, gp::ImageLockModeWrite, PixelFormat32bppARGB, &to) ==
+            gp::Ok) {
+          for (INT y = 0; y < height; ++y) {
+            const auto* top = reinterpret_cast<const BYTE*>(from.Scan0) + 2 * y * from.Stride;
+            const BYTE* bottom = top + from.Stride;
+            BYTE* out = reinterpret_cast<BYTE*>(to.Scan0) + y * to.Stride;
+            for (INT x = 0; x < width * 4; ++x) {
+              const INT pixel = x / 4 * 8 + x % 4;
+              out[x] = static_cast<BYTE>(
+                  (top[pixel] + top[pixel + 4] + bottom[pixel] + bottom[pixel + 4] + 2) / 4);
+            }
+          }
+          shrunk.UnlockBits(&to);
+        }
+        picture.UnlockBits(&from);
+      }
+    }
+    gp::Bitmap& shown = k == 2 ? shrunk : picture;
+    gp::Graphics target(dc);
+    target.SetInterpolationMode(gp::InterpolationModeNearestNeighbor);
+    target.DrawImage(&shown, gp::Rect(area.left, area.top, width, height), 0, 0, width, height,
+                     gp::UnitPixel);
   }
   // The texts in the dialog font, over the shapes.
   const int oldMode = ::SetBkMode(dc, TRANSPARENT);
