@@ -619,9 +619,12 @@ void PrintPage() {
       const int height = ::GetDeviceCaps(printer, VERTRES);
       const int dpi = ::GetDeviceCaps(printer, LOGPIXELSY);
       const int margin = dpi / 2;
-      // A landscape-shaped picture at the top of the page, as wide as the page.
-      const RECT area{margin, margin, width - margin,
-                      margin + std::min(height - 2 * margin, (width - 2 * margin) * 3 / 4)};
+      // The balance as a landscape-shaped picture at the top of the page; the pages with a
+      // table take the whole page, so that the table has room.
+      const int pictureHeight = state.page == ReportPage::Balance
+                                    ? std::min(height - 2 * margin, (width - 2 * margin) * 3 / 4)
+                                    : height - 2 * margin;
+      const RECT area{margin, margin, width - margin, margin + pictureHeight};
       const int hover = state.hover;
       state.hover = -1;
       DrawReportPage(printer, area, state.page, dpi);
@@ -919,6 +922,8 @@ void DrawReportPage(HDC dc, const RECT& area, ReportPage page, int dpi) {
     }
     gp::Bitmap& shown = k == 2 ? shrunk : picture;
     gp::Graphics target(dc);
+    // A printer's Graphics counts in hundredths of an inch unless told otherwise.
+    target.SetPageUnit(gp::UnitPixel);
     target.SetInterpolationMode(gp::InterpolationModeNearestNeighbor);
     target.DrawImage(&shown, gp::Rect(area.left, area.top, width, height), 0, 0, width, height,
                      gp::UnitPixel);
