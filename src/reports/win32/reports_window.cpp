@@ -82,6 +82,12 @@ void Recompute() {
   }
   state.hover = -1;
   state.tableTop = 0;
+  if (state.window != nullptr) {
+    // Another account may have been opened behind the window.
+    const std::string title =
+        std::string("Reports - ") + std::string(FieldText(app.account.header.accountName));
+    ::SetWindowTextA(state.window, app.account.accountOpen ? title.c_str() : ReportsCaption);
+  }
   if (state.chart != nullptr) ::InvalidateRect(state.chart, nullptr, FALSE);
 }
 
