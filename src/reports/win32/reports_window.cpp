@@ -249,7 +249,7 @@ void DrawBalance(Painter& p, HDC dc, HFONT font, const RECT& area) {
          DT_RIGHT);
 
   const reports::AmountAxis axis = reports::MakeAmountAxis(
-      std::min(f.lowest, 0.0 + (f.lowest > 0 ? f.lowest : 0.0)), f.highest, 7);
+      f.lowest, f.highest, 7);
   RECT plot = area;
   plot.left += AmountLabelWidth(dc, font, axis) + p.S(16);
   plot.right -= p.S(20);
