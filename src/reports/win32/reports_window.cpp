@@ -316,6 +316,9 @@ void DrawBalance(Painter& p, HDC dc, HFONT font, const RECT& area) {
     left = std::clamp(left, static_cast<int>(plot.left), static_cast<int>(plot.right) - width);
     const int top = above ? static_cast<int>(at.Y) - p.S(6) - p.line
                           : static_cast<int>(at.Y) + p.S(6);
+    // A pale ground under the text keeps it readable where the line runs through it.
+    gp::SolidBrush ground(Colour(255, 255, 255, 215));
+    p.g.FillRectangle(&ground, left, top, width, p.line);
     p.Text(left, top, left + width, top + p.line, text, DT_CENTER, RGB(60, 60, 60));
   };
   annotate(highAt, "Highest " + Money(high.balance), highAt.Y - plot.top > p.line + p.S(8));
