@@ -17,6 +17,7 @@
 #include "cli/import_preview_command.h"
 #include "cli/info_command.h"
 #include "cli/password_gate.h"
+#include "cli/report_command.h"
 #include "cli/register_table.h"
 #include "cli/row_text.h"
 #include "cli/usage.h"
@@ -419,6 +420,7 @@ int Check(Context& context) {
 
 int Info(Context& context) { return ShowAccountInfo(context.file(), context.io); }
 int ImportPreview(Context& context) { return PreviewImport(context.args, context.io); }
+int Report(Context& context) { return PrintReport(context.args, context.io); }
 
 struct Command {
   std::string_view name;
@@ -444,13 +446,14 @@ constexpr KnownOption ExportOptions[] = {{"--view", "", true},
                                         PasswordOption};
 constexpr KnownOption PasswordOnly[] = {PasswordOption};
 
-constexpr std::array<Command, 6> Commands = {{
+constexpr std::array<Command, 7> Commands = {{
     {"show", FileOperand, ShowOptions, ShowUsage, Show},
     {"export", FileOperand, ExportOptions, ExportUsage, Export},
     {"balance", BalanceOperands, PasswordOnly, BalanceUsage, Balance},
     {"check", FileOperand, PasswordOnly, CheckUsage, Check},
     {"info", FileOperand, PasswordOnly, InfoUsage, Info},
     {"import-preview", ImportPreviewOperands, ImportPreviewOptions, ImportPreviewUsage, ImportPreview},
+    {"report", ReportOperands, ReportOptions, ReportUsage, Report},
 }};
 
 const Command* FindCommand(std::string_view name) {

@@ -18,6 +18,7 @@ inline constexpr std::string_view GeneralUsage =
     "  check FILE              the account name, the number of records and any extra bytes\n"
     "  info FILE               the account's information sheet (bank, address, notes ...)\n"
     "  import-preview FILE BANKFILE  what importing a bank statement would add\n"
+    "  report FILE             months or descriptions and their totals, as Reports shows them\n"
     "  help [COMMAND]          this text, or the options of one command\n"
     "\n"
     "Options may come before or after FILE. Exit status: 0 success, 1 a negative answer\n"

@@ -90,7 +90,8 @@ const std::vector<std::vector<std::string>> EveryCommand(const std::string& acco
   const std::string text = "!Type:Bank\nD01/05/2014\nT-4.00\nPTea\n^\n";
   tallyfold::testing::WriteBytes(bank, std::vector<unsigned char>(text.begin(), text.end()));
   return {{"show", account},   {"export", account}, {"balance", account, "0"},
-          {"check", account},  {"info", account},   {"import-preview", account, bank}};
+          {"check", account},  {"info", account},   {"import-preview", account, bank},
+          {"report", account}};
 }
 
 TEST_F(PasswordTest, WithoutAProgramPasswordNothingIsAsked) {

@@ -20,6 +20,7 @@
 #include "features/print_command.h"
 #include "features/print_layout.h"
 #include "features/win32/print_account.h"
+#include "reports/win32/reports_window.h"
 #include "program_fixture.h"
 #include "shell/dialog_templates.h"
 #include "shell/win32/app.h"
@@ -443,6 +444,37 @@ TEST_F(PrintTest, ARangeOfOneMonthPrintsItsTransactionsOnly) {
   Expectations expect(file);
   ExpectPages(expect, nodes, PrinterGeometry());
   expect.Lacks(1, "Payee 026");  // the last of February
+}
+
+// Reports > Print: the page shown, on one printed page, through the same system Print dialog
+// and "Printing" dialog as the register.
+TEST_F(PrintTest, ReportsPrintsThePageShown) {
+  const std::string file = Output("reports-months.ps");
+  ::SendMessageA(MainWindow(), WM_COMMAND, MAKEWPARAM(win32::CmdReports, 0), 0);
+  PumpMessages();
+  const HWND reports = win32::ReportsWindow();
+  ASSERT_NE(reports, nullptr);
+  win32::ShowReportPage(win32::ReportPage::Months);
+  DialogScript script;
+  script.Then("Print", PressOk());
+  script.Then("Printing", LeaveOpen());
+  ::SendMessageA(reports, WM_COMMAND, MAKEWPARAM(win32::IdReportPrint, BN_CLICKED), 0);
+  PumpMessages();
+  EXPECT_TRUE(script.Finished());
+  EXPECT_TRUE(script.unexpected.empty());
+  EXPECT_TRUE(::IsWindowEnabled(MainWindow()));
+  EXPECT_TRUE(::IsWindowEnabled(reports));
+  win32::CloseReports();
+  PumpMessages();
+
+  Expectations expect(file);
+  expect.Pages(1);
+  expect.Title("Reports: Household Months");
+  expect.Has(1, "Payments and deposits by month");
+  expect.Has(1, "Month Count Payments Deposits Net Balance");
+  expect.Has(1, "Jan 2026");
+  expect.Has(1, "Dec 2026 7 7,523.50");  // the table's last row: it has room on the page
+  expect.Write();
 }
 
 TEST_F(PrintTest, CancelInThePrintingDialogDropsTheJob) {

@@ -19,9 +19,12 @@ add_library(tallyfold_gui STATIC
   src/register/win32/win32_grid_view.cpp
   src/import/win32/win32_open_file.cpp
   src/import/win32/import_dialogs.cpp
+  src/reports/win32/reports_window.cpp
 )
+# GDI+ draws in float coordinates over the integer ones of GDI: the charts convert freely.
+set_source_files_properties(src/reports/win32/reports_window.cpp PROPERTIES COMPILE_OPTIONS -Wno-conversion)
 target_link_libraries(tallyfold_gui PUBLIC tallyfold_platform user32 gdi32 comdlg32 shell32 winmm
-                      winspool comctl32 ole32 uuid)
+                      winspool comctl32 ole32 uuid gdiplus)
 
 option(TALLYFOLD_START_LOG "Developers: write Log.txt from the start of every run" OFF)
 if(TALLYFOLD_START_LOG)
@@ -71,6 +74,9 @@ if(TALLYFOLD_BUILD_TESTS)
   # Quick entry: a repeat transaction with a few keys, the completion on the screen.
   add_test(NAME e2e-quick COMMAND ${PROJECT_SOURCE_DIR}/tests/e2e/quick_e2e.sh ${CMAKE_BINARY_DIR})
   set_tests_properties(e2e-quick PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
+  # View > Reports over the sample account: each page drawn and photographed.
+  add_test(NAME e2e-reports COMMAND ${PROJECT_SOURCE_DIR}/tests/e2e/reports_e2e.sh ${CMAKE_BINARY_DIR})
+  set_tests_properties(e2e-reports PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
 endif()
 add_dependencies(Tallyfold tallyfold_artwork)
 

@@ -10,6 +10,7 @@
 #include "features/export_command.h"
 #include "features/win32/print_account.h"
 #include "features/password_commands.h"
+#include "reports/win32/reports_window.h"
 #include "shell/account_dialogs.h"
 #include "shell/account_info_dialog.h"
 #include "shell/dialog_templates.h"
@@ -316,6 +317,9 @@ bool OnCommand(HWND window, int id) {
     case CmdImport:
       if (Check()) Import();
       return true;
+    case CmdReports:
+      if (Check()) OpenReports(window);
+      return true;
     case CmdPrint:
       if (!Check()) return true;
       PrintAccount(window, app.account.list);
@@ -514,6 +518,9 @@ bool MessageRouter::Route(MSG& message) {
   App& app = TheApp();
   const HWND find = app.findDialog.window();
   if (find != nullptr && ::IsDialogMessageA(find, &message)) return true;
+  // The Reports window takes its keys as a dialog does: Tab, Enter (Show), Esc, Alt+letter.
+  const HWND reports = ReportsWindow();
+  if (reports != nullptr && ::IsDialogMessageA(reports, &message)) return true;
   // An accelerator of a menu item sends WM_INITMENUPOPUP as if its menu opened; no menu
   // shows, so the Find dialog stays (Ctrl+F on an open dialog brings it forward).
   app.acceleratorRunning = true;

@@ -1,0 +1,155 @@
+#include "cli/report_command.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "cli/account_stream.h"
+#include "cli/cli_alerts.h"
+#include "cli/register_table.h"
+#include "features/export_range.h"
+#include "reports/report_figures.h"
+#include "values/dates.h"
+#include "values/fixed_text.h"
+#include "values/money.h"
+
+namespace tallyfold::cli {
+namespace {
+
+int UsageProblem(const Io& io, const std::string& problem) {
+  PrintError(io.err, problem + "; try \"tallyfold-cli report --help\"");
+  return ExitError;
+}
+
+// An amount as the register writes it, with the overflow marker beyond the display limits.
+std::string Shown(double value) { return money::DisplayBalance(value); }
+
+template <std::size_t Columns>
+std::string Aligned(const std::vector<std::array<std::string, Columns>>& rows,
+                    std::size_t leftColumns) {
+  std::array<std::size_t, Columns> widths{};
+  for (const auto& row : rows) {
+    for (std::size_t c = 0; c < Columns; ++c) widths[c] = std::max(widths[c], row[c].size());
+  }
+  std::string text;
+  for (const auto& row : rows) {
+    std::string line;
+    for (std::size_t c = 0; c < Columns; ++c) {
+      if (c != 0) line += ColumnGap;
+      const std::string padding(widths[c] - row[c].size(), ' ');
+      line += c < leftColumns ? row[c] + padding : padding + row[c];
+    }
+    line.erase(line.find_last_not_of(' ') + 1);
+    text += line + '\n';
+  }
+  return text;
+}
+
+std::string MonthsTable(const reports::ReportFigures& figures) {
+  std::vector<std::array<std::string, 6>> rows;
+  rows.push_back({"Month", "Count", "Payments", "Deposits", "Net", "Balance"});
+  for (const reports::MonthFigures& month : figures.months) {
+    rows.push_back({reports::MonthKey(month), std::to_string(month.count), Shown(month.payments),
+                    Shown(month.deposits), Shown(month.net), Shown(month.balance)});
+  }
+  rows.push_back({"Total", std::to_string(figures.count), Shown(figures.payments),
+                  Shown(figures.deposits), Shown(figures.deposits - figures.payments), ""});
+  return Aligned(rows, 1);
+}
+
+std::string DescriptionsTable(const reports::ReportFigures& figures) {
+  std::vector<std::array<std::string, 4>> rows;
+  rows.push_back({"Description", "Count", "Payments", "Deposits"});
+  for (const reports::DescriptionFigures& row : figures.descriptions) {
+    rows.push_back({PrintableField(row.description), std::to_string(row.count),
+                    Shown(row.payments), Shown(row.deposits)});
+  }
+  return Aligned(rows, 1);
+}
+
+}  // namespace
+
+int PrintReport(const ParsedArguments& args, const Io& io) {
+  bool byMonth = true;
+  if (const std::string* by = args.Value("--by")) {
+    if (*by == "description") {
+      byMonth = false;
+    } else if (*by != "month") {
+      return UsageProblem(io, "--by must be month or description, not \"" + *by + "\"");
+    }
+  }
+  std::int32_t format = 0;
+  if (const std::string* value = args.Value("--date-format")) {
+    if (value->size() != 1 || (*value)[0] < '0' || (*value)[0] > '3') {
+      return UsageProblem(io, "--date-format must be 0, 1, 2 or 3, not \"" + *value + "\"");
+    }
+    format = (*value)[0] - '0';
+  }
+  const std::string* from = args.Value("--from");
+  const std::string* to = args.Value("--to");
+  if ((from == nullptr) != (to == nullptr)) return UsageProblem(io, "--from and --to go together");
+
+  CliAlerts alerts(io.err);
+  DateConverter dates(io.clock, alerts);
+  dates.SetDateFormat(format);
+  ExportRange range;
+  if (from != nullptr) {
+    // The range dialog's checks; its fields hold eight characters, and a longer word is
+    // refused rather than cut, which would read as some other date.
+    RangeEntryError error = RangeEntryError::InvalidFrom;
+    if (from->size() <= RangeDateChars) {
+      error = ReadRangeEntry(range, *from, *to, dates);
+      if (error != RangeEntryError::InvalidFrom && to->size() > RangeDateChars) {
+        error = RangeEntryError::InvalidTo;
+      }
+    }
+    switch (error) {
+      case RangeEntryError::InvalidFrom:
+        PrintError(io.err, dates.DateErrorText(DateErrorKind::RangeFrom));
+        return ExitError;
+      case RangeEntryError::InvalidTo:
+        PrintError(io.err, dates.DateErrorText(DateErrorKind::RangeTo));
+        return ExitError;
+      case RangeEntryError::FromAfterTo:
+        PrintError(io.err, RangeOrderMessage);
+        return ExitError;
+      case RangeEntryError::None:
+        break;
+    }
+    range.mode = RangeFromTo;
+  }
+
+  const std::string& path = args.operands[0];
+  AccountStream stream(io.files, alerts);
+  const int before = alerts.shownCount();
+  reports::ReportBuilder builder(range);
+  const bool read = stream.Open(path) &&
+                    stream.ForEach([&builder](const TransactionRecord& r) { builder.Add(r); });
+  if (!read || alerts.shownCount() != before) {
+    if (alerts.shownCount() == before) PrintError(io.err, "cannot read the account " + path);
+    return ExitError;
+  }
+  const reports::ReportFigures figures = builder.Finish();
+  if (!figures.hasData) return ExitNegative;
+
+  if (args.Has("--tsv")) {
+    io.out << (byMonth ? reports::MonthsTsv(figures) : reports::DescriptionsTsv(figures));
+    return ExitSuccess;
+  }
+  const reports::BalancePoint& first = figures.points.front();
+  const reports::BalancePoint& last = figures.points.back();
+  const reports::BalancePoint& low = figures.points[figures.lowestPoint];
+  const reports::BalancePoint& high = figures.points[figures.highestPoint];
+  auto date = [&dates](const reports::BalancePoint& point) {
+    return dates.FormatDateKey(FieldText(point.dateKey));
+  };
+  io.out << "Account: " << PrintableField(FieldText(stream.header().accountName)) << '\n'
+         << "Dates: " << date(first) << " to " << date(last) << '\n'
+         << "Lowest Balance: " << Shown(low.balance) << " on " << date(low) << '\n'
+         << "Highest Balance: " << Shown(high.balance) << " on " << date(high) << '\n'
+         << '\n'
+         << (byMonth ? MonthsTable(figures) : DescriptionsTable(figures));
+  return ExitSuccess;
+}
+
+}  // namespace tallyfold::cli

@@ -1,0 +1,141 @@
+// The figures of Reports: the All view's running balance over a range, the account's months
+// and its descriptions. One pass over the records in register order computes all of them; the
+// window's three pages and tallyfold-cli report read the same figures.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "features/export_range.h"
+#include "ledger/transaction_list.h"
+#include "ledger/transaction_record.h"
+
+namespace tallyfold::reports {
+
+// A sum of many amounts that keeps the part each addition rounds away, so a million records
+// still total to the cent.
+class AmountSum {
+ public:
+  void Add(double value);
+  double value() const { return m_sum + m_carry; }
+
+ private:
+  double m_sum = 0.0;
+  double m_carry = 0.0;
+};
+
+// One transaction date of the range: the All view's running balance after that date's last
+// record.
+struct BalancePoint {
+  std::uint16_t year = 0;
+  std::uint16_t dayOfYear = 0;
+  char dateKey[9] = {};
+  double balance = 0.0;
+};
+
+struct MonthFigures {
+  int year = 0;
+  int month = 0;  // 1-12
+  std::uint64_t count = 0;
+  double payments = 0.0;
+  double deposits = 0.0;
+  double net = 0.0;      // deposits - payments
+  double balance = 0.0;  // after the month's last record, or the previous month's
+};
+
+struct DescriptionFigures {
+  std::string_view description;  // as stored, in the figures' own text
+  std::uint64_t count = 0;
+  double payments = 0.0;
+  double deposits = 0.0;
+};
+
+struct ReportFigures {
+  ReportFigures() = default;
+  ReportFigures(ReportFigures&&) = default;
+  ReportFigures& operator=(ReportFigures&&) = default;
+  // The descriptions point into text: a copy would point into the original's.
+  ReportFigures(const ReportFigures&) = delete;
+  ReportFigures& operator=(const ReportFigures&) = delete;
+
+  // False when no dated record lies in the range: every list below is then empty.
+  bool hasData = false;
+  std::vector<BalancePoint> points;
+  double lowest = 0.0;
+  double highest = 0.0;
+  std::size_t lowestPoint = 0;   // index into points
+  std::size_t highestPoint = 0;
+  bool crossesZero = false;      // some point below zero and some above
+  std::vector<MonthFigures> months;              // every calendar month, first to last
+  std::vector<DescriptionFigures> descriptions;  // by payments, largest first
+  std::uint64_t count = 0;
+  double payments = 0.0;
+  double deposits = 0.0;
+  std::vector<char> text;  // every description once, one after the other
+};
+
+// Takes the records one at a time in register order. The running balance is the All view's,
+// over every record, inside the range or not; the figures count each dated record in the range
+// (every dated record when the range is All).
+class ReportBuilder {
+ public:
+  explicit ReportBuilder(const ExportRange& range);
+  void Add(const TransactionRecord& record);
+  ReportFigures Finish();
+
+ private:
+  struct MonthSums {
+    std::uint64_t count = 0;
+    AmountSum payments;
+    AmountSum deposits;
+    double balance = 0.0;
+  };
+  // Each description once: its text in m_text and its sums, found through an open-addressed
+  // table of indexes (a household account has thousands of payees, decades of one a million
+  // descriptions, and a node and a string per description would cost more than the pass).
+  struct DescriptionSums {
+    std::uint32_t offset = 0;
+    std::uint32_t length = 0;
+    std::size_t hash = 0;
+    std::uint64_t count = 0;
+    AmountSum payments;
+    AmountSum deposits;
+  };
+
+  MonthSums& MonthOf(int index);
+  DescriptionSums& DescriptionOf(std::string_view description);
+  void GrowTable();
+
+  ExportRange m_range;
+  bool m_first = true;
+  double m_balance = 0.0;
+  ReportFigures m_figures;
+  AmountSum m_payments;
+  AmountSum m_deposits;
+  // Months by year * 12 + month - 1; the records come in date order, so the month in hand is
+  // nearly always the last one.
+  int m_firstMonth = 0;
+  std::vector<MonthSums> m_months;
+  std::vector<char> m_text;
+  std::vector<DescriptionSums> m_descriptions;
+  std::vector<std::uint32_t> m_table;  // index + 1 into m_descriptions, 0 for a free slot
+  std::size_t m_last = 0;              // index + 1 of the last record's description
+};
+
+// The month (1-12) of a day of the year; a day beyond the year's end counts as December.
+int MonthOfDay(int year, int dayOfYear);
+
+// Every figure of the list over the range, in one pass.
+ReportFigures ComputeReport(const TransactionList& list, const ExportRange& range);
+
+// Each report's table as tab-separated text, one line per row, amounts "%.2f" without
+// separators: month, count, payments, deposits, net, balance; or description, count,
+// payments, deposits.
+std::string AmountText(double value);
+std::string MonthKey(const MonthFigures& month);  // YYYY-MM
+std::string MonthsTsv(const ReportFigures& figures);
+std::string DescriptionsTsv(const ReportFigures& figures);
+
+}  // namespace tallyfold::reports

@@ -1,0 +1,1030 @@
+#include "reports/win32/reports_window.h"
+
+#include <commctrl.h>
+#include <objidl.h>
+#include <gdiplus.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "features/export_range.h"
+#include "features/print_command.h"
+#include "features/win32/print_account.h"
+#include "reports/report_axes.h"
+#include "shell/dialog_templates.h"
+#include "shell/win32/app.h"
+#include "shell/win32/dialog_runner.h"
+#include "values/fixed_text.h"
+#include "values/money.h"
+
+namespace tallyfold::win32 {
+namespace {
+
+namespace gp = Gdiplus;
+
+constexpr const char* ReportsClass = "TallyfoldReports";
+constexpr const char* ChartClass = "TallyfoldReportChart";
+constexpr const char* NoDataText = "There are no dated transactions in this range.";
+
+struct ReportsState {
+  HWND window = nullptr;
+  HWND mainWindow = nullptr;
+  HWND tabs = nullptr;
+  HWND chart = nullptr;
+  ExportRange range;  // All until a range is shown
+  reports::ReportFigures figures;
+  ReportPage page = ReportPage::Balance;
+  int hover = -1;     // the balance point under the mouse
+  int tableTop = 0;   // the first table row shown on the Months and Descriptions pages
+  ULONG_PTR gdiplusToken = 0;
+  HFONT dialogFont = nullptr;
+};
+
+ReportsState& State() {
+  static ReportsState state;
+  return state;
+}
+
+int Scale(int value, int dpi) { return MulDiv(value, dpi, 96); }
+
+// The dialog font at the drawing's resolution.
+HFONT MakeDialogFont(int dpi, bool bold = false) {
+  LOGFONTA font{};
+  if (TheApp().fonts.sansSerif12 == nullptr ||
+      ::GetObjectA(TheApp().fonts.sansSerif12, sizeof font, &font) == 0) {
+    font.lfHeight = -12;
+    lstrcpyA(font.lfFaceName, "MS Sans Serif");
+  }
+  font.lfHeight = font.lfHeight < 0 ? -Scale(-font.lfHeight, dpi) : Scale(font.lfHeight, dpi);
+  font.lfWidth = 0;
+  font.lfQuality = ANTIALIASED_QUALITY;
+  if (bold) font.lfWeight = FW_BOLD;
+  return ::CreateFontIndirectA(&font);
+}
+
+std::string DateText(const char* key) {
+  return TheApp().dates.FormatDateKey(std::string_view(key));
+}
+
+std::string Money(double value) { return money::DisplayBalance(value); }
+
+// ---- The figures ---------------------------------------------------------------------
+
+void Recompute() {
+  ReportsState& state = State();
+  App& app = TheApp();
+  if (app.account.accountOpen) {
+    state.figures = reports::ComputeReport(app.account.list, state.range);
+  } else {
+    state.figures = reports::ReportFigures{};
+  }
+  state.hover = -1;
+  state.tableTop = 0;
+  if (state.window != nullptr) {
+    // Another account may have been opened behind the window.
+    const std::string title =
+        std::string("Reports - ") + std::string(FieldText(app.account.header.accountName));
+    ::SetWindowTextA(state.window, app.account.accountOpen ? title.c_str() : ReportsCaption);
+  }
+  if (state.chart != nullptr) ::InvalidateRect(state.chart, nullptr, FALSE);
+}
+
+// The edits show the range: the first and last dated record of the account for All.
+void ShowRangeTexts() {
+  ReportsState& state = State();
+  std::string from;
+  std::string to;
+  if (state.range.mode == RangeFromTo) {
+    from = FieldText(state.range.fromText);
+    to = FieldText(state.range.toText);
+  } else if (state.figures.hasData) {
+    from = DateText(state.figures.points.front().dateKey);
+    to = DateText(state.figures.points.back().dateKey);
+  }
+  ::SetDlgItemTextA(state.window, IdReportFrom, from.c_str());
+  ::SetDlgItemTextA(state.window, IdReportTo, to.c_str());
+}
+
+std::string ItemText(int id) {
+  char text[64] = {};
+  ::GetDlgItemTextA(State().window, id, text, sizeof text);
+  return text;
+}
+
+// "&Show": the range as typed, checked as the range dialog checks it.
+void ShowTypedRange() {
+  ReportsState& state = State();
+  App& app = TheApp();
+  const std::string from = ItemText(IdReportFrom);
+  const std::string to = ItemText(IdReportTo);
+  ExportRange range;
+  const AlertOwner owner = AlertOwner::Window(state.window);
+  RangeEntryError error = from.size() > RangeDateChars ? RangeEntryError::InvalidFrom
+                                                       : ReadRangeEntry(range, from, to, app.dates);
+  if (error != RangeEntryError::InvalidFrom && to.size() > RangeDateChars) {
+    error = RangeEntryError::InvalidTo;
+  }
+  switch (error) {
+    case RangeEntryError::InvalidFrom:
+      app.dates.ShowDateError(owner, DateErrorKind::RangeFrom);
+      ::SetFocus(::GetDlgItem(state.window, IdReportFrom));
+      return;
+    case RangeEntryError::InvalidTo:
+      app.dates.ShowDateError(owner, DateErrorKind::RangeTo);
+      ::SetFocus(::GetDlgItem(state.window, IdReportTo));
+      return;
+    case RangeEntryError::FromAfterTo:
+      app.alerts.Inform(RangeOrderMessage, ReportsCaption, owner);
+      ::SetFocus(::GetDlgItem(state.window, IdReportFrom));
+      return;
+    case RangeEntryError::None:
+      break;
+  }
+  range.mode = RangeFromTo;
+  state.range = range;
+  Recompute();
+}
+
+void ShowAll() {
+  State().range = ExportRange{};
+  Recompute();
+  ShowRangeTexts();
+}
+
+// ---- Drawing ---------------------------------------------------------------------------
+
+struct Label {
+  RECT rect;
+  std::string text;
+  UINT format;
+  COLORREF colour;
+  bool bold = false;
+};
+
+struct Painter {
+  gp::Graphics& g;
+  int dpi;
+  int line;  // the text line height in pixels
+  std::vector<Label> labels;
+
+  int S(int value) const { return Scale(value, dpi); }
+  void Text(int left, int top, int right, int bottom, std::string text, UINT format,
+            COLORREF colour = RGB(0, 0, 0), bool bold = false) {
+    labels.push_back({{left, top, right, bottom}, std::move(text),
+                      format | DT_SINGLELINE | DT_NOPREFIX, colour, bold});
+  }
+};
+
+gp::Color Colour(BYTE r, BYTE g, BYTE b, BYTE a = 255) { return gp::Color(a, r, g, b); }
+
+const gp::Color LineColour = Colour(0, 84, 166);
+const gp::Color PaymentColour = Colour(196, 62, 52);
+const gp::Color DepositColour = Colour(46, 139, 74);
+const gp::Color GridColour = Colour(222, 222, 222);
+const gp::Color AxisColour = Colour(110, 110, 110);
+
+int TextWidth(HDC dc, HFONT font, const std::string& text) {
+  const HGDIOBJ old = ::SelectObject(dc, font);
+  SIZE size{};
+  ::GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  ::SelectObject(dc, old);
+  return size.cx;
+}
+
+// The amount axis on the left of plot: grid lines and labels; returns the y of a value.
+struct YScale {
+  double low = 0, high = 1;
+  int top = 0, bottom = 1;
+  float At(double value) const {
+    if (high <= low) return static_cast<float>(bottom);
+    return static_cast<float>(bottom - (value - low) / (high - low) * (bottom - top));
+  }
+};
+
+void DrawAmountGrid(Painter& p, const reports::AmountAxis& axis, const RECT& plot, YScale& y) {
+  y.low = axis.low;
+  y.high = axis.high;
+  y.top = plot.top;
+  y.bottom = plot.bottom;
+  gp::Pen grid(GridColour, static_cast<gp::REAL>(p.S(1)));
+  for (double tick : axis.ticks) {
+    const float at = y.At(tick);
+    p.g.DrawLine(&grid, static_cast<gp::REAL>(plot.left), at, static_cast<gp::REAL>(plot.right),
+                 at);
+    const int middle = static_cast<int>(at);
+    p.Text(0, middle - p.line, plot.left - p.S(6), middle + p.line, reports::AmountLabel(tick),
+           DT_RIGHT | DT_VCENTER, RGB(80, 80, 80));
+  }
+}
+
+int AmountLabelWidth(HDC dc, HFONT font, const reports::AmountAxis& axis) {
+  int width = 0;
+  for (double tick : axis.ticks) {
+    width = std::max(width, TextWidth(dc, font, reports::AmountLabel(tick)));
+  }
+  return width;
+}
+
+// Where the balance chart put its points, for the hover.
+struct BalanceLayout {
+  RECT plot{};
+  std::vector<gp::PointF> points;
+};
+BalanceLayout g_balanceLayout;
+
+void DrawBalance(Painter& p, HDC dc, HFONT font, const RECT& area) {
+  const reports::ReportFigures& f = State().figures;
+  const reports::BalancePoint& first = f.points.front();
+  const reports::BalancePoint& last = f.points.back();
+  const reports::BalancePoint& low = f.points[f.lowestPoint];
+  const reports::BalancePoint& high = f.points[f.highestPoint];
+  p.Text(area.left + p.S(8), area.top + p.S(6), area.right, area.top + p.S(6) + p.line,
+         "Balance from " + DateText(first.dateKey) + " to " + DateText(last.dateKey), DT_LEFT,
+         RGB(0, 0, 0), true);
+  p.Text(area.left, area.top + p.S(6), area.right - p.S(12), area.top + p.S(6) + p.line,
+         "Lowest " + Money(low.balance) + " on " + DateText(low.dateKey) + "    Highest " +
+             Money(high.balance) + " on " + DateText(high.dateKey),
+         DT_RIGHT);
+
+  const reports::AmountAxis axis = reports::MakeAmountAxis(
+      f.lowest, f.highest, 7);
+  RECT plot = area;
+  plot.left += AmountLabelWidth(dc, font, axis) + p.S(16);
+  plot.right -= p.S(20);
+  plot.top += p.S(12) + 2 * p.line;
+  plot.bottom -= p.S(10) + 2 * p.line;
+  if (plot.right <= plot.left + 10 || plot.bottom <= plot.top + 10) return;
+  YScale y;
+  DrawAmountGrid(p, axis, plot, y);
+
+  const reports::DateAxis dates =
+      reports::MakeDateAxis(first.year, first.dayOfYear, last.year, last.dayOfYear,
+                            TheApp().dates.GetDateFormat(),
+                            std::max(2, static_cast<int>((plot.right - plot.left) / p.S(90))));
+  const double span = static_cast<double>(std::max<std::int64_t>(dates.last - dates.first, 1));
+  auto xAt = [&](std::int64_t day) {
+    if (dates.last == dates.first) return (plot.left + plot.right) / 2.0f;
+    return static_cast<float>(plot.left + (day - dates.first) / span * (plot.right - plot.left));
+  };
+  gp::Pen axisPen(AxisColour, static_cast<gp::REAL>(p.S(1)));
+  p.g.DrawLine(&axisPen, static_cast<gp::REAL>(plot.left), static_cast<gp::REAL>(plot.bottom),
+               static_cast<gp::REAL>(plot.right), static_cast<gp::REAL>(plot.bottom));
+  for (const reports::DateTick& tick : dates.ticks) {
+    const float x = xAt(tick.day);
+    p.g.DrawLine(&axisPen, x, static_cast<gp::REAL>(plot.bottom), x,
+                 static_cast<gp::REAL>(plot.bottom + p.S(5)));
+    p.Text(static_cast<int>(x) - p.S(60), plot.bottom + p.S(7), static_cast<int>(x) + p.S(60),
+           plot.bottom + p.S(7) + p.line, tick.label, DT_CENTER);
+  }
+
+  if (f.crossesZero || axis.low == 0.0) {
+    gp::Pen zero(Colour(150, 40, 40), static_cast<gp::REAL>(p.S(1)) * 1.5f);
+    if (f.crossesZero) zero.SetDashStyle(gp::DashStyleDash);
+    const float at = y.At(0.0);
+    p.g.DrawLine(&zero, static_cast<gp::REAL>(plot.left), at, static_cast<gp::REAL>(plot.right),
+                 at);
+  }
+
+  BalanceLayout& layout = g_balanceLayout;
+  layout.plot = plot;
+  layout.points.clear();
+  layout.points.reserve(f.points.size());
+  for (const reports::BalancePoint& point : f.points) {
+    layout.points.emplace_back(xAt(reports::DaySerial(point.year, point.dayOfYear)),
+                               y.At(point.balance));
+  }
+  gp::Pen line(LineColour, static_cast<gp::REAL>(p.S(2)));
+  line.SetLineJoin(gp::LineJoinRound);
+  if (layout.points.size() > 1) {
+    p.g.DrawLines(&line, layout.points.data(), static_cast<INT>(layout.points.size()));
+  }
+  auto dot = [&](const gp::PointF& at, const gp::Color& colour, int radius) {
+    gp::SolidBrush brush(colour);
+    const gp::REAL r = static_cast<gp::REAL>(p.S(radius));
+    p.g.FillEllipse(&brush, at.X - r, at.Y - r, 2 * r, 2 * r);
+  };
+  if (layout.points.size() == 1) dot(layout.points[0], LineColour, 3);
+  const gp::PointF lowAt = layout.points[f.lowestPoint];
+  const gp::PointF highAt = layout.points[f.highestPoint];
+  dot(lowAt, PaymentColour, 4);
+  dot(highAt, DepositColour, 4);
+  auto annotate = [&](const gp::PointF& at, const std::string& text, bool above) {
+    const int width = TextWidth(dc, font, text) + p.S(4);
+    int left = static_cast<int>(at.X) - width / 2;
+    left = std::clamp(left, static_cast<int>(plot.left), static_cast<int>(plot.right) - width);
+    const int top = above ? static_cast<int>(at.Y) - p.S(6) - p.line
+                          : static_cast<int>(at.Y) + p.S(6);
+    // A pale ground under the text keeps it readable where the line runs through it.
+    gp::SolidBrush ground(Colour(255, 255, 255, 215));
+    p.g.FillRectangle(&ground, left, top, width, p.line);
+    p.Text(left, top, left + width, top + p.line, text, DT_CENTER, RGB(60, 60, 60));
+  };
+  annotate(highAt, "Highest " + Money(high.balance), highAt.Y - plot.top > p.line + p.S(8));
+  annotate(lowAt, "Lowest " + Money(low.balance), plot.bottom - lowAt.Y < p.line + p.S(8));
+
+  const int hover = State().hover;
+  if (hover >= 0 && hover < static_cast<int>(layout.points.size())) {
+    const gp::PointF at = layout.points[static_cast<std::size_t>(hover)];
+    gp::Pen guide(Colour(120, 120, 120), static_cast<gp::REAL>(p.S(1)));
+    guide.SetDashStyle(gp::DashStyleDot);
+    p.g.DrawLine(&guide, at.X, static_cast<gp::REAL>(plot.top), at.X,
+                 static_cast<gp::REAL>(plot.bottom));
+    dot(at, LineColour, 4);
+    const std::string text = ReportHoverText(-1, hover);
+    const int width = TextWidth(dc, font, text) + p.S(12);
+    int left = static_cast<int>(at.X) + p.S(8);
+    if (left + width > plot.right) left = static_cast<int>(at.X) - p.S(8) - width;
+    const int top = plot.top + p.S(2);
+    gp::SolidBrush box(Colour(255, 255, 225));
+    gp::Pen frame(AxisColour, 1.0f);
+    p.g.FillRectangle(&box, left, top, width, p.line + p.S(6));
+    p.g.DrawRectangle(&frame, left, top, width, p.line + p.S(6));
+    p.Text(left, top, left + width, top + p.line + p.S(6), text, DT_CENTER | DT_VCENTER);
+  }
+}
+
+// A table of rows under a chart: the heading, then the rows from the first shown that fit.
+void DrawTable(Painter& p, const RECT& box, const std::vector<std::string>& heads,
+               const std::vector<std::vector<std::string>>& rows, const std::vector<int>& widths) {
+  const int rowHeight = p.line + p.S(4);
+  gp::SolidBrush headBrush(Colour(236, 240, 246));
+  p.g.FillRectangle(&headBrush, box.left, box.top, box.right - box.left, rowHeight);
+  int total = 0;
+  for (int w : widths) total += w;
+  auto columns = [&](int top, const std::vector<std::string>& texts, bool bold) {
+    int x = box.left + p.S(6);
+    const int available = box.right - box.left - p.S(12);
+    for (std::size_t c = 0; c < texts.size(); ++c) {
+      const int width = widths[c] * available / std::max(total, 1);
+      p.Text(x, top, x + width - p.S(6), top + rowHeight, texts[c],
+             (c == 0 ? DT_LEFT | DT_END_ELLIPSIS : DT_RIGHT) | DT_VCENTER, RGB(0, 0, 0), bold);
+      x += width;
+    }
+  };
+  columns(box.top, heads, true);
+  const int fit = std::max(0, static_cast<int>(box.bottom - box.top) / rowHeight - 1);
+  int& first = State().tableTop;
+  first = std::clamp(first, 0, std::max(0, static_cast<int>(rows.size()) - fit));
+  gp::Pen rule(GridColour, 1.0f);
+  for (int i = 0; i < fit && first + i < static_cast<int>(rows.size()); ++i) {
+    const int top = box.top + (i + 1) * rowHeight;
+    p.g.DrawLine(&rule, box.left, top + rowHeight, box.right, top + rowHeight);
+    columns(top, rows[static_cast<std::size_t>(first + i)], false);
+  }
+}
+
+std::vector<std::vector<std::string>> MonthRows() {
+  std::vector<std::vector<std::string>> rows;
+  for (const reports::MonthFigures& m : State().figures.months) {
+    rows.push_back({std::string(reports::MonthAbbreviation(m.month)) + " " + std::to_string(m.year),
+                    std::to_string(m.count), Money(m.payments), Money(m.deposits), Money(m.net),
+                    Money(m.balance)});
+  }
+  return rows;
+}
+
+void Legend(Painter& p, int left, int top, const gp::Color& colour, const std::string& text,
+            HDC dc, HFONT font, int& x) {
+  gp::SolidBrush brush(colour);
+  x = left;
+  p.g.FillRectangle(&brush, x, top + p.line / 4, p.line / 2 + 2, p.line / 2 + 2);
+  p.Text(x + p.line, top, x + p.line + TextWidth(dc, font, text) + p.S(4), top + p.line, text,
+         DT_LEFT);
+  x += p.line + TextWidth(dc, font, text) + p.S(16);
+}
+
+void DrawMonths(Painter& p, HDC dc, HFONT font, const RECT& area) {
+  const reports::ReportFigures& f = State().figures;
+  p.Text(area.left + p.S(8), area.top + p.S(6), area.right, area.top + p.S(6) + p.line,
+         "Payments and deposits by month", DT_LEFT, RGB(0, 0, 0), true);
+  int x = 0;
+  int legendLeft = area.right - p.S(260);
+  Legend(p, legendLeft, area.top + p.S(6), PaymentColour, "Payments", dc, font, x);
+  Legend(p, x, area.top + p.S(6), DepositColour, "Deposits", dc, font, x);
+  Legend(p, x, area.top + p.S(6), LineColour, "Net", dc, font, x);
+
+  double largest = 0.0;
+  double netLargest = 0.0;
+  for (const reports::MonthFigures& m : f.months) {
+    largest = std::max({largest, m.payments, m.deposits});
+    netLargest = std::max(netLargest, std::fabs(m.net));
+  }
+  const reports::AmountAxis axis = reports::MakeAmountAxis(0.0, std::max(largest, 0.01), 5);
+  const int chartBottom = area.top + (area.bottom - area.top) * 55 / 100;
+  RECT plot = area;
+  plot.left += AmountLabelWidth(dc, font, axis) + p.S(16);
+  plot.right -= p.S(20);
+  plot.top += p.S(12) + 2 * p.line;
+  const int netBand = p.S(36);
+  plot.bottom = chartBottom - netBand - p.line - p.S(12);
+  if (plot.right <= plot.left + 10 || plot.bottom <= plot.top + 10) return;
+  YScale y;
+  DrawAmountGrid(p, axis, plot, y);
+
+  const std::size_t count = f.months.size();
+  const double slot = static_cast<double>(plot.right - plot.left) / static_cast<double>(count);
+  gp::SolidBrush payments(PaymentColour);
+  gp::SolidBrush deposits(DepositColour);
+  gp::SolidBrush net(LineColour);
+  const float netMiddle = static_cast<float>(chartBottom - netBand / 2 - p.S(4));
+  gp::Pen axisPen(AxisColour, static_cast<gp::REAL>(p.S(1)));
+  p.g.DrawLine(&axisPen, static_cast<gp::REAL>(plot.left), netMiddle,
+               static_cast<gp::REAL>(plot.right), netMiddle);
+  p.Text(0, static_cast<int>(netMiddle) - p.line, plot.left - p.S(6),
+         static_cast<int>(netMiddle) + p.line, "Net", DT_RIGHT | DT_VCENTER, RGB(80, 80, 80));
+  const int labelEvery =
+      std::max(1, static_cast<int>(std::ceil(p.S(64) / std::max(slot, 0.01))));
+  for (std::size_t i = 0; i < count; ++i) {
+    const reports::MonthFigures& m = f.months[i];
+    const float left = static_cast<float>(plot.left + slot * static_cast<double>(i));
+    const float barWidth = static_cast<float>(std::max(slot * 0.38, 1.0));
+    const float gap = static_cast<float>(slot * 0.1);
+    const float payTop = y.At(m.payments);
+    const float depTop = y.At(m.deposits);
+    p.g.FillRectangle(&payments, left + gap, payTop, barWidth,
+                      static_cast<gp::REAL>(plot.bottom) - payTop);
+    p.g.FillRectangle(&deposits, left + gap + barWidth, depTop, barWidth,
+                      static_cast<gp::REAL>(plot.bottom) - depTop);
+    if (netLargest > 0.0) {
+      const float height = static_cast<float>(m.net / netLargest * (netBand / 2));
+      p.g.FillRectangle(&net, left + gap, height > 0 ? netMiddle - height : netMiddle,
+                        2 * barWidth, std::fabs(height));
+    }
+    if (static_cast<int>(i) % labelEvery == 0) {
+      const int centre = static_cast<int>(left + slot / 2);
+      p.Text(centre - p.S(40), plot.bottom + p.S(4), centre + p.S(40),
+             plot.bottom + p.S(4) + p.line,
+             std::string(reports::MonthAbbreviation(m.month)) + " " + std::to_string(m.year),
+             DT_CENTER);
+    }
+  }
+  p.g.DrawLine(&axisPen, static_cast<gp::REAL>(plot.left), static_cast<gp::REAL>(plot.bottom),
+               static_cast<gp::REAL>(plot.right), static_cast<gp::REAL>(plot.bottom));
+
+  RECT table = area;
+  table.top = chartBottom + p.S(4);
+  table.left += p.S(8);
+  table.right -= p.S(8);
+  DrawTable(p, table, {"Month", "Count", "Payments", "Deposits", "Net", "Balance"}, MonthRows(),
+            {16, 8, 18, 18, 18, 18});
+}
+
+void DrawDescriptions(Painter& p, HDC dc, HFONT font, const RECT& area) {
+  const reports::ReportFigures& f = State().figures;
+  p.Text(area.left + p.S(8), area.top + p.S(6), area.right, area.top + p.S(6) + p.line,
+         "The largest payments by description", DT_LEFT, RGB(0, 0, 0), true);
+  std::size_t bars = 0;
+  while (bars < 10 && bars < f.descriptions.size() && f.descriptions[bars].payments > 0.0) ++bars;
+  const int barsTop = area.top + p.S(14) + p.line;
+  const int barHeight = p.line + p.S(4);
+  const int labelWidth = (area.right - area.left) * 30 / 100;
+  const int amountWidth = TextWidth(dc, font, "-9,999,999.99") + p.S(12);
+  const int barLeft = area.left + p.S(8) + labelWidth;
+  const int barRight = area.right - p.S(12) - amountWidth;
+  gp::SolidBrush brush(PaymentColour);
+  const double largest = bars == 0 ? 1.0 : f.descriptions[0].payments;
+  for (std::size_t i = 0; i < bars; ++i) {
+    const reports::DescriptionFigures& d = f.descriptions[i];
+    const int top = barsTop + static_cast<int>(i) * barHeight;
+    std::string name(d.description);
+    for (char& c : name) {
+      if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+    }
+    p.Text(area.left + p.S(8), top, barLeft - p.S(8), top + barHeight, name,
+           DT_RIGHT | DT_VCENTER | DT_END_ELLIPSIS);
+    const float length = static_cast<float>(
+        std::max(1.0, (barRight - barLeft) * std::min(d.payments / largest, 1.0)));
+    p.g.FillRectangle(&brush, static_cast<gp::REAL>(barLeft),
+                      static_cast<gp::REAL>(top + p.S(2)), length,
+                      static_cast<gp::REAL>(barHeight - p.S(4)));
+    const int end = barLeft + static_cast<int>(length) + p.S(6);
+    p.Text(end, top, end + amountWidth, top + barHeight, Money(d.payments), DT_LEFT | DT_VCENTER);
+  }
+
+  std::vector<std::vector<std::string>> rows;
+  rows.reserve(f.descriptions.size());
+  for (const reports::DescriptionFigures& d : f.descriptions) {
+    std::string name(d.description);
+    for (char& c : name) {
+      if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+    }
+    rows.push_back({name, std::to_string(d.count), Money(d.payments), Money(d.deposits)});
+  }
+  RECT table = area;
+  table.top = barsTop + static_cast<int>(std::max<std::size_t>(bars, 1)) * barHeight + p.S(12);
+  table.left += p.S(8);
+  table.right -= p.S(8);
+  DrawTable(p, table, {"Description", "Count", "Payments", "Deposits"}, rows, {46, 10, 22, 22});
+}
+
+// ---- The windows -----------------------------------------------------------------------
+
+int DpiOf(HWND window) {
+  const HDC dc = ::GetDC(window);
+  const int dpi = ::GetDeviceCaps(dc, LOGPIXELSY);
+  ::ReleaseDC(window, dc);
+  return dpi > 0 ? dpi : 96;
+}
+
+void Layout() {
+  ReportsState& state = State();
+  RECT client;
+  ::GetClientRect(state.window, &client);
+  const int dpi = DpiOf(state.window);
+  const int margin = Scale(8, dpi);
+  const int height = Scale(23, dpi);
+  const int button = Scale(70, dpi);
+  int x = margin;
+  auto place = [&](int id, int width, int yOffset = 0) {
+    ::MoveWindow(::GetDlgItem(state.window, id), x, margin + yOffset, width, height - yOffset * 2,
+                 TRUE);
+    x += width + Scale(6, dpi);
+  };
+  place(3209, Scale(34, dpi), Scale(4, dpi));
+  place(IdReportFrom, Scale(72, dpi));
+  place(3210, Scale(22, dpi), Scale(4, dpi));
+  place(IdReportTo, Scale(72, dpi));
+  place(IdReportShow, button);
+  place(IdReportAll, button);
+  x = std::max(x, static_cast<int>(client.right) - margin - 2 * button - Scale(6, dpi));
+  place(IdReportCopy, button);
+  place(IdReportPrint, button);
+  RECT tabs{margin, margin * 2 + height, client.right - margin, client.bottom - margin};
+  ::MoveWindow(state.tabs, tabs.left, tabs.top, tabs.right - tabs.left, tabs.bottom - tabs.top,
+               TRUE);
+  RECT inside{0, 0, tabs.right - tabs.left, tabs.bottom - tabs.top};
+  TabCtrl_AdjustRect(state.tabs, FALSE, &inside);
+  ::MoveWindow(state.chart, tabs.left + inside.left, tabs.top + inside.top,
+               std::max(0L, inside.right - inside.left), std::max(0L, inside.bottom - inside.top),
+               TRUE);
+  ::InvalidateRect(state.chart, nullptr, FALSE);
+}
+
+void CopyTable() {
+  ReportsState& state = State();
+  std::string text;
+  const std::string table = ReportPageTable(state.page);
+  for (char c : table) {
+    if (c == '\n') text += '\r';
+    text += c;
+  }
+  if (!::OpenClipboard(state.window)) return;
+  ::EmptyClipboard();
+  const HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+  if (memory != nullptr) {
+    char* bytes = static_cast<char*>(::GlobalLock(memory));
+    std::copy(text.begin(), text.end(), bytes);
+    bytes[text.size()] = '\0';
+    ::GlobalUnlock(memory);
+    if (::SetClipboardData(CF_TEXT, memory) == nullptr) ::GlobalFree(memory);
+  }
+  ::CloseClipboard();
+}
+
+// The page on a printer chosen in the system's Print dialog, with the "Printing" dialog and its
+// Cancel while the page goes to the spooler.
+void PrintPage() {
+  ReportsState& state = State();
+  App& app = TheApp();
+  PrintJob& job = ThePrintJob();
+  job.mainWindow = state.mainWindow;
+  PRINTDLGA& dialog = job.printDialog;
+  dialog = PRINTDLGA{};
+  dialog.lStructSize = sizeof dialog;
+  dialog.hwndOwner = state.window;
+  dialog.Flags = PD_RETURNDC | PD_NOPAGENUMS | PD_NOSELECTION | PD_HIDEPRINTTOFILE;
+  dialog.nCopies = 1;
+  const BOOL chosen = ::PrintDlgA(&dialog);
+  if (dialog.hDevMode != nullptr) ::GlobalFree(dialog.hDevMode);
+  if (dialog.hDevNames != nullptr) ::GlobalFree(dialog.hDevNames);
+  dialog.hDevMode = nullptr;
+  dialog.hDevNames = nullptr;
+  if (!chosen || dialog.hDC == nullptr) {
+    if (!chosen && ::CommDlgExtendedError() == PDERR_NODEFAULTPRN) {
+      app.alerts.Inform(NoPrinterMessage, NoPrinterCaption, AlertOwner::Window(state.window));
+    }
+    return;
+  }
+  const HDC printer = dialog.hDC;
+  const std::string name(FieldText(app.account.header.accountName));
+  ::EnableWindow(state.window, FALSE);
+  ::EnableWindow(state.mainWindow, FALSE);
+  job.aborted = false;
+  ::SetAbortProc(printer, &PrintAbortProc);
+  job.progressDialog = RunModelessDialog(state.mainWindow, PrintingDialog, &PrintingDialogProc,
+                                         reinterpret_cast<LPARAM>(name.c_str()));
+  static constexpr const char* PageNames[] = {"Balance", "Months", "Descriptions"};
+  const std::string document =
+      ("Reports: " + name + " " + PageNames[static_cast<int>(state.page)]).substr(0, 39);
+  DOCINFOA info{};
+  info.cbSize = sizeof info;
+  info.lpszDocName = document.c_str();
+  if (!job.outputFile.empty()) info.lpszOutput = job.outputFile.c_str();
+  if (::StartDocA(printer, &info) > 0) {
+    if (::StartPage(printer) > 0) {
+      const int width = ::GetDeviceCaps(printer, HORZRES);
+      const int height = ::GetDeviceCaps(printer, VERTRES);
+      const int dpi = ::GetDeviceCaps(printer, LOGPIXELSY);
+      const int margin = dpi / 2;
+      // The balance as a landscape-shaped picture at the top of the page; the pages with a
+      // table take the whole page, so that the table has room.
+      const int pictureHeight = state.page == ReportPage::Balance
+                                    ? std::min(height - 2 * margin, (width - 2 * margin) * 3 / 4)
+                                    : height - 2 * margin;
+      const RECT area{margin, margin, width - margin, margin + pictureHeight};
+      const int hover = state.hover;
+      state.hover = -1;
+      DrawReportPage(printer, area, state.page, dpi);
+      state.hover = hover;
+      if (!job.aborted) ::EndPage(printer);
+    }
+    if (job.aborted) {
+      ::AbortDoc(printer);
+    } else {
+      ::EndDoc(printer);
+    }
+  }
+  if (!job.aborted) {
+    ::EnableWindow(state.mainWindow, TRUE);
+    if (job.progressDialog != nullptr) ::DestroyWindow(job.progressDialog);
+    job.progressDialog = nullptr;
+  }
+  ::EnableWindow(state.window, TRUE);
+  ::DeleteDC(printer);
+  dialog.hDC = nullptr;
+  ::SetForegroundWindow(state.window);
+}
+
+LRESULT CALLBACK ChartProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  ReportsState& state = State();
+  switch (message) {
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_PAINT: {
+      PAINTSTRUCT paint;
+      const HDC dc = ::BeginPaint(window, &paint);
+      RECT client;
+      ::GetClientRect(window, &client);
+      // Drawn into a bitmap and copied in one step: no flicker while the window is resized.
+      const HDC memory = ::CreateCompatibleDC(dc);
+      const HBITMAP bitmap = ::CreateCompatibleBitmap(dc, std::max(1L, client.right),
+                                                      std::max(1L, client.bottom));
+      const HGDIOBJ old = ::SelectObject(memory, bitmap);
+      DrawReportPage(memory, client, state.page, ::GetDeviceCaps(dc, LOGPIXELSY));
+      ::BitBlt(dc, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
+      ::SelectObject(memory, old);
+      ::DeleteObject(bitmap);
+      ::DeleteDC(memory);
+      ::EndPaint(window, &paint);
+      return 0;
+    }
+    case WM_MOUSEMOVE: {
+      if (state.page != ReportPage::Balance) return 0;
+      const int x = static_cast<short>(LOWORD(lParam));
+      const int y = static_cast<short>(HIWORD(lParam));
+      int hover = -1;
+      const BalanceLayout& layout = g_balanceLayout;
+      if (x >= layout.plot.left - 4 && x <= layout.plot.right + 4 && y >= layout.plot.top &&
+          y <= layout.plot.bottom && !layout.points.empty()) {
+        // The point nearest along the date axis.
+        const auto after = std::lower_bound(
+            layout.points.begin(), layout.points.end(), static_cast<float>(x),
+            [](const gp::PointF& point, float at) { return point.X < at; });
+        std::size_t index = static_cast<std::size_t>(after - layout.points.begin());
+        if (index == layout.points.size() ||
+            (index > 0 && x - layout.points[index - 1].X < layout.points[index].X - x)) {
+          --index;
+        }
+        hover = static_cast<int>(index);
+      }
+      if (hover != state.hover) {
+        state.hover = hover;
+        ::InvalidateRect(window, nullptr, FALSE);
+      }
+      TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, window, 0};
+      ::TrackMouseEvent(&track);
+      return 0;
+    }
+    case WM_MOUSELEAVE:
+      if (state.hover != -1) {
+        state.hover = -1;
+        ::InvalidateRect(window, nullptr, FALSE);
+      }
+      return 0;
+    case WM_MOUSEWHEEL: {
+      const int notches = GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA;
+      state.tableTop = std::max(0, state.tableTop - notches * 3);
+      ::InvalidateRect(window, nullptr, FALSE);
+      return 0;
+    }
+    default:
+      return ::DefWindowProcA(window, message, wParam, lParam);
+  }
+}
+
+LRESULT CALLBACK ReportsProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  ReportsState& state = State();
+  switch (message) {
+    case WM_SIZE:
+      if (state.tabs != nullptr) Layout();
+      return 0;
+    case WM_GETMINMAXINFO: {
+      auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+      info->ptMinTrackSize = {Scale(560, DpiOf(window)), Scale(360, DpiOf(window))};
+      return 0;
+    }
+    case WM_ACTIVATE:
+      // The account may have changed behind the window: the figures are read again.
+      if (LOWORD(wParam) != WA_INACTIVE && state.tabs != nullptr &&
+          ::IsWindowEnabled(window)) {
+        Recompute();
+        if (state.range.mode != RangeFromTo) ShowRangeTexts();
+      }
+      break;
+    case WM_NOTIFY: {
+      const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+      if (header->idFrom == IdReportTabs && header->code == TCN_SELCHANGE) {
+        ShowReportPage(static_cast<ReportPage>(TabCtrl_GetCurSel(state.tabs)));
+      }
+      return 0;
+    }
+    case WM_COMMAND:
+      switch (LOWORD(wParam)) {
+        case IdReportShow:
+        case IDOK:
+          ShowTypedRange();
+          return 0;
+        case IdReportAll:
+          ShowAll();
+          return 0;
+        case IdReportCopy:
+          CopyTable();
+          return 0;
+        case IdReportPrint:
+          PrintPage();
+          return 0;
+        case IDCANCEL:
+          ::DestroyWindow(window);
+          return 0;
+        default:
+          break;
+      }
+      break;
+    case WM_CTLCOLORSTATIC:
+      return reinterpret_cast<LRESULT>(::GetSysColorBrush(COLOR_BTNFACE));
+    case WM_DESTROY:
+      state.window = nullptr;
+      state.tabs = nullptr;
+      state.chart = nullptr;
+      state.figures = reports::ReportFigures{};
+      if (state.dialogFont != nullptr) ::DeleteObject(state.dialogFont);
+      state.dialogFont = nullptr;
+      if (state.mainWindow != nullptr && ::IsWindow(state.mainWindow)) {
+        ::SetForegroundWindow(state.mainWindow);
+      }
+      return 0;
+    default:
+      break;
+  }
+  return ::DefWindowProcA(window, message, wParam, lParam);
+}
+
+void RegisterClasses(HINSTANCE instance) {
+  static bool registered = false;
+  if (registered) return;
+  WNDCLASSA reportsClass{};
+  reportsClass.lpfnWndProc = &ReportsProc;
+  reportsClass.hInstance = instance;
+  reportsClass.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
+  reportsClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  reportsClass.hIcon = ::LoadIconA(instance, "CheckIcon");
+  reportsClass.lpszClassName = ReportsClass;
+  ::RegisterClassA(&reportsClass);
+  WNDCLASSA chartClass{};
+  chartClass.lpfnWndProc = &ChartProc;
+  chartClass.hInstance = instance;
+  chartClass.hCursor = ::LoadCursorA(nullptr, IDC_CROSS);
+  chartClass.lpszClassName = ChartClass;
+  ::RegisterClassA(&chartClass);
+  registered = true;
+}
+
+}  // namespace
+
+HWND ReportsWindow() { return State().window; }
+
+void CloseReports() {
+  if (State().window != nullptr) ::DestroyWindow(State().window);
+}
+
+ReportPage CurrentReportPage() { return State().page; }
+
+void ShowReportPage(ReportPage page) {
+  ReportsState& state = State();
+  state.page = page;
+  state.hover = -1;
+  state.tableTop = 0;
+  if (state.tabs != nullptr) TabCtrl_SetCurSel(state.tabs, static_cast<int>(page));
+  if (state.chart != nullptr) ::InvalidateRect(state.chart, nullptr, FALSE);
+}
+
+const reports::ReportFigures* CurrentReportFigures() {
+  return State().window == nullptr ? nullptr : &State().figures;
+}
+
+std::string ReportPageTable(ReportPage page) {
+  const reports::ReportFigures& f = State().figures;
+  std::string text;
+  switch (page) {
+    case ReportPage::Balance:
+      text = "Date\tBalance\n";
+      for (const reports::BalancePoint& point : f.points) {
+        text += DateText(point.dateKey) + '\t' + reports::AmountText(point.balance) + '\n';
+      }
+      break;
+    case ReportPage::Months:
+      text = "Month\tCount\tPayments\tDeposits\tNet\tBalance\n" + reports::MonthsTsv(f);
+      break;
+    case ReportPage::Descriptions:
+      text = "Description\tCount\tPayments\tDeposits\n" + reports::DescriptionsTsv(f);
+      break;
+  }
+  return text;
+}
+
+std::string ReportHoverText(int, int index) {
+  const reports::ReportFigures& f = State().figures;
+  if (index < 0 || index >= static_cast<int>(f.points.size())) return {};
+  const reports::BalancePoint& point = f.points[static_cast<std::size_t>(index)];
+  return DateText(point.dateKey) + "   " + Money(point.balance);
+}
+
+void DrawReportPage(HDC dc, const RECT& area, ReportPage page, int dpi) {
+  ReportsState& state = State();
+  if (state.gdiplusToken == 0) {
+    gp::GdiplusStartupInput input;
+    gp::GdiplusStartup(&state.gdiplusToken, &input, nullptr);
+  }
+  const HFONT font = MakeDialogFont(dpi);
+  const HFONT bold = MakeDialogFont(dpi, true);
+  TEXTMETRICA metrics{};
+  const HGDIOBJ oldFont = ::SelectObject(dc, font);
+  ::GetTextMetricsA(dc, &metrics);
+  ::SelectObject(dc, oldFont);
+  std::vector<Label> labels;
+  const INT width = std::max<INT>(1, area.right - area.left);
+  const INT height = std::max<INT>(1, area.bottom - area.top);
+  {
+    // The shapes are drawn into a bitmap twice the size and shrunk onto the page with
+    // filtering: smooth edges also where the system's GDI+ draws lines without anti-aliasing
+    // (Wine's). A printer's page has resolution enough to be drawn at its own size.
+    const INT k = static_cast<long long>(width) * height <= 1600 * 1200 ? 2 : 1;
+    gp::Bitmap picture(width * k, height * k, PixelFormat32bppARGB);
+    {
+      gp::Graphics g(&picture);
+      g.ScaleTransform(static_cast<gp::REAL>(k), static_cast<gp::REAL>(k));
+      g.TranslateTransform(static_cast<gp::REAL>(-area.left), static_cast<gp::REAL>(-area.top));
+      g.SetSmoothingMode(gp::SmoothingModeAntiAlias);
+      g.SetPixelOffsetMode(gp::PixelOffsetModeHalf);
+      gp::SolidBrush white(Colour(255, 255, 255));
+      g.FillRectangle(&white, static_cast<INT>(area.left), static_cast<INT>(area.top), width,
+                      height);
+      Painter p{g, dpi, static_cast<int>(metrics.tmHeight + metrics.tmExternalLeading), {}};
+      if (!state.figures.hasData) {
+        p.Text(area.left, area.top, area.right, area.bottom, NoDataText, DT_CENTER | DT_VCENTER,
+               RGB(90, 90, 90));
+      } else if (page == ReportPage::Balance) {
+        DrawBalance(p, dc, font, area);
+      } else if (page == ReportPage::Months) {
+        DrawMonths(p, dc, font, area);
+      } else {
+        DrawDescriptions(p, dc, font, area);
+      }
+      labels = std::move(p.labels);
+    }
+    // Shrunk by averaging each 2 x 2 block: Wine's GDI+ scales images without filtering.
+    gp::Bitmap shrunk(width, height, PixelFormat32bppARGB);
+    if (k == 2) {
+      gp::BitmapData from{};
+      gp::BitmapData to{};
+      gp::Rect big(0, 0, width * 2, height * 2);
+      gp::Rect small(0, 0, width, height);
+      if (picture.LockBits(&big, gp::ImageLockModeRead, PixelFormat32bppARGB, &from) == gp::Ok) {
+        if (shrunk.LockBits(&small, gp::ImageLockModeWrite, PixelFormat32bppARGB, &to) ==
+            gp::Ok) {
+          for (INT y = 0; y < height; ++y) {
+            const auto* top = reinterpret_cast<const BYTE*>(from.Scan0) + 2 * y * from.Stride;
+            const BYTE* bottom = top + from.Stride;
+            BYTE* out = reinterpret_cast<BYTE*>(to.Scan0) + y * to.Stride;
+            for (INT x = 0; x < width * 4; ++x) {
+              const INT pixel = x / 4 * 8 + x % 4;
+              out[x] = static_cast<BYTE>(
+                  (top[pixel] + top[pixel + 4] + bottom[pixel] + bottom[pixel + 4] + 2) / 4);
+            }
+          }
+          shrunk.UnlockBits(&to);
+        }
+        picture.UnlockBits(&from);
+      }
+    }
+    gp::Bitmap& shown = k == 2 ? shrunk : picture;
+    gp::Graphics target(dc);
+    // A printer's Graphics counts in hundredths of an inch unless told otherwise.
+    target.SetPageUnit(gp::UnitPixel);
+    target.SetInterpolationMode(gp::InterpolationModeNearestNeighbor);
+    target.DrawImage(&shown, gp::Rect(area.left, area.top, width, height), 0, 0, width, height,
+                     gp::UnitPixel);
+  }
+  // The texts in the dialog font, over the shapes.
+  const int oldMode = ::SetBkMode(dc, TRANSPARENT);
+  const HGDIOBJ before = ::SelectObject(dc, font);
+  for (Label& label : labels) {
+    ::SelectObject(dc, label.bold ? bold : font);
+    ::SetTextColor(dc, label.colour);
+    ::DrawTextA(dc, label.text.c_str(), static_cast<int>(label.text.size()), &label.rect,
+                label.format);
+  }
+  ::SelectObject(dc, before);
+  ::SetBkMode(dc, oldMode);
+  ::DeleteObject(font);
+  ::DeleteObject(bold);
+}
+
+HWND OpenReports(HWND mainWindow) {
+  App& app = TheApp();
+  ReportsState& state = State();
+  if (!app.account.accountOpen) {
+    app.alerts.Inform(NoAccountToReportMessage, ReportsCaption);
+    return nullptr;
+  }
+  state.mainWindow = mainWindow;
+  if (state.window != nullptr) {
+    Recompute();
+    if (state.range.mode != RangeFromTo) ShowRangeTexts();
+    ::ShowWindow(state.window, SW_SHOWNORMAL);
+    ::SetForegroundWindow(state.window);
+    return state.window;
+  }
+  RegisterClasses(app.instance);
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_TAB_CLASSES};
+  ::InitCommonControlsEx(&controls);
+
+  state.range = ExportRange{};
+  state.page = ReportPage::Balance;
+  RECT main{};
+  ::GetWindowRect(mainWindow, &main);
+  const int dpi = DpiOf(mainWindow);
+  const int width = Scale(760, dpi);
+  const int height = Scale(540, dpi);
+  const std::string title =
+      std::string("Reports - ") + std::string(FieldText(app.account.header.accountName));
+  state.window = ::CreateWindowExA(
+      0, ReportsClass, title.c_str(),
+      WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, main.left + (main.right - main.left - width) / 2,
+      main.top + (main.bottom - main.top - height) / 2, width, height, mainWindow, nullptr,
+      app.instance, nullptr);
+  if (state.window == nullptr) return nullptr;
+  state.dialogFont = MakeDialogFont(dpi);
+  auto control = [&](const char* cls, const char* text, DWORD style, int id, DWORD exStyle = 0) {
+    const HWND child = ::CreateWindowExA(exStyle, cls, text, WS_CHILD | WS_VISIBLE | style, 0, 0,
+                                         10, 10, state.window,
+                                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                                         app.instance, nullptr);
+    ::SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(state.dialogFont), FALSE);
+    return child;
+  };
+  control("STATIC", "From:", SS_LEFT, 3209);
+  control("EDIT", "", WS_TABSTOP | ES_AUTOHSCROLL, IdReportFrom, WS_EX_CLIENTEDGE);
+  control("STATIC", "To:", SS_LEFT, 3210);
+  control("EDIT", "", WS_TABSTOP | ES_AUTOHSCROLL, IdReportTo, WS_EX_CLIENTEDGE);
+  control("BUTTON", "&Show", WS_TABSTOP | BS_DEFPUSHBUTTON, IdReportShow);
+  control("BUTTON", "&All", WS_TABSTOP | BS_PUSHBUTTON, IdReportAll);
+  control("BUTTON", "&Copy", WS_TABSTOP | BS_PUSHBUTTON, IdReportCopy);
+  control("BUTTON", "&Print", WS_TABSTOP | BS_PUSHBUTTON, IdReportPrint);
+  ::SendDlgItemMessageA(state.window, IdReportFrom, EM_LIMITTEXT, RangeDateChars, 0);
+  ::SendDlgItemMessageA(state.window, IdReportTo, EM_LIMITTEXT, RangeDateChars, 0);
+  state.tabs = control(WC_TABCONTROLA, "", WS_CLIPSIBLINGS | WS_TABSTOP, IdReportTabs);
+  for (const char* name : {"Balance", "Months", "Descriptions"}) {
+    TCITEMA item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = const_cast<char*>(name);
+    TabCtrl_InsertItem(state.tabs, TabCtrl_GetItemCount(state.tabs), &item);
+  }
+  state.chart = ::CreateWindowExA(0, ChartClass, "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10,
+                                  state.window,
+                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(IdReportChart)),
+                                  app.instance, nullptr);
+  ::SetWindowPos(state.chart, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  Recompute();
+  ShowRangeTexts();
+  Layout();
+  ::ShowWindow(state.window, SW_SHOWNORMAL);
+  ::UpdateWindow(state.window);
+  // The arrow keys go from page to page.
+  ::SetFocus(state.tabs);
+  return state.window;
+}
+
+}  // namespace tallyfold::win32

@@ -1,0 +1,50 @@
+// View > Reports: a resizable window owned by the main window with a From/To range and three
+// pages on a tab control (Balance, Months, Descriptions), drawn with GDI+ into a back buffer;
+// Print sends the page shown through the print path, Copy puts its table on the clipboard.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "reports/report_figures.h"
+
+namespace tallyfold::win32 {
+
+inline constexpr int CmdReports = 1090;  // View > "&Reports..."
+inline constexpr const char* NoAccountToReportMessage =
+    "There is no open account to report on.";
+inline constexpr const char* ReportsCaption = "Reports";
+
+enum class ReportPage { Balance = 0, Months = 1, Descriptions = 2 };
+
+// The window's controls.
+inline constexpr int IdReportFrom = 3201;
+inline constexpr int IdReportTo = 3202;
+inline constexpr int IdReportShow = 3203;  // "&Show": the range typed
+inline constexpr int IdReportAll = 3204;   // "&All": every dated record
+inline constexpr int IdReportCopy = 3205;
+inline constexpr int IdReportPrint = 3206;
+inline constexpr int IdReportTabs = 3207;
+inline constexpr int IdReportChart = 3208;
+
+// Opens the window over the open account, or brings it forward (with fresh figures); with no
+// account open it says so. Returns the window, or null.
+HWND OpenReports(HWND mainWindow);
+// The open Reports window, or null.
+HWND ReportsWindow();
+// Closes it (another account is opened, the program ends).
+void CloseReports();
+
+// What the window shows, for the tests.
+ReportPage CurrentReportPage();
+void ShowReportPage(ReportPage page);
+const reports::ReportFigures* CurrentReportFigures();
+// The page's table as the Copy button puts it on the clipboard.
+std::string ReportPageTable(ReportPage page);
+// Draws a page into the rectangle of dc as the chart window draws it.
+void DrawReportPage(HDC dc, const RECT& area, ReportPage page, int dpi);
+// The hover text for a point of the chart window (client coordinates), empty when none.
+std::string ReportHoverText(int x, int y);
+
+}  // namespace tallyfold::win32

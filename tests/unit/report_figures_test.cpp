@@ -1,0 +1,252 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "features/export_range.h"
+#include "reports/report_axes.h"
+#include "reports/report_figures.h"
+#include "support/fake_alerts.h"
+#include "support/test_files.h"
+#include "values/dates.h"
+
+namespace tallyfold::reports {
+namespace {
+
+using testing::FakeAlerts;
+using testing::FixedClock;
+using testing::MakeRecord;
+
+// A small account worked out by hand. Its running balance in the All view:
+//   R 01/05/13 OPENING BALANCE  deposit      100.00     100.00
+//   R 01/20/13 Rent             payment      150.00     -50.00
+//     01/20/13 Pay              deposit       80.00      30.00
+//     (February: nothing)
+//     03/02/13 Rent             payment      150.00    -120.00
+//     03/31/13 Grocer           payment  999,999.99  -1,000,119.99
+//     04/01/13 Pay              deposit  999,999.99    -120.00
+//     04/15/13 Grocer           payment       12.34    -132.34
+//     (a blank record)
+class ReportTest : public ::testing::Test {
+ protected:
+  ReportTest() {
+    Add(MakeRecord(2013, 1, 5, "", "OPENING BALANCE", 0, 100.00, true));
+    Add(MakeRecord(2013, 1, 20, "", "Rent", 150.00, 0, true));
+    Add(MakeRecord(2013, 1, 20, "", "Pay", 0, 80.00));
+    Add(MakeRecord(2013, 3, 2, "", "Rent", 150.00, 0));
+    Add(MakeRecord(2013, 3, 31, "", "Grocer", 999999.99, 0));
+    Add(MakeRecord(2013, 4, 1, "", "Pay", 0, 999999.99));
+    Add(MakeRecord(2013, 4, 15, "", "Grocer", 12.34, 0));
+    list.AppendBlank();
+  }
+  void Add(const TransactionRecord& record) { *list.AppendBlank()->record = record; }
+
+  ExportRange Range(const char* from, const char* to) {
+    ExportRange range;
+    EXPECT_EQ(ReadRangeEntry(range, from, to, dates), RangeEntryError::None);
+    range.mode = RangeFromTo;
+    return range;
+  }
+
+  TransactionList list;
+  FixedClock clock{2013, 12, 15};
+  FakeAlerts alerts;
+  DateConverter dates{clock, alerts};
+};
+
+TEST_F(ReportTest, AllTheBalanceOnePointPerDateWithItsLowestAndHighest) {
+  const ReportFigures figures = ComputeReport(list, ExportRange{});
+  ASSERT_TRUE(figures.hasData);
+  struct Point {
+    const char* key;
+    double balance;
+  };
+  const Point expected[] = {{"20130105", 100.00},   {"20130120", 30.00},
+                            {"20130302", -120.00},  {"20130331", -1000119.99},
+                            {"20130401", -120.00},  {"20130415", -132.34}};
+  ASSERT_EQ(figures.points.size(), std::size(expected));
+  for (std::size_t i = 0; i < figures.points.size(); ++i) {
+    SCOPED_TRACE(expected[i].key);
+    EXPECT_STREQ(figures.points[i].dateKey, expected[i].key);
+    EXPECT_NEAR(figures.points[i].balance, expected[i].balance, 1e-6);
+  }
+  EXPECT_NEAR(figures.lowest, -1000119.99, 1e-6);
+  EXPECT_EQ(figures.lowestPoint, 3u);
+  EXPECT_NEAR(figures.highest, 100.00, 1e-6);
+  EXPECT_EQ(figures.highestPoint, 0u);
+  EXPECT_TRUE(figures.crossesZero);
+  EXPECT_EQ(figures.count, 7u);  // the blank record is not dated
+}
+
+TEST_F(ReportTest, AllTheMonthsIncludingTheEmptyOne) {
+  const ReportFigures figures = ComputeReport(list, ExportRange{});
+  EXPECT_EQ(MonthsTsv(figures),
+            "2013-01\t3\t150.00\t180.00\t30.00\t30.00\n"
+            "2013-02\t0\t0.00\t0.00\t0.00\t30.00\n"
+            "2013-03\t2\t1000149.99\t0.00\t-1000149.99\t-1000119.99\n"
+            "2013-04\t2\t12.34\t999999.99\t999987.65\t-132.34\n");
+}
+
+TEST_F(ReportTest, AllTheDescriptionsByPaymentsThenByText) {
+  const ReportFigures figures = ComputeReport(list, ExportRange{});
+  EXPECT_EQ(DescriptionsTsv(figures),
+            "Grocer\t2\t1000012.33\t0.00\n"
+            "Rent\t2\t300.00\t0.00\n"
+            "OPENING BALANCE\t1\t0.00\t100.00\n"
+            "Pay\t2\t0.00\t1000079.99\n");
+}
+
+TEST_F(ReportTest, ARangeCuttingMonthsKeepsTheBalanceOfEveryRecordBeforeIt) {
+  const ReportFigures figures = ComputeReport(list, Range("1/20/13", "3/2/13"));
+  ASSERT_EQ(figures.points.size(), 2u);
+  EXPECT_NEAR(figures.points[0].balance, 30.00, 1e-6);
+  EXPECT_NEAR(figures.points[1].balance, -120.00, 1e-6);
+  EXPECT_TRUE(figures.crossesZero);
+  EXPECT_EQ(MonthsTsv(figures),
+            "2013-01\t2\t150.00\t80.00\t-70.00\t30.00\n"
+            "2013-02\t0\t0.00\t0.00\t0.00\t30.00\n"
+            "2013-03\t1\t150.00\t0.00\t-150.00\t-120.00\n");
+  EXPECT_EQ(DescriptionsTsv(figures),
+            "Rent\t2\t300.00\t0.00\n"
+            "Pay\t1\t0.00\t80.00\n");
+}
+
+TEST_F(ReportTest, ABalanceThatStaysBelowZeroDoesNotCrossIt) {
+  const ReportFigures figures = ComputeReport(list, Range("4/1/13", "4/15/13"));
+  ASSERT_TRUE(figures.hasData);
+  EXPECT_FALSE(figures.crossesZero);
+  EXPECT_NEAR(figures.highest, -120.00, 1e-6);
+  EXPECT_NEAR(figures.lowest, -132.34, 1e-6);
+}
+
+TEST_F(ReportTest, ARangeWithNoDatedRecordHasNoFigures) {
+  for (auto [from, to] : {std::pair{"2/1/13", "2/28/13"}, std::pair{"1/1/14", "12/31/14"}}) {
+    SCOPED_TRACE(from);
+    const ReportFigures figures = ComputeReport(list, Range(from, to));
+    EXPECT_FALSE(figures.hasData);
+    EXPECT_TRUE(figures.points.empty());
+    EXPECT_TRUE(figures.months.empty());
+    EXPECT_TRUE(figures.descriptions.empty());
+  }
+  TransactionList blankOnly;
+  blankOnly.AppendBlank();
+  EXPECT_FALSE(ComputeReport(blankOnly, ExportRange{}).hasData);
+}
+
+// The balance on the chart is the register's: the All view's running balance of the last
+// record of each date, snapped to zero at every step as the register snaps it.
+TEST(Report, TheBalanceIsTheRegistersAllViewBalance) {
+  TransactionList list;
+  const double amounts[] = {0.1, 0.2, -0.3, 12.5, -0.004, 1000.0, -1012.496, 7.77};
+  int day = 1;
+  for (double amount : amounts) {
+    *list.AppendBlank()->record = MakeRecord(2014, 2, day, "", "x", amount < 0 ? -amount : 0,
+                                             amount > 0 ? amount : 0, day % 2 == 0);
+    *list.AppendBlank()->record = MakeRecord(2014, 2, day, "", "y", 0.01, 0);
+    ++day;
+  }
+  list.view = ViewFilter::All;
+  list.RecomputeBalances();
+  const ReportFigures figures = ComputeReport(list, ExportRange{});
+  ASSERT_EQ(figures.points.size(), std::size(amounts));
+  std::size_t point = 0;
+  for (const TransactionNode* node = list.head; node != nullptr; node = node->next) {
+    if (node->record->description[0] != 'y') continue;
+    EXPECT_EQ(figures.points[point].balance, node->balance) << point;
+    ++point;
+  }
+}
+
+TEST(Report, TotalsOfManyAmountsComeOutToTheCent) {
+  TransactionList list;
+  ReportBuilder builder{ExportRange{}};
+  const TransactionRecord record = MakeRecord(2000, 6, 1, "", "Coffee", 0.10, 0);
+  for (int i = 0; i < 1000000; ++i) builder.Add(record);
+  const ReportFigures figures = builder.Finish();
+  EXPECT_EQ(AmountText(figures.payments), "100000.00");
+  EXPECT_EQ(DescriptionsTsv(figures), "Coffee\t1000000\t100000.00\t0.00\n");
+  EXPECT_EQ(AmountText(-0.004), "0.00");
+}
+
+TEST(Report, DescriptionsOfEqualPaymentsGoInByteOrder) {
+  ReportBuilder builder{ExportRange{}};
+  for (const char* text : {"\xE9" "cole", "Zoo", "", "apple", "Zoo"}) {
+    builder.Add(MakeRecord(2001, 1, 1, "", text, 5.0, 0));
+  }
+  builder.Add(MakeRecord(2001, 1, 1, "", "apple", 0, 1.0));
+  EXPECT_EQ(DescriptionsTsv(builder.Finish()),
+            "Zoo\t2\t10.00\t0.00\n"
+            "\t1\t5.00\t0.00\n"
+            "apple\t2\t5.00\t1.00\n"
+            "\xE9" "cole\t1\t5.00\t0.00\n");
+}
+
+TEST(ReportAxes, AmountStepsAreRoundAndCoverTheBalance) {
+  struct Case {
+    double lowest, highest;
+    double step;
+    std::vector<std::string> labels;
+  };
+  const Case cases[] = {
+      {-1000119.99, 100.00, 500000.0,
+       {"-1,500,000.00", "-1,000,000.00", "-500,000.00", "0.00", "500,000.00"}},
+      {0.0, 1234.56, 500.0, {"0.00", "500.00", "1,000.00", "1,500.00"}},
+      {12.34, 12.34, 1.0, {"12.00", "13.00"}},
+      {0.01, 0.05, 0.01, {"0.01", "0.02", "0.03", "0.04", "0.05"}},
+      {-9999999.99, 9999999.99, 5000000.0,
+       {"-10,000,000.00", "-5,000,000.00", "0.00", "5,000,000.00", "10,000,000.00"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.highest);
+    const AmountAxis axis = MakeAmountAxis(c.lowest, c.highest, 7);
+    EXPECT_DOUBLE_EQ(axis.step, c.step);
+    EXPECT_LE(axis.low, c.lowest);
+    EXPECT_GE(axis.high, c.highest);
+    std::vector<std::string> labels;
+    for (double tick : axis.ticks) labels.push_back(AmountLabel(tick));
+    EXPECT_EQ(labels, c.labels);
+  }
+}
+
+std::vector<std::string> Labels(const DateAxis& axis) {
+  std::vector<std::string> labels;
+  for (const DateTick& tick : axis.ticks) labels.push_back(tick.label);
+  return labels;
+}
+
+TEST(ReportAxes, DatesByDayMonthOrYearAsTheRangeNeeds) {
+  // A week across a year end, in the account's date format.
+  DateAxis week = MakeDateAxis(2012, DayOfYear(2012, 12, 29), 2013, 4, 0, 8);
+  EXPECT_EQ(week.unit, DateUnit::Day);
+  EXPECT_EQ(Labels(week), (std::vector<std::string>{"12/29/12", "12/30/12", "12/31/12",
+                                                     "01/01/13", "01/02/13", "01/03/13",
+                                                     "01/04/13"}));
+  EXPECT_EQ(MakeDateAxis(2012, DayOfYear(2012, 12, 29), 2013, 4, 1, 8).ticks[0].label,
+            "29/12/12");
+  EXPECT_EQ(week.ticks[3].day - week.ticks[2].day, 1);
+
+  DateAxis year = MakeDateAxis(2013, 1, 2013, 365, 0, 8);
+  EXPECT_EQ(year.unit, DateUnit::Month);
+  EXPECT_EQ(Labels(year), (std::vector<std::string>{"Jan 2013", "Mar 2013", "May 2013",
+                                                     "Jul 2013", "Sep 2013", "Nov 2013"}));
+  EXPECT_EQ(year.ticks[1].day - year.ticks[0].day, 31 + 28);
+
+  DateAxis forty = MakeDateAxis(1985, 1, 2024, 366, 0, 8);
+  EXPECT_EQ(forty.unit, DateUnit::Year);
+  EXPECT_EQ(Labels(forty), (std::vector<std::string>{"1990", "2000", "2010", "2020"}));
+  EXPECT_EQ(forty.ticks[1].day - forty.ticks[0].day, 3652);  // ten years, two leap days
+
+  // Ticks never fall outside the range.
+  for (const DateAxis& axis : {week, year, forty}) {
+    for (const DateTick& tick : axis.ticks) {
+      EXPECT_GE(tick.day, axis.first);
+      EXPECT_LE(tick.day, axis.last);
+    }
+  }
+  // One day.
+  EXPECT_EQ(Labels(MakeDateAxis(2013, 100, 2013, 100, 0, 8)),
+            (std::vector<std::string>{"04/10/13"}));
+}
+
+}  // namespace
+}  // namespace tallyfold::reports

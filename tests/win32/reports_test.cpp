@@ -1,0 +1,279 @@
+// View > Reports over a real account: the window and its owner, the three pages drawn into a
+// bitmap and looked at pixel by pixel, resizing, a typed range checked as the range dialog
+// checks it, and Copy read back from the clipboard.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "message_box_hook.h"
+#include "program_fixture.h"
+#include "reports/win32/reports_window.h"
+#include "shell/win32/app.h"
+#include "support/test_files.h"
+
+namespace tallyfold::win32test {
+namespace {
+
+using tallyfold::testing::MakeRecord;
+using win32::ReportPage;
+using win32::TheApp;
+
+// The account worked out by hand in the core's tests; its balance crosses zero.
+std::vector<TransactionRecord> HandRecords() {
+  return {
+      MakeRecord(2013, 1, 5, "", "OPENING BALANCE", 0, 100.00, true),
+      MakeRecord(2013, 1, 20, "", "Rent", 150.00, 0, true),
+      MakeRecord(2013, 1, 20, "", "Pay", 0, 80.00),
+      MakeRecord(2013, 3, 2, "", "Rent", 150.00, 0),
+      MakeRecord(2013, 3, 31, "", "Grocer", 999999.99, 0),
+      MakeRecord(2013, 4, 1, "", "Pay", 0, 999999.99),
+      MakeRecord(2013, 4, 15, "", "Grocer", 12.34, 0),
+  };
+}
+
+// A page drawn into a 32-bit bitmap of its own, as the chart window draws it.
+class PagePicture {
+ public:
+  PagePicture(int width, int height, ReportPage page, int dpi) : m_width(width), m_height(height) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    m_dc = ::CreateCompatibleDC(nullptr);
+    m_bitmap = ::CreateDIBSection(m_dc, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&m_bits),
+                                  nullptr, 0);
+    m_old = ::SelectObject(m_dc, m_bitmap);
+    const RECT area{0, 0, width, height};
+    win32::DrawReportPage(m_dc, area, page, dpi);
+    ::GdiFlush();
+  }
+  ~PagePicture() {
+    ::SelectObject(m_dc, m_old);
+    ::DeleteObject(m_bitmap);
+    ::DeleteDC(m_dc);
+  }
+  // Pixels within a few steps of the colour, in the rectangle (all of it by default).
+  int Count(int r, int g, int b, int tolerance = 40, RECT box = {0, 0, -1, -1}) const {
+    if (box.right < 0) box = {0, 0, m_width, m_height};
+    int count = 0;
+    for (int y = box.top; y < box.bottom; ++y) {
+      for (int x = box.left; x < box.right; ++x) {
+        const std::uint32_t pixel = m_bits[y * m_width + x];
+        const int pr = (pixel >> 16) & 0xFF;
+        const int pg = (pixel >> 8) & 0xFF;
+        const int pb = pixel & 0xFF;
+        if (std::abs(pr - r) + std::abs(pg - g) + std::abs(pb - b) <= tolerance) ++count;
+      }
+    }
+    return count;
+  }
+  // Anti-aliasing: pixels part way between a colour and the white page, in proportion.
+  int Blends(int r, int g, int b) const {
+    int count = 0;
+    for (int i = 0; i < m_width * m_height; ++i) {
+      const std::uint32_t pixel = m_bits[i];
+      const double pr = (pixel >> 16) & 0xFF;
+      const double pg = (pixel >> 8) & 0xFF;
+      const double pb = pixel & 0xFF;
+      const double t = (255.0 - pr) / (255.0 - r);
+      if (t < 0.2 || t > 0.8) continue;
+      if (std::abs(pg - (255.0 - t * (255.0 - g))) < 14 &&
+          std::abs(pb - (255.0 - t * (255.0 - b))) < 14) {
+        ++count;
+      }
+    }
+    return count;
+  }
+
+ private:
+  int m_width;
+  int m_height;
+  HDC m_dc = nullptr;
+  HBITMAP m_bitmap = nullptr;
+  HGDIOBJ m_old = nullptr;
+  std::uint32_t* m_bits = nullptr;
+};
+
+class ReportsWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    path = OpenAccount("Reports", HandRecords());
+    ASSERT_FALSE(path.empty());
+  }
+  void TearDown() override {
+    win32::CloseReports();
+    TheApp().grid->CloseRegister();
+    std::filesystem::remove(path);
+    PumpMessages();
+  }
+  static HWND Open() {
+    ::SendMessageA(MainWindow(), WM_COMMAND, MAKEWPARAM(win32::CmdReports, 0), 0);
+    PumpMessages();
+    return win32::ReportsWindow();
+  }
+  std::string path;
+};
+
+TEST_F(ReportsWindowTest, OpensOwnedByTheMainWindowOverTheWholeAccount) {
+  const HWND window = Open();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(::GetWindow(window, GW_OWNER), MainWindow());
+  EXPECT_NE(::GetWindowLongA(window, GWL_STYLE) & WS_THICKFRAME, 0);
+  char title[64] = {};
+  ::GetWindowTextA(window, title, sizeof title);
+  EXPECT_STREQ(title, "Reports - Reports");
+  char from[16] = {};
+  char to[16] = {};
+  ::GetDlgItemTextA(window, win32::IdReportFrom, from, sizeof from);
+  ::GetDlgItemTextA(window, win32::IdReportTo, to, sizeof to);
+  EXPECT_STREQ(from, "01/05/13");
+  EXPECT_STREQ(to, "04/15/13");
+  const reports::ReportFigures* figures = win32::CurrentReportFigures();
+  ASSERT_NE(figures, nullptr);
+  EXPECT_EQ(figures->months.size(), 4u);
+  EXPECT_TRUE(figures->crossesZero);
+  EXPECT_EQ(win32::ReportHoverText(-1, 3), "03/31/13   -1,000,119.99");
+  // A second View > Reports brings the same window forward.
+  EXPECT_EQ(Open(), window);
+}
+
+TEST_F(ReportsWindowTest, WithNoAccountOpenItSaysSo) {
+  TheApp().grid->CloseRegister();
+  MessageBoxHook hook;
+  EXPECT_EQ(Open(), nullptr);
+  ASSERT_EQ(hook.seen.size(), 1u);
+  EXPECT_EQ(hook.seen[0].text, "There is no open account to report on.");
+  EXPECT_EQ(hook.seen[0].caption, "Reports");
+}
+
+TEST_F(ReportsWindowTest, EachPageDrawsItsChartAndTextsInsideThePicture) {
+  ASSERT_NE(Open(), nullptr);
+  for (int dpi : {96, 144}) {
+    SCOPED_TRACE(dpi);
+    const int width = 760 * dpi / 96;
+    const int height = 460 * dpi / 96;
+    {
+      PagePicture balance(width, height, ReportPage::Balance, dpi);
+      EXPECT_GT(balance.Count(0, 84, 166), 200 * dpi / 96);  // the balance line
+      EXPECT_GT(balance.Blends(0, 84, 166), 50);            // ... drawn anti-aliased
+      EXPECT_GT(balance.Count(150, 40, 40), 100);            // the zero line: it is crossed
+      EXPECT_GT(balance.Count(0, 0, 0, 60), 300);            // the title and labels
+      // Nothing of the line outside the plot: the left margin holds only the axis labels.
+      EXPECT_EQ(balance.Count(0, 84, 166, 40, {0, 0, 40 * dpi / 96, height}), 0);
+    }
+    {
+      PagePicture months(width, height, ReportPage::Months, dpi);
+      EXPECT_GT(months.Count(196, 62, 52), 500);   // payment bars
+      EXPECT_GT(months.Count(46, 139, 74), 500);   // deposit bars
+      // The table under the chart: text in its lower half.
+      EXPECT_GT(months.Count(0, 0, 0, 60, {0, height / 2, width, height}), 300);
+    }
+    {
+      PagePicture descriptions(width, height, ReportPage::Descriptions, dpi);
+      EXPECT_GT(descriptions.Count(196, 62, 52), 500);  // the horizontal bars
+      EXPECT_GT(descriptions.Count(0, 0, 0, 60), 300);
+    }
+  }
+}
+
+TEST_F(ReportsWindowTest, ResizingTheWindowResizesThePage) {
+  const HWND window = Open();
+  ASSERT_NE(window, nullptr);
+  const HWND chart = ::GetDlgItem(window, win32::IdReportChart);
+  ASSERT_NE(chart, nullptr);
+  RECT before{};
+  ::GetClientRect(chart, &before);
+  ::SetWindowPos(window, nullptr, 0, 0, 1000, 700, SWP_NOMOVE | SWP_NOZORDER);
+  PumpMessages();
+  RECT after{};
+  ::GetClientRect(chart, &after);
+  EXPECT_GT(after.right, before.right + 150);
+  EXPECT_GT(after.bottom, before.bottom + 100);
+  // The buttons on the right follow the edge.
+  RECT print{};
+  RECT client{};
+  ::GetWindowRect(::GetDlgItem(window, win32::IdReportPrint), &print);
+  ::MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&print), 2);
+  ::GetClientRect(window, &client);
+  EXPECT_LE(client.right - print.right, 12);
+}
+
+TEST_F(ReportsWindowTest, ATypedRangeIsCheckedAsTheRangeDialogChecksIt) {
+  const HWND window = Open();
+  ASSERT_NE(window, nullptr);
+  auto show = [window](const char* from, const char* to) {
+    ::SetDlgItemTextA(window, win32::IdReportFrom, from);
+    ::SetDlgItemTextA(window, win32::IdReportTo, to);
+    ::SendMessageA(window, WM_COMMAND, MAKEWPARAM(win32::IdReportShow, BN_CLICKED), 0);
+    PumpMessages();
+  };
+  {
+    MessageBoxHook hook;
+    show("1/20/13", "3/2/13");
+    EXPECT_TRUE(hook.seen.empty());
+    EXPECT_EQ(win32::CurrentReportFigures()->months.size(), 3u);
+  }
+  {
+    MessageBoxHook hook;
+    show("13/1/13", "3/2/13");
+    ASSERT_EQ(hook.seen.size(), 1u);
+    EXPECT_EQ(hook.seen[0].caption, "Incorrect Date Format");
+    show("3/2/13", "1/20/13");
+    ASSERT_EQ(hook.seen.size(), 2u);
+    EXPECT_EQ(hook.seen[1].text,
+              "The \"From\" date cannot be a date that occurs later than the \"To\" date.");
+    EXPECT_EQ(win32::CurrentReportFigures()->months.size(), 3u);  // the last good range stays
+  }
+  ::SendMessageA(window, WM_COMMAND, MAKEWPARAM(win32::IdReportAll, BN_CLICKED), 0);
+  EXPECT_EQ(win32::CurrentReportFigures()->months.size(), 4u);
+}
+
+std::string Clipboard() {
+  std::string text;
+  if (!::OpenClipboard(nullptr)) return "(cannot open the clipboard)";
+  if (const HANDLE data = ::GetClipboardData(CF_TEXT)) {
+    if (const char* bytes = static_cast<const char*>(::GlobalLock(data))) {
+      text = bytes;
+      ::GlobalUnlock(data);
+    }
+  }
+  ::CloseClipboard();
+  return text;
+}
+
+TEST_F(ReportsWindowTest, CopyPutsThePagesTableOnTheClipboard) {
+  const HWND window = Open();
+  ASSERT_NE(window, nullptr);
+  const std::pair<ReportPage, std::string> cases[] = {
+      {ReportPage::Months,
+       "Month\tCount\tPayments\tDeposits\tNet\tBalance\r\n"
+       "2013-01\t3\t150.00\t180.00\t30.00\t30.00\r\n"
+       "2013-02\t0\t0.00\t0.00\t0.00\t30.00\r\n"
+       "2013-03\t2\t1000149.99\t0.00\t-1000149.99\t-1000119.99\r\n"
+       "2013-04\t2\t12.34\t999999.99\t999987.65\t-132.34\r\n"},
+      {ReportPage::Descriptions,
+       "Description\tCount\tPayments\tDeposits\r\n"
+       "Grocer\t2\t1000012.33\t0.00\r\n"
+       "Rent\t2\t300.00\t0.00\r\n"
+       "OPENING BALANCE\t1\t0.00\t100.00\r\n"
+       "Pay\t2\t0.00\t1000079.99\r\n"},
+      {ReportPage::Balance,
+       "Date\tBalance\r\n01/05/13\t100.00\r\n01/20/13\t30.00\r\n03/02/13\t-120.00\r\n"
+       "03/31/13\t-1000119.99\r\n04/01/13\t-120.00\r\n04/15/13\t-132.34\r\n"},
+  };
+  for (const auto& [page, expected] : cases) {
+    SCOPED_TRACE(static_cast<int>(page));
+    win32::ShowReportPage(page);
+    ::SendMessageA(window, WM_COMMAND, MAKEWPARAM(win32::IdReportCopy, BN_CLICKED), 0);
+    EXPECT_EQ(Clipboard(), expected);
+  }
+}
+
+}  // namespace
+}  // namespace tallyfold::win32test
