@@ -10,7 +10,6 @@
 //   before every other and Up moves it back to the head, saved again.
 #include <benchmark/benchmark.h>
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -31,45 +30,11 @@
 namespace tallyfold::bench {
 namespace {
 
-// A GridView without a screen: it keeps each control's text and ignores the rest.
-class NullGridView final : public GridView {
- public:
-  std::string GetText(int index, int maxChars) override {
-    return Text(index).substr(0, static_cast<std::size_t>(maxChars));
-  }
-  void SetText(int index, const std::string& text) override { Text(index) = text; }
-  bool SetFocus(int index) override {
-    m_focused = index;
-    return true;
-  }
-  int FocusedIndex() override { return m_focused; }
-  void SetSelection(int, int, int) override {}
-  void GetSelection(int, int& start, int& end) override { start = end = 0; }
-  bool IsControl(int index) override { return index >= 0 && index < 135; }
-  void SetScrollRange(int, int, bool) override {}
-  void SetScrollPosition(int, bool) override {}
-  void Beep() override {}
-
- private:
-  std::string& Text(int index) {
-    static std::string nowhere;
-    return IsControl(index) ? m_texts[static_cast<std::size_t>(index)] : nowhere;
-  }
-  std::array<std::string, 135> m_texts;
-  int m_focused = -1;
-};
-
 // An open account of generated records, shown in the register as opening it does.
 class OpenRegister {
  public:
   OpenRegister(std::size_t count, ViewFilter view) {
-    const std::vector<TransactionRecord> records = MakeRecords(count);
-    TransactionNode* node = account.list.AppendBlankRun(count);
-    for (const TransactionRecord& record : records) {
-      *node->record = record;
-      node = node->next;
-    }
-    account.header = MakeHeader();
+    FillAccount(account, count);
     account.currentAccountPath = BenchPath("register-" + std::to_string(count) + ".chk");
     account.accountOpen = true;
     saved = SaveAccount(account, file, alerts);
@@ -100,7 +65,7 @@ class OpenRegister {
     account.g_NeedsSaving = true;
   }
 
-  NullGridView grid;
+  TextOnlyGrid grid;
   SilentAlerts alerts;
   DateConverter dates{platform::SystemClock(), alerts};
   AccountState account;
