@@ -230,8 +230,6 @@ class HostileEntryWin32Register : public ::testing::Test {
     std::filesystem::remove(path);
     PumpMessages();
   }
-
-  static HWND Field(int row, int field) { return TheApp().gridEdits[row * 7 + field]; }
 };
 
 TEST_F(HostileEntryWin32Register, WhatAPasteLeavesInAFieldIsJudgedByTheRegistersRules) {

@@ -3,7 +3,6 @@
 // from WM_CHAR.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -24,19 +23,7 @@ class QuickEntryWindowTest : public ::testing::Test {
  protected:
   std::string path;
 
-  void TearDown() override {
-    TheApp().grid->CloseRegister();
-    if (!path.empty()) std::filesystem::remove(path);
-    PumpMessages();
-  }
-
-  static HWND Field(int row, int field) { return TheApp().gridEdits[row * 7 + field]; }
-
-  static std::string Text(int row, int field) {
-    char text[128] = {};
-    ::GetWindowTextA(Field(row, field), text, sizeof text);
-    return text;
-  }
+  void TearDown() override { CloseAccount(path); }
 
   static std::pair<DWORD, DWORD> Selection(HWND control) {
     DWORD start = 0;
@@ -44,21 +31,6 @@ class QuickEntryWindowTest : public ::testing::Test {
     ::SendMessageA(control, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
                    reinterpret_cast<LPARAM>(&end));
     return {start, end};
-  }
-
-  static void Type(const std::string& text) {
-    for (char c : text) ::SendMessageA(::GetFocus(), WM_CHAR, static_cast<unsigned char>(c), 1);
-    PumpMessages();
-  }
-
-  static void Press(WPARAM key) {
-    const HWND focused = ::GetFocus();
-    ::SendMessageA(focused, WM_KEYDOWN, key, 1);
-    if (key == VK_TAB || key == VK_RETURN || key == VK_BACK) {
-      ::SendMessageA(focused, WM_CHAR, key, 1);
-    }
-    ::SendMessageA(focused, WM_KEYUP, key, 1);
-    PumpMessages();
   }
 
   static std::string DateText(const std::string& key) { return TheApp().dates.FormatDateKey(key); }

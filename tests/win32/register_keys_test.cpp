@@ -4,7 +4,6 @@
 // must still get through.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -18,7 +17,6 @@ namespace tallyfold::win32test {
 namespace {
 
 using tallyfold::testing::MakeRecord;
-using win32::TheApp;
 
 std::vector<TransactionRecord> Checks(double openingBalance) {
   std::vector<TransactionRecord> records = {
@@ -34,48 +32,7 @@ class RegisterKeysTest : public ::testing::Test {
  protected:
   std::string path;
 
-  void TearDown() override {
-    TheApp().grid->CloseRegister();
-    if (!path.empty()) std::filesystem::remove(path);
-    PumpMessages();
-  }
-
-  static HWND Field(int row, int field) { return TheApp().gridEdits[row * 7 + field]; }
-
-  static std::string Text(int row, int field) {
-    char text[128] = {};
-    ::GetWindowTextA(Field(row, field), text, sizeof text);
-    return text;
-  }
-
-  static void Type(const std::string& text) {
-    for (char c : text) ::SendMessageA(::GetFocus(), WM_CHAR, static_cast<unsigned char>(c), 1);
-  }
-
-  // A key as the keyboard sends it to the focused control, with a modifier held down.
-  static void Press(WPARAM key, int modifier = 0) {
-    BYTE state[256] = {};
-    ::GetKeyboardState(state);
-    const BYTE kept = modifier != 0 ? state[modifier] : 0;
-    if (modifier != 0) {
-      state[modifier] |= 0x80;
-      ::SetKeyboardState(state);
-    }
-    const HWND focused = ::GetFocus();
-    ::SendMessageA(focused, WM_KEYDOWN, key, 1);
-    if (key == VK_TAB) ::SendMessageA(focused, WM_CHAR, key, 1);
-    ::SendMessageA(focused, WM_KEYUP, key, 1);
-    if (modifier != 0) {
-      state[modifier] = kept;
-      ::SetKeyboardState(state);
-    }
-    PumpMessages();
-  }
-
-  static void Command(int id) {
-    ::SendMessageA(MainWindow(), WM_COMMAND, id, 0);
-    PumpMessages();
-  }
+  void TearDown() override { CloseAccount(path); }
 };
 
 TEST_F(RegisterKeysTest, ShiftTabCtrlHomeAndCtrlEndMoveThroughTheRegister) {
