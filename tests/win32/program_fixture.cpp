@@ -6,6 +6,7 @@
 #include <random>
 
 #include "register/win32/register_window.h"
+#include "support/fake_alerts.h"
 #include "support/test_files.h"
 #include "shell/win32/app.h"
 #include "shell/win32/main_window.h"
@@ -94,6 +95,13 @@ std::string OpenAccount(const std::string& name, const std::vector<TransactionRe
   app.account.history.Arm(app.account, records.size());
   PumpMessages();
   return path;
+}
+
+bool ReadAccountFile(const std::string& path, TransactionList& list) {
+  ACCOUNTDATA header{};
+  tallyfold::testing::FakeAlerts quiet;
+  DataFile reader(platform::SystemFileSystem(), quiet);
+  return LoadAccount(path, header, list, reader, quiet);
 }
 
 void CloseAccount(const std::string& path) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ledger/transaction_list.h"
 #include "ledger/transaction_record.h"
 
 namespace tallyfold::win32test {
@@ -20,6 +21,9 @@ void PumpMessages();
 // loaded, the Current view, the register at the end of the view with the focus in the last
 // record's date. Returns the account file's path, or empty when it could not be loaded.
 std::string OpenAccount(const std::string& name, const std::vector<TransactionRecord>& records);
+// Reads an account file's records as opening it would, without a message; false when it
+// cannot be loaded.
+bool ReadAccountFile(const std::string& path, TransactionList& list);
 // Closes the register and removes the account file OpenAccount wrote (nothing when empty).
 void CloseAccount(const std::string& path);
 

@@ -9,7 +9,6 @@
 #include "message_box_hook.h"
 #include "program_fixture.h"
 #include "shell/win32/app.h"
-#include "support/fake_alerts.h"
 #include "support/test_files.h"
 #include "values/fixed_text.h"
 
@@ -89,10 +88,7 @@ TEST_F(QuickEntryWindowTest, TheCompletionIsSelectedInTheEditControlAndTabTakesI
   EXPECT_EQ(::GetFocus(), Field(3, 1));
 
   TransactionList saved;
-  ACCOUNTDATA header{};
-  tallyfold::testing::FakeAlerts quiet;
-  DataFile reader(platform::SystemFileSystem(), quiet);
-  ASSERT_TRUE(LoadAccount(path, header, saved, reader, quiet));
+  ASSERT_TRUE(ReadAccountFile(path, saved));
   const TransactionRecord& record = *saved.tail->record;
   EXPECT_EQ(FieldText(record.description), "Power Co");
   EXPECT_EQ(FieldText(record.numText), "103");

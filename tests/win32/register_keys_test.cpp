@@ -10,7 +10,6 @@
 #include "message_box_hook.h"
 #include "program_fixture.h"
 #include "shell/win32/app.h"
-#include "support/fake_alerts.h"
 #include "support/test_files.h"
 
 namespace tallyfold::win32test {
@@ -136,10 +135,7 @@ TEST_F(RegisterKeysTest, CutAndPasteMoveAnAmountBetweenTheFields) {
   EXPECT_EQ(::GetFocus(), Field(17, 5));
 
   TransactionList saved;
-  ACCOUNTDATA header{};
-  tallyfold::testing::FakeAlerts quiet;
-  DataFile reader(platform::SystemFileSystem(), quiet);
-  ASSERT_TRUE(LoadAccount(path, header, saved, reader, quiet));
+  ASSERT_TRUE(ReadAccountFile(path, saved));
   const TransactionRecord& check = *saved.tail->prev->record;
   EXPECT_EQ(check.payment, 0.0);
   EXPECT_EQ(check.deposit, 38.0);

@@ -10,7 +10,6 @@
 #include "message_box_hook.h"
 #include "program_fixture.h"
 #include "shell/win32/app.h"
-#include "support/fake_alerts.h"
 #include "support/test_files.h"
 #include "values/fixed_text.h"
 
@@ -55,10 +54,7 @@ TEST_F(RegisterTest, ATransactionTypedIntoTheGridIsSavedInDateOrder) {
 
   EXPECT_TRUE(hook.seen.empty()) << (hook.seen.empty() ? "" : hook.seen[0].text);
   TransactionList saved;
-  ACCOUNTDATA header{};
-  tallyfold::testing::FakeAlerts quiet;
-  DataFile reader(platform::SystemFileSystem(), quiet);
-  ASSERT_TRUE(LoadAccount(path, header, saved, reader, quiet));
+  ASSERT_TRUE(ReadAccountFile(path, saved));
   std::vector<std::string> order;
   for (auto* node = saved.head; node != nullptr; node = node->next) {
     order.emplace_back(FieldText(node->record->description));
@@ -250,10 +246,7 @@ TEST_F(RegisterTest, TheNumFieldTakesFourTypedDigits) {
   Press(VK_RETURN);
   EXPECT_TRUE(hook.seen.empty());
   TransactionList saved;
-  ACCOUNTDATA header{};
-  tallyfold::testing::FakeAlerts quiet;
-  DataFile reader(platform::SystemFileSystem(), quiet);
-  ASSERT_TRUE(LoadAccount(path, header, saved, reader, quiet));
+  ASSERT_TRUE(ReadAccountFile(path, saved));
   EXPECT_EQ(FieldText(saved.tail->record->numText), "1014");
   EXPECT_EQ(saved.tail->record->numValue, 1014);
 }
