@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bench_data.h"
+#include "bench_register.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
 #include "register/event_msg.h"
@@ -31,7 +32,7 @@ namespace tallyfold::bench {
 namespace {
 
 // An open account of generated records, shown in the register as opening it does.
-class OpenRegister {
+class OpenRegister : public BenchRegister {
  public:
   OpenRegister(std::size_t count, ViewFilter view) {
     FillAccount(account, count);
@@ -51,26 +52,12 @@ class OpenRegister {
     reg.setFields(account.list.topNode);
   }
 
-  int Key(std::int32_t keyCode) {
-    eventMsg event;
-    event.type = KEYBD;
-    event.keyCode = keyCode;
-    event.m_FieldNumber = grid.FocusedIndex();
-    return reg.RunWindowMR(event);
-  }
-
   // What typing into the focused field does.
   void Type(const std::string& text) {
     grid.SetText(grid.FocusedIndex(), text);
     account.g_NeedsSaving = true;
   }
 
-  TextOnlyGrid grid;
-  SilentAlerts alerts;
-  DateConverter dates{platform::SystemClock(), alerts};
-  AccountState account;
-  DataFile file{platform::SystemFileSystem(), alerts};
-  MultiRecords reg{grid, alerts, dates, account, file, RegisterHooks{}};
   bool saved = false;
 };
 

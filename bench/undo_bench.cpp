@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bench_data.h"
+#include "bench_register.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
 #include "register/event_msg.h"
@@ -30,7 +31,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // An account of generated records, opened with its history as the program opens it.
-class UndoableRegister {
+class UndoableRegister : public BenchRegister {
  public:
   // onRamDisk: the file lives in memory (/dev/shm) where there is one, for runs that count
   // bytes, not time.
@@ -59,19 +60,9 @@ class UndoableRegister {
     reg.SetFocusToRecordAndField(5, 3, -1, -1);
     grid.SetText(grid.FocusedIndex(), "Edited " + std::to_string(round));
     account.g_NeedsSaving = true;
-    eventMsg event;
-    event.type = KEYBD;
-    event.keyCode = KeyLineDown;
-    event.m_FieldNumber = grid.FocusedIndex();
-    reg.RunWindowMR(event);
+    Key(KeyLineDown);
   }
 
-  TextOnlyGrid grid;
-  SilentAlerts alerts;
-  DateConverter dates{platform::SystemClock(), alerts};
-  AccountState account;
-  DataFile file{platform::SystemFileSystem(), alerts};
-  MultiRecords reg{grid, alerts, dates, account, file, RegisterHooks{}};
   UndoCommands undo{account, reg, grid, file, alerts, dates};
   bool saved = false;
   std::string ramPath;
