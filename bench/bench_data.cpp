@@ -164,6 +164,16 @@ ACCOUNTDATA MakeHeader() {
   return header;
 }
 
+void FillAccount(AccountState& account, std::size_t count) {
+  const std::vector<TransactionRecord> records = MakeRecords(count);
+  TransactionNode* node = account.list.AppendBlankRun(count);
+  for (const TransactionRecord& record : records) {
+    *node->record = record;
+    node = node->next;
+  }
+  account.header = MakeHeader();
+}
+
 const std::string& BenchFolder() {
   static const std::string folder = [] {
     const std::filesystem::path path = std::filesystem::temp_directory_path() /

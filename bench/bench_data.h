@@ -3,6 +3,7 @@
 // loaded account kept for the benchmarks that work in memory.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "store/account_file.h"
 #include "store/account_header.h"
 #include "ui/alerts.h"
+#include "ui/grid_view.h"
 
 namespace tallyfold::bench {
 
@@ -35,6 +37,36 @@ class SilentAlerts final : public Alerts {
 // records.
 std::vector<TransactionRecord> MakeRecords(std::size_t count);
 ACCOUNTDATA MakeHeader();
+// Appends MakeRecords(count) to the account's list and gives it MakeHeader().
+void FillAccount(AccountState& account, std::size_t count);
+
+// A GridView without a screen: it keeps each control's text and ignores the rest.
+class TextOnlyGrid final : public GridView {
+ public:
+  std::string GetText(int index, int maxChars) override {
+    return Text(index).substr(0, static_cast<std::size_t>(maxChars));
+  }
+  void SetText(int index, const std::string& text) override { Text(index) = text; }
+  bool SetFocus(int index) override {
+    m_focused = index;
+    return true;
+  }
+  int FocusedIndex() override { return m_focused; }
+  void SetSelection(int, int, int) override {}
+  void GetSelection(int, int& start, int& end) override { start = end = 0; }
+  bool IsControl(int index) override { return index >= 0 && index < 135; }
+  void SetScrollRange(int, int, bool) override {}
+  void SetScrollPosition(int, bool) override {}
+  void Beep() override {}
+
+ private:
+  std::string& Text(int index) {
+    static std::string nowhere;
+    return IsControl(index) ? m_texts[static_cast<std::size_t>(index)] : nowhere;
+  }
+  std::array<std::string, 135> m_texts;
+  int m_focused = -1;
+};
 
 // The folder the benchmark's files live in; RemoveBenchFolder deletes it with everything in it.
 const std::string& BenchFolder();

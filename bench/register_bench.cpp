@@ -10,7 +10,6 @@
 //   before every other and Up moves it back to the head, saved again.
 #include <benchmark/benchmark.h>
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -19,6 +18,7 @@
 #include <vector>
 
 #include "bench_data.h"
+#include "bench_register.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
 #include "register/event_msg.h"
@@ -31,45 +31,11 @@
 namespace tallyfold::bench {
 namespace {
 
-// A GridView without a screen: it keeps each control's text and ignores the rest.
-class NullGridView final : public GridView {
- public:
-  std::string GetText(int index, int maxChars) override {
-    return Text(index).substr(0, static_cast<std::size_t>(maxChars));
-  }
-  void SetText(int index, const std::string& text) override { Text(index) = text; }
-  bool SetFocus(int index) override {
-    m_focused = index;
-    return true;
-  }
-  int FocusedIndex() override { return m_focused; }
-  void SetSelection(int, int, int) override {}
-  void GetSelection(int, int& start, int& end) override { start = end = 0; }
-  bool IsControl(int index) override { return index >= 0 && index < 135; }
-  void SetScrollRange(int, int, bool) override {}
-  void SetScrollPosition(int, bool) override {}
-  void Beep() override {}
-
- private:
-  std::string& Text(int index) {
-    static std::string nowhere;
-    return IsControl(index) ? m_texts[static_cast<std::size_t>(index)] : nowhere;
-  }
-  std::array<std::string, 135> m_texts;
-  int m_focused = -1;
-};
-
 // An open account of generated records, shown in the register as opening it does.
-class OpenRegister {
+class OpenRegister : public BenchRegister {
  public:
   OpenRegister(std::size_t count, ViewFilter view) {
-    const std::vector<TransactionRecord> records = MakeRecords(count);
-    TransactionNode* node = account.list.AppendBlankRun(count);
-    for (const TransactionRecord& record : records) {
-      *node->record = record;
-      node = node->next;
-    }
-    account.header = MakeHeader();
+    FillAccount(account, count);
     account.currentAccountPath = BenchPath("register-" + std::to_string(count) + ".chk");
     account.accountOpen = true;
     saved = SaveAccount(account, file, alerts);
@@ -86,26 +52,12 @@ class OpenRegister {
     reg.setFields(account.list.topNode);
   }
 
-  int Key(std::int32_t keyCode) {
-    eventMsg event;
-    event.type = KEYBD;
-    event.keyCode = keyCode;
-    event.m_FieldNumber = grid.FocusedIndex();
-    return reg.RunWindowMR(event);
-  }
-
   // What typing into the focused field does.
   void Type(const std::string& text) {
     grid.SetText(grid.FocusedIndex(), text);
     account.g_NeedsSaving = true;
   }
 
-  NullGridView grid;
-  SilentAlerts alerts;
-  DateConverter dates{platform::SystemClock(), alerts};
-  AccountState account;
-  DataFile file{platform::SystemFileSystem(), alerts};
-  MultiRecords reg{grid, alerts, dates, account, file, RegisterHooks{}};
   bool saved = false;
 };
 

@@ -6,7 +6,6 @@
 // the history: 1,000 edits, each one step.
 #include <benchmark/benchmark.h>
 
-#include <array>
 #include <chrono>
 #include <filesystem>
 #include <cstddef>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "bench_data.h"
+#include "bench_register.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
 #include "register/event_msg.h"
@@ -30,47 +30,13 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A GridView without a screen: it keeps each control's text and ignores the rest.
-class TextOnlyGrid final : public GridView {
- public:
-  std::string GetText(int index, int maxChars) override {
-    return Text(index).substr(0, static_cast<std::size_t>(maxChars));
-  }
-  void SetText(int index, const std::string& text) override { Text(index) = text; }
-  bool SetFocus(int index) override {
-    m_focused = index;
-    return true;
-  }
-  int FocusedIndex() override { return m_focused; }
-  void SetSelection(int, int, int) override {}
-  void GetSelection(int, int& start, int& end) override { start = end = 0; }
-  bool IsControl(int index) override { return index >= 0 && index < 135; }
-  void SetScrollRange(int, int, bool) override {}
-  void SetScrollPosition(int, bool) override {}
-  void Beep() override {}
-
- private:
-  std::string& Text(int index) {
-    static std::string nowhere;
-    return IsControl(index) ? m_texts[static_cast<std::size_t>(index)] : nowhere;
-  }
-  std::array<std::string, 135> m_texts;
-  int m_focused = -1;
-};
-
 // An account of generated records, opened with its history as the program opens it.
-class UndoableRegister {
+class UndoableRegister : public BenchRegister {
  public:
   // onRamDisk: the file lives in memory (/dev/shm) where there is one, for runs that count
   // bytes, not time.
   explicit UndoableRegister(std::size_t count, bool onRamDisk = false) {
-    const std::vector<TransactionRecord> records = MakeRecords(count);
-    TransactionNode* node = account.list.AppendBlankRun(count);
-    for (const TransactionRecord& record : records) {
-      *node->record = record;
-      node = node->next;
-    }
-    account.header = MakeHeader();
+    FillAccount(account, count);
     account.currentAccountPath = BenchPath("undo-" + std::to_string(count) + ".chk");
     if (onRamDisk && std::filesystem::is_directory("/dev/shm")) {
       account.currentAccountPath = "/dev/shm/" +
@@ -94,19 +60,9 @@ class UndoableRegister {
     reg.SetFocusToRecordAndField(5, 3, -1, -1);
     grid.SetText(grid.FocusedIndex(), "Edited " + std::to_string(round));
     account.g_NeedsSaving = true;
-    eventMsg event;
-    event.type = KEYBD;
-    event.keyCode = KeyLineDown;
-    event.m_FieldNumber = grid.FocusedIndex();
-    reg.RunWindowMR(event);
+    Key(KeyLineDown);
   }
 
-  TextOnlyGrid grid;
-  SilentAlerts alerts;
-  DateConverter dates{platform::SystemClock(), alerts};
-  AccountState account;
-  DataFile file{platform::SystemFileSystem(), alerts};
-  MultiRecords reg{grid, alerts, dates, account, file, RegisterHooks{}};
   UndoCommands undo{account, reg, grid, file, alerts, dates};
   bool saved = false;
   std::string ramPath;

@@ -106,14 +106,7 @@ bool UndoCommands::Undo() {
   if (PutBackUnsaved()) return true;
   UndoHistory& history = m_account.history;
   if (!history.CanUndo()) return false;
-  history.DropUnsavedBlankTail(m_account);
-  const ACCOUNTDATA header = m_account.header;
-  const std::optional<std::uint64_t> position = history.Undo(m_account);
-  SaveStep();
-  if (std::memcmp(&header, &m_account.header, sizeof header) != 0 && m_headerChanged) {
-    m_headerChanged();
-  }
-  Show(position);
+  TakeStep(true);
   return true;
 }
 
@@ -123,15 +116,21 @@ bool UndoCommands::Redo() {
   if (!history.CanRedo()) return false;
   PutBackUnsaved();
   if (!history.CanRedo()) return true;
+  TakeStep(false);
+  return true;
+}
+
+void UndoCommands::TakeStep(bool undo) {
+  UndoHistory& history = m_account.history;
   history.DropUnsavedBlankTail(m_account);
   const ACCOUNTDATA header = m_account.header;
-  const std::optional<std::uint64_t> position = history.Redo(m_account);
+  const std::optional<std::uint64_t> position =
+      undo ? history.Undo(m_account) : history.Redo(m_account);
   SaveStep();
   if (std::memcmp(&header, &m_account.header, sizeof header) != 0 && m_headerChanged) {
     m_headerChanged();
   }
   Show(position);
-  return true;
 }
 
 void UndoCommands::Show(std::optional<std::uint64_t> position) {

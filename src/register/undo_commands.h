@@ -38,6 +38,8 @@ class UndoCommands {
 
  private:
   bool PutBackUnsaved();
+  // Applies the history's next Undo (or Redo) step to the list, saves it and shows it.
+  void TakeStep(bool undo);
   void SaveStep();
   void Show(std::optional<std::uint64_t> position);
   void ShowPosition(std::uint64_t position);

@@ -2,7 +2,6 @@
 // closed by opening a menu; the search itself moves the real register's focus and selection.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -41,17 +40,14 @@ class FindDialogTest : public ::testing::Test {
 
   void TearDown() override {
     TheApp().findDialog.Close();
-    TheApp().grid->CloseRegister();
-    std::filesystem::remove(path);
-    PumpMessages();
+    CloseAccount(path);
   }
 
   static HWND Dialog() { return TheApp().findDialog.window(); }
   static HWND Item(int id) { return ::GetDlgItem(Dialog(), id); }
 
   static HWND OpenFind() {
-    ::SendMessageA(MainWindow(), WM_COMMAND, MAKEWPARAM(1040, 0), 0);
-    PumpMessages();
+    Command(1040);
     return Dialog();
   }
 
@@ -95,13 +91,6 @@ class FindDialogTest : public ::testing::Test {
                    reinterpret_cast<LPARAM>(&end));
     return {control, start, end};
   }
-
-  static std::string RowText(int row, int field) {
-    char text[128] = {};
-    ::GetWindowTextA(TheApp().gridEdits[static_cast<std::size_t>(row * 7 + field)], text,
-                     sizeof text);
-    return text;
-  }
 };
 
 TEST_F(FindDialogTest, FindNextIsEnabledAndDefaultOnlyWithTextToFind) {
@@ -136,7 +125,7 @@ TEST_F(FindDialogTest, EachPressSelectsTheNextMatchInTheRegisterAndWraps) {
   // The register has the keyboard focus now; the dialog stays above it, ready for the next press.
   EXPECT_TRUE(IsAbove(Dialog(), MainWindow()));
   EXPECT_EQ(TheApp().account.list.topIndex, 5);
-  EXPECT_EQ(RowText(0, 3), "Monthly rent");
+  EXPECT_EQ(Text(0, 3), "Monthly rent");
   Selection seen = FocusedSelection();
   EXPECT_EQ(seen.control, 3);
   EXPECT_EQ(seen.start, 8u);

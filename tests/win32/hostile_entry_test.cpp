@@ -230,8 +230,6 @@ class HostileEntryWin32Register : public ::testing::Test {
     std::filesystem::remove(path);
     PumpMessages();
   }
-
-  static HWND Field(int row, int field) { return TheApp().gridEdits[row * 7 + field]; }
 };
 
 TEST_F(HostileEntryWin32Register, WhatAPasteLeavesInAFieldIsJudgedByTheRegistersRules) {
@@ -287,10 +285,7 @@ TEST_F(HostileEntryWin32Register, WhatAPasteLeavesInAFieldIsJudgedByTheRegisters
     } else {
       EXPECT_TRUE(hook.seen.empty()) << hook.seen[0].text;
       TransactionList saved;
-      ACCOUNTDATA header{};
-      tallyfold::testing::FakeAlerts quiet;
-      DataFile reader(platform::SystemFileSystem(), quiet);
-      ASSERT_TRUE(LoadAccount(path, header, saved, reader, quiet));
+      ASSERT_TRUE(ReadAccountFile(path, saved));
       const TransactionRecord& first = *saved.head->record;
       switch (c.field) {
         case 0: EXPECT_EQ(FieldText(first.mark), "R"); break;

@@ -109,16 +109,11 @@ class ImportWindowTest : public ::testing::Test {
 
   void TearDown() override {
     TheApp().openFile = &TheApp().systemOpenFile;
-    TheApp().grid->CloseRegister();
-    std::filesystem::remove(path);
     std::filesystem::remove(chosen.path);
-    PumpMessages();
+    CloseAccount(path);
   }
 
-  static void Import() {
-    ::SendMessageA(MainWindow(), WM_COMMAND, MAKEWPARAM(1080, 0), 0);
-    PumpMessages();
-  }
+  static void Import() { Command(1080); }
 
   std::string path;
   std::vector<unsigned char> before;
@@ -173,9 +168,7 @@ TEST_F(ImportWindowTest, ThePreviewThenOneSaveAndTheFocusOnTheFirstImported) {
   // The register shows the first imported transaction with the focus in its date.
   const int row = TheApp().grid->m_Focus();
   EXPECT_EQ(TheApp().grid->m_EditFocus(), 1);
-  char text[64] = {};
-  ::GetWindowTextA(TheApp().gridEdits[static_cast<std::size_t>(row * 7 + 3)], text, sizeof text);
-  EXPECT_STREQ(text, "COFFEE");
+  EXPECT_EQ(Text(row, 3), "COFFEE");
 
   // The same file again: nothing new; Import with nothing checked changes nothing.
   previews.clear();

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "register/win32/register_window.h"
+#include "support/fake_alerts.h"
 #include "support/test_files.h"
 #include "shell/win32/app.h"
 #include "shell/win32/main_window.h"
@@ -94,6 +95,67 @@ std::string OpenAccount(const std::string& name, const std::vector<TransactionRe
   app.account.history.Arm(app.account, records.size());
   PumpMessages();
   return path;
+}
+
+bool ReadAccountFile(const std::string& path, TransactionList& list) {
+  ACCOUNTDATA header{};
+  tallyfold::testing::FakeAlerts quiet;
+  DataFile reader(platform::SystemFileSystem(), quiet);
+  return LoadAccount(path, header, list, reader, quiet);
+}
+
+void CloseAccount(const std::string& path) {
+  TheApp().grid->CloseRegister();
+  if (!path.empty()) std::filesystem::remove(path);
+  PumpMessages();
+}
+
+HWND Field(int row, int field) { return TheApp().gridEdits[row * 7 + field]; }
+
+std::string Text(int row, int field) {
+  char text[128] = {};
+  ::GetWindowTextA(Field(row, field), text, sizeof text);
+  return text;
+}
+
+void Type(const std::string& text) {
+  for (char c : text) ::SendMessageA(::GetFocus(), WM_CHAR, static_cast<unsigned char>(c), 1);
+  PumpMessages();
+}
+
+void Press(WPARAM key, int modifier) {
+  BYTE state[256] = {};
+  ::GetKeyboardState(state);
+  const BYTE kept = modifier != 0 ? state[modifier] : 0;
+  if (modifier != 0) {
+    state[modifier] |= 0x80;
+    ::SetKeyboardState(state);
+  }
+  const HWND focused = ::GetFocus();
+  ::SendMessageA(focused, WM_KEYDOWN, key, 1);
+  if (key == VK_TAB || key == VK_RETURN || key == VK_BACK) ::SendMessageA(focused, WM_CHAR, key, 1);
+  ::SendMessageA(focused, WM_KEYUP, key, 1);
+  if (modifier != 0) {
+    state[modifier] = kept;
+    ::SetKeyboardState(state);
+  }
+  PumpMessages();
+}
+
+void Click(int row, int field) {
+  ::SendMessageA(Field(row, field), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  ::SendMessageA(Field(row, field), WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  PumpMessages();
+}
+
+void Command(int id) {
+  ::SendMessageA(MainWindow(), WM_COMMAND, static_cast<WPARAM>(id), 0);
+  PumpMessages();
+}
+
+void ReleaseKeys() {
+  BYTE none[256] = {};
+  ::SetKeyboardState(none);
 }
 
 }  // namespace tallyfold::win32test

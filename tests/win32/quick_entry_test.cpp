@@ -3,14 +3,12 @@
 // from WM_CHAR.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "message_box_hook.h"
 #include "program_fixture.h"
 #include "shell/win32/app.h"
-#include "support/fake_alerts.h"
 #include "support/test_files.h"
 #include "values/fixed_text.h"
 
@@ -24,19 +22,7 @@ class QuickEntryWindowTest : public ::testing::Test {
  protected:
   std::string path;
 
-  void TearDown() override {
-    TheApp().grid->CloseRegister();
-    if (!path.empty()) std::filesystem::remove(path);
-    PumpMessages();
-  }
-
-  static HWND Field(int row, int field) { return TheApp().gridEdits[row * 7 + field]; }
-
-  static std::string Text(int row, int field) {
-    char text[128] = {};
-    ::GetWindowTextA(Field(row, field), text, sizeof text);
-    return text;
-  }
+  void TearDown() override { CloseAccount(path); }
 
   static std::pair<DWORD, DWORD> Selection(HWND control) {
     DWORD start = 0;
@@ -44,21 +30,6 @@ class QuickEntryWindowTest : public ::testing::Test {
     ::SendMessageA(control, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
                    reinterpret_cast<LPARAM>(&end));
     return {start, end};
-  }
-
-  static void Type(const std::string& text) {
-    for (char c : text) ::SendMessageA(::GetFocus(), WM_CHAR, static_cast<unsigned char>(c), 1);
-    PumpMessages();
-  }
-
-  static void Press(WPARAM key) {
-    const HWND focused = ::GetFocus();
-    ::SendMessageA(focused, WM_KEYDOWN, key, 1);
-    if (key == VK_TAB || key == VK_RETURN || key == VK_BACK) {
-      ::SendMessageA(focused, WM_CHAR, key, 1);
-    }
-    ::SendMessageA(focused, WM_KEYUP, key, 1);
-    PumpMessages();
   }
 
   static std::string DateText(const std::string& key) { return TheApp().dates.FormatDateKey(key); }
@@ -117,10 +88,7 @@ TEST_F(QuickEntryWindowTest, TheCompletionIsSelectedInTheEditControlAndTabTakesI
   EXPECT_EQ(::GetFocus(), Field(3, 1));
 
   TransactionList saved;
-  ACCOUNTDATA header{};
-  tallyfold::testing::FakeAlerts quiet;
-  DataFile reader(platform::SystemFileSystem(), quiet);
-  ASSERT_TRUE(LoadAccount(path, header, saved, reader, quiet));
+  ASSERT_TRUE(ReadAccountFile(path, saved));
   const TransactionRecord& record = *saved.tail->record;
   EXPECT_EQ(FieldText(record.description), "Power Co");
   EXPECT_EQ(FieldText(record.numText), "103");

@@ -4,21 +4,18 @@
 // must still get through.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "message_box_hook.h"
 #include "program_fixture.h"
 #include "shell/win32/app.h"
-#include "support/fake_alerts.h"
 #include "support/test_files.h"
 
 namespace tallyfold::win32test {
 namespace {
 
 using tallyfold::testing::MakeRecord;
-using win32::TheApp;
 
 std::vector<TransactionRecord> Checks(double openingBalance) {
   std::vector<TransactionRecord> records = {
@@ -34,48 +31,7 @@ class RegisterKeysTest : public ::testing::Test {
  protected:
   std::string path;
 
-  void TearDown() override {
-    TheApp().grid->CloseRegister();
-    if (!path.empty()) std::filesystem::remove(path);
-    PumpMessages();
-  }
-
-  static HWND Field(int row, int field) { return TheApp().gridEdits[row * 7 + field]; }
-
-  static std::string Text(int row, int field) {
-    char text[128] = {};
-    ::GetWindowTextA(Field(row, field), text, sizeof text);
-    return text;
-  }
-
-  static void Type(const std::string& text) {
-    for (char c : text) ::SendMessageA(::GetFocus(), WM_CHAR, static_cast<unsigned char>(c), 1);
-  }
-
-  // A key as the keyboard sends it to the focused control, with a modifier held down.
-  static void Press(WPARAM key, int modifier = 0) {
-    BYTE state[256] = {};
-    ::GetKeyboardState(state);
-    const BYTE kept = modifier != 0 ? state[modifier] : 0;
-    if (modifier != 0) {
-      state[modifier] |= 0x80;
-      ::SetKeyboardState(state);
-    }
-    const HWND focused = ::GetFocus();
-    ::SendMessageA(focused, WM_KEYDOWN, key, 1);
-    if (key == VK_TAB) ::SendMessageA(focused, WM_CHAR, key, 1);
-    ::SendMessageA(focused, WM_KEYUP, key, 1);
-    if (modifier != 0) {
-      state[modifier] = kept;
-      ::SetKeyboardState(state);
-    }
-    PumpMessages();
-  }
-
-  static void Command(int id) {
-    ::SendMessageA(MainWindow(), WM_COMMAND, id, 0);
-    PumpMessages();
-  }
+  void TearDown() override { CloseAccount(path); }
 };
 
 TEST_F(RegisterKeysTest, ShiftTabCtrlHomeAndCtrlEndMoveThroughTheRegister) {
@@ -179,10 +135,7 @@ TEST_F(RegisterKeysTest, CutAndPasteMoveAnAmountBetweenTheFields) {
   EXPECT_EQ(::GetFocus(), Field(17, 5));
 
   TransactionList saved;
-  ACCOUNTDATA header{};
-  tallyfold::testing::FakeAlerts quiet;
-  DataFile reader(platform::SystemFileSystem(), quiet);
-  ASSERT_TRUE(LoadAccount(path, header, saved, reader, quiet));
+  ASSERT_TRUE(ReadAccountFile(path, saved));
   const TransactionRecord& check = *saved.tail->prev->record;
   EXPECT_EQ(check.payment, 0.0);
   EXPECT_EQ(check.deposit, 38.0);

@@ -3,7 +3,6 @@
 // than the 16 bits a scroll message carries.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,14 +18,6 @@ namespace {
 
 using tallyfold::testing::MakeRecord;
 using win32::TheApp;
-
-std::string Text(int row, int field) {
-  char text[128] = {};
-  ::GetWindowTextA(TheApp().gridEdits[row * 7 + field], text, sizeof text);
-  return text;
-}
-
-HWND Field(int row, int field) { return TheApp().gridEdits[row * 7 + field]; }
 
 SCROLLINFO ScrollState() {
   SCROLLINFO info{};
@@ -152,24 +143,13 @@ void ReleaseThumbAt(int position) {
   PumpMessages();
 }
 
-void PressKey(WPARAM key) {
-  const HWND focused = ::GetFocus();
-  ::SendMessageA(focused, WM_KEYDOWN, key, 1);
-  ::SendMessageA(focused, WM_KEYUP, key, 1);
-  PumpMessages();
-}
-
 class LargeAccountTest : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
     path = OpenAccount("Large", Numbered(GetParam()));
     ASSERT_FALSE(path.empty());
   }
-  void TearDown() override {
-    TheApp().grid->CloseRegister();
-    std::filesystem::remove(path);
-    PumpMessages();
-  }
+  void TearDown() override { CloseAccount(path); }
   std::string path;
 };
 
@@ -190,13 +170,13 @@ TEST_P(LargeAccountTest, TheThumbReachesEveryRecordPast16Bits) {
   EXPECT_EQ(::GetFocus(), Field(0, 1));
   EXPECT_EQ(ScrollState().nPos, 35000);
 
-  PressKey(VK_NEXT);
+  Press(VK_NEXT);
   EXPECT_EQ(Text(0, 3), Record(35018));
   EXPECT_EQ(ScrollState().nPos, 35018);
-  PressKey(VK_NEXT);
+  Press(VK_NEXT);
   EXPECT_EQ(Text(0, 3), Record(35036));
-  PressKey(VK_PRIOR);
-  PressKey(VK_PRIOR);
+  Press(VK_PRIOR);
+  Press(VK_PRIOR);
   EXPECT_EQ(Text(0, 3), Record(35000));
   EXPECT_EQ(ScrollState().nPos, 35000);
   EXPECT_EQ(::GetFocus(), Field(0, 1));
@@ -208,9 +188,9 @@ TEST_P(LargeAccountTest, TheThumbReachesEveryRecordPast16Bits) {
   EXPECT_NEAR(dragged, count - count / 10, count / 100);
   EXPECT_EQ(TheApp().account.list.topIndex, dragged);
   EXPECT_EQ(Text(0, 3), Record(dragged));
-  PressKey(VK_NEXT);
+  Press(VK_NEXT);
   EXPECT_EQ(Text(0, 3), Record(dragged + 18));
-  PressKey(VK_PRIOR);
+  Press(VK_PRIOR);
   EXPECT_EQ(Text(0, 3), Record(dragged));
   EXPECT_TRUE(hook.seen.empty());
 }
@@ -223,11 +203,7 @@ class ScrollBarTest : public ::testing::Test {
     path = OpenAccount("Scrolled", Numbered(count));
     ASSERT_FALSE(path.empty());
   }
-  void TearDown() override {
-    TheApp().grid->CloseRegister();
-    std::filesystem::remove(path);
-    PumpMessages();
-  }
+  void TearDown() override { CloseAccount(path); }
   std::string path;
 };
 

@@ -2,7 +2,6 @@
 // edit procedure and end up as records in the account file.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <utility>
@@ -11,7 +10,6 @@
 #include "message_box_hook.h"
 #include "program_fixture.h"
 #include "shell/win32/app.h"
-#include "support/fake_alerts.h"
 #include "support/test_files.h"
 #include "values/fixed_text.h"
 
@@ -33,38 +31,7 @@ class RegisterTest : public ::testing::Test {
     ASSERT_FALSE(path.empty());
   }
 
-  void TearDown() override {
-    TheApp().grid->CloseRegister();
-    std::filesystem::remove(path);
-    PumpMessages();
-  }
-
-  static HWND Field(int row, int field) { return TheApp().gridEdits[row * 7 + field]; }
-
-  static std::string Text(int row, int field) {
-    char text[128] = {};
-    ::GetWindowTextA(Field(row, field), text, sizeof text);
-    return text;
-  }
-
-  // Keys as the keyboard sends them to the focused control.
-  static void Type(const std::string& text) {
-    for (char c : text) {
-      ::SendMessageA(::GetFocus(), WM_CHAR, static_cast<unsigned char>(c), 1);
-    }
-  }
-  static void Press(WPARAM key) {
-    const HWND focused = ::GetFocus();
-    ::SendMessageA(focused, WM_KEYDOWN, key, 1);
-    if (key == VK_TAB || key == VK_RETURN) ::SendMessageA(focused, WM_CHAR, key, 1);
-    ::SendMessageA(focused, WM_KEYUP, key, 1);
-    PumpMessages();
-  }
-  static void Click(int row, int field) {
-    ::SendMessageA(Field(row, field), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
-    ::SendMessageA(Field(row, field), WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
-    PumpMessages();
-  }
+  void TearDown() override { CloseAccount(path); }
 };
 
 TEST_F(RegisterTest, ATransactionTypedIntoTheGridIsSavedInDateOrder) {
@@ -87,10 +54,7 @@ TEST_F(RegisterTest, ATransactionTypedIntoTheGridIsSavedInDateOrder) {
 
   EXPECT_TRUE(hook.seen.empty()) << (hook.seen.empty() ? "" : hook.seen[0].text);
   TransactionList saved;
-  ACCOUNTDATA header{};
-  tallyfold::testing::FakeAlerts quiet;
-  DataFile reader(platform::SystemFileSystem(), quiet);
-  ASSERT_TRUE(LoadAccount(path, header, saved, reader, quiet));
+  ASSERT_TRUE(ReadAccountFile(path, saved));
   std::vector<std::string> order;
   for (auto* node = saved.head; node != nullptr; node = node->next) {
     order.emplace_back(FieldText(node->record->description));
@@ -139,15 +103,13 @@ UINT MenuState(int id) {
 }
 
 TEST_F(RegisterTest, ViewAndDateFormatShowTheRegisterAgain) {
-  ::SendMessageA(MainWindow(), WM_COMMAND, 1011, 0);  // View > All
-  PumpMessages();
+  Command(1011);  // View > All
   EXPECT_EQ(MenuState(1011), static_cast<UINT>(MF_CHECKED));
   EXPECT_EQ(MenuState(1012), 0u);
   EXPECT_EQ(Text(0, 3), "OPENING BALANCE");
   EXPECT_EQ(Text(0, 0), "R");
 
-  ::SendMessageA(MainWindow(), WM_COMMAND, 1027, 0);  // DD/MM/YY
-  PumpMessages();
+  Command(1027);  // DD/MM/YY
   EXPECT_EQ(MenuState(1027), static_cast<UINT>(MF_CHECKED));
   EXPECT_EQ(MenuState(1026), 0u);
   EXPECT_EQ(Text(1, 1), "03/01/14");
@@ -284,10 +246,7 @@ TEST_F(RegisterTest, TheNumFieldTakesFourTypedDigits) {
   Press(VK_RETURN);
   EXPECT_TRUE(hook.seen.empty());
   TransactionList saved;
-  ACCOUNTDATA header{};
-  tallyfold::testing::FakeAlerts quiet;
-  DataFile reader(platform::SystemFileSystem(), quiet);
-  ASSERT_TRUE(LoadAccount(path, header, saved, reader, quiet));
+  ASSERT_TRUE(ReadAccountFile(path, saved));
   EXPECT_EQ(FieldText(saved.tail->record->numText), "1014");
   EXPECT_EQ(saved.tail->record->numValue, 1014);
 }

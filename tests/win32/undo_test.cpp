@@ -3,7 +3,6 @@
 // control's own), and Ctrl+Y, Ctrl+Shift+Z and the menu items redo.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "message_box_hook.h"
@@ -30,33 +29,10 @@ class UndoWindowTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    BYTE none[256] = {};
-    ::SetKeyboardState(none);
-    TheApp().grid->CloseRegister();
-    std::filesystem::remove(path);
-    PumpMessages();
+    ReleaseKeys();
+    CloseAccount(path);
   }
 
-  static HWND Field(int row, int field) { return TheApp().gridEdits[row * 7 + field]; }
-  static std::string Text(int row, int field) {
-    char text[128] = {};
-    ::GetWindowTextA(Field(row, field), text, sizeof text);
-    return text;
-  }
-  static void Type(const std::string& text) {
-    for (char c : text) ::SendMessageA(::GetFocus(), WM_CHAR, static_cast<unsigned char>(c), 1);
-  }
-  static void Press(WPARAM key) {
-    const HWND focused = ::GetFocus();
-    ::SendMessageA(focused, WM_KEYDOWN, key, 1);
-    ::SendMessageA(focused, WM_KEYUP, key, 1);
-    PumpMessages();
-  }
-  static void Click(int row, int field) {
-    ::SendMessageA(Field(row, field), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
-    ::SendMessageA(Field(row, field), WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
-    PumpMessages();
-  }
   // A shortcut pressed in the focused control, through the program's accelerator table as
   // the message loop translates it.
   static bool Shortcut(WORD key, bool shift) {
@@ -66,8 +42,7 @@ class UndoWindowTest : public ::testing::Test {
     ::SetKeyboardState(state);
     MSG message{::GetFocus(), WM_KEYDOWN, key, 1, 0, {}};
     const bool translated = ::TranslateAcceleratorA(MainWindow(), TheApp().accelerators, &message);
-    BYTE none[256] = {};
-    ::SetKeyboardState(none);
+    ReleaseKeys();
     PumpMessages();
     return translated;
   }
