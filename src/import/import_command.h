@@ -12,7 +12,7 @@
 #include "store/account_file.h"
 #include "store/data_file.h"
 #include "ui/alerts.h"
-#include "ui/import_dialogs.h"
+#include "import/import_dialog_port.h"
 #include "ui/open_file_dialog.h"
 #include "values/dates.h"
 

@@ -5,7 +5,7 @@
 #include <windows.h>
 
 #include "ui/alerts.h"
-#include "ui/import_dialogs.h"
+#include "import/import_dialog_port.h"
 
 namespace tallyfold::win32 {
 
