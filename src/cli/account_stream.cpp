@@ -8,10 +8,6 @@
 
 namespace tallyfold::cli {
 
-std::string FormatNonFiniteAmount(std::uint64_t recordNumber, const std::string& path) {
-  return FormatAmountNotANumber(path, recordNumber);
-}
-
 StreamLimits& CurrentStreamLimits() {
   static StreamLimits limits;
   return limits;
@@ -54,7 +50,7 @@ bool AccountStream::NonFinite(std::uint64_t recordNumber) {
   m_file.CloseFile();
   WriteLog("LoadAccount: transaction %llu has an amount that is not a number\n%s",
            static_cast<unsigned long long>(recordNumber), m_path.c_str());
-  m_alerts.Inform(FormatNonFiniteAmount(recordNumber, m_path), FileReadErrorCaption);
+  m_alerts.Inform(FormatAmountNotANumber(m_path, recordNumber), FileReadErrorCaption);
   return false;
 }
 

@@ -15,11 +15,6 @@
 
 namespace tallyfold::cli {
 
-// The loader's refusal of a payment or deposit that is not a finite number: "The account file
-// PATH cannot be opened: transaction N has an amount that is not a number." (N counted from 1,
-// the first record after the header)
-std::string FormatNonFiniteAmount(std::uint64_t recordNumber, const std::string& path);
-
 // An account of up to wholeRecords records is read whole, once, and every later pass goes over
 // the records in memory; a larger one is read again for each pass, blockRecords (512 KiB) at a
 // time. Reading a file again out of the system's cache costs less than the fresh memory that

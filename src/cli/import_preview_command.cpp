@@ -18,10 +18,7 @@ namespace tallyfold::cli {
 namespace {
 
 std::string Amount(double value) {
-  if (value == 0.0) return {};
-  char text[64];
-  std::snprintf(text, sizeof text, "%.2f", value);
-  return text;
+  return value == 0.0 ? std::string() : money::FormatAmount(value);
 }
 
 std::string TsvLine(const bank::PlanRow& row) {

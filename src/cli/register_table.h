@@ -19,14 +19,4 @@ inline constexpr std::string_view ColumnGap = "  ";
 
 inline bool IsAmountColumn(std::size_t field) { return field >= PaymentField; }
 
-// A damaged file may hold tabs or line breaks in a text field; they print as blanks so that
-// every row stays one line and, in tab-separated form, seven fields.
-inline std::string PrintableField(std::string_view text) {
-  std::string printable(text);
-  std::replace_if(
-      printable.begin(), printable.end(),
-      [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == '\x7f'; }, ' ');
-  return printable;
-}
-
 }  // namespace tallyfold::cli

@@ -38,10 +38,8 @@ bool EndsWithCurrency(std::string_view& text) {
   if (text.size() >= 3 && std::isupper(static_cast<unsigned char>(text[text.size() - 1])) &&
       std::isupper(static_cast<unsigned char>(text[text.size() - 2])) &&
       std::isupper(static_cast<unsigned char>(text[text.size() - 3]))) {
-    const std::string_view code = text.substr(text.size() - 3);
     // "CR" and "DR" are handled by the caller; a code such as "USD" is dropped.
     text.remove_suffix(3);
-    (void)code;
     return true;
   }
   return false;

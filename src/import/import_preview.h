@@ -41,7 +41,6 @@ class ImportPreview {
   std::size_t CheckedCount() const;
 
   bool OffersReconciledMarks() const { return m_offerMarks; }
-  bool KeepsReconciledMarks() const { return m_keepMarks; }
   // Rebuilds the records with or without the file's marks; the check boxes stay as they are.
   void SetKeepReconciledMarks(bool keep);
 

@@ -189,11 +189,8 @@ ReportFigures ComputeReport(const TransactionList& list, const ExportRange& rang
 }
 
 std::string AmountText(double value) {
-  if (value == 0.0) value = 0.0;  // never "-0.00"
-  char text[400];
-  std::snprintf(text, sizeof text, "%.2f", value);
-  std::string result(text);
-  if (result == "-0.00") result = "0.00";
+  std::string result = money::FormatAmount(value);
+  if (result == "-0.00") result = "0.00";  // never a negative zero
   return result;
 }
 
@@ -216,12 +213,7 @@ std::string MonthsTsv(const ReportFigures& figures) {
 std::string DescriptionsTsv(const ReportFigures& figures) {
   std::string text;
   for (const DescriptionFigures& row : figures.descriptions) {
-    // A tab or line break from a damaged file becomes a blank: one line of four fields.
-    std::string description(row.description);
-    for (char& c : description) {
-      if (static_cast<unsigned char>(c) < 0x20 || c == '\x7f') c = ' ';
-    }
-    text += description + '\t' + std::to_string(row.count) + '\t' +
+    text += PrintableField(row.description) + '\t' + std::to_string(row.count) + '\t' +
             AmountText(row.payments) + '\t' + AmountText(row.deposits) + '\n';
   }
   return text;

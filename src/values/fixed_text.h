@@ -2,6 +2,7 @@
 // Reading stops at the array's end even when a damaged file left no terminator.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <string>
@@ -22,6 +23,16 @@ void SetFieldText(char (&field)[N], std::string_view text) {
   const std::size_t length = text.size() < N - 1 ? text.size() : N - 1;
   std::memset(field, 0, N);
   std::memcpy(field, text.data(), length);
+}
+
+// A damaged file may hold tabs or line breaks in a text field; they print as blanks so that
+// every row of a listing stays one line and keeps its tab-separated fields.
+inline std::string PrintableField(std::string_view text) {
+  std::string printable(text);
+  std::replace_if(
+      printable.begin(), printable.end(),
+      [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == '\x7f'; }, ' ');
+  return printable;
 }
 
 }  // namespace tallyfold

@@ -448,7 +448,9 @@ TEST(MainWindow, CommandsWithNoAccountOpen) {
     ASSERT_EQ(boxes.seen.size(), c.boxes.size());
     for (std::size_t i = 0; i < c.boxes.size(); ++i) {
       EXPECT_EQ(boxes.seen[i].caption, c.boxes[i].caption);
-      if (!c.boxes[i].text.empty()) EXPECT_EQ(boxes.seen[i].text, c.boxes[i].text);
+      if (!c.boxes[i].text.empty()) {
+        EXPECT_EQ(boxes.seen[i].text, c.boxes[i].text);
+      }
     }
     EXPECT_EQ(app.findDialog.window(), nullptr);
     EXPECT_FALSE(app.account.accountOpen);
