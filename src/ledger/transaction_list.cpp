@@ -196,15 +196,7 @@ void TransactionList::ReorderEditedRecord(int row) {
 TransactionNode* TransactionList::InsertBlankBefore(int row) {
   TransactionNode* r = RowNode(row);
   if (r == nullptr) return nullptr;
-  TransactionNode* x = NewNode();
-  x->prev = r->prev;
-  x->next = r;
-  if (r->prev != nullptr) {
-    r->prev->next = x;
-  } else {
-    head = x;
-  }
-  r->prev = x;
+  TransactionNode* x = InsertBlankBeforeNode(r);
   if (row == 0) topNode = x;
   return x;
 }
@@ -230,13 +222,7 @@ void TransactionList::ForgetNode(TransactionNode* node) {
   if (topNode == node) topNode = node->next != nullptr ? node->next : node->prev;
 }
 
-void TransactionList::DeleteRowRecord(int row) {
-  TransactionNode* r = RowNode(row);
-  if (r == nullptr) return;
-  ForgetNode(r);
-  Unlink(r);
-  FreeNode(r);
-}
+void TransactionList::DeleteRowRecord(int row) { RemoveNode(RowNode(row)); }
 
 TransactionNode* TransactionList::InsertBlankBeforeNode(TransactionNode* next) {
   if (next == nullptr) return AppendBlank();
@@ -259,13 +245,7 @@ void TransactionList::RemoveNode(TransactionNode* node) {
   FreeNode(node);
 }
 
-void TransactionList::RemoveTail() {
-  TransactionNode* node = tail;
-  if (node == nullptr) return;
-  ForgetNode(node);
-  Unlink(node);
-  FreeNode(node);
-}
+void TransactionList::RemoveTail() { RemoveNode(tail); }
 
 void TransactionList::GetDateRange(std::string& first, std::string& last,
                                    const DateConverter& dates) {

@@ -82,7 +82,7 @@ bool UndoCommands::PutBackUnsaved() {
   if (!typing && !changed) return false;
   std::optional<std::uint64_t> position;
   if (changed) {
-    position = m_account.history.RevertPending(m_account, m_dataFile.files());
+    position = m_account.history.RevertPending(m_account, *pending);
     m_grid.RebuildDescriptionIndex();
   }
   m_account.g_NeedsSaving = false;

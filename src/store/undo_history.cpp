@@ -442,15 +442,13 @@ std::optional<UndoStep> UndoHistory::PendingChanges(const AccountState& account,
 }
 
 std::optional<std::uint64_t> UndoHistory::RevertPending(AccountState& account,
-                                                        platform::FileSystem& files) {
-  std::optional<UndoStep> pending = PendingChanges(account, files);
-  if (!pending) return std::nullopt;
-  Rewrite(account.list, pending->inserted, pending->removed);
-  if (pending->header) account.header = pending->header->before;
-  if (pending->info) account.info = pending->info->before;
+                                                        const UndoStep& pending) {
+  Rewrite(account.list, pending.inserted, pending.removed);
+  if (pending.header) account.header = pending.header->before;
+  if (pending.info) account.info = pending.info->before;
   m_cursor = m_fileCursor;
   m_pendingReplay = false;
-  return TouchedPosition(pending->removed, pending->inserted);
+  return TouchedPosition(pending.removed, pending.inserted);
 }
 
 void UndoHistory::DropUnsavedBlankTail(AccountState& account) const {

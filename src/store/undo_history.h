@@ -98,9 +98,10 @@ class UndoHistory {
   // What is in memory but not in the file, ignoring a blank record added at the end (the
   // register's blank new row). Empty when the list is as saved.
   std::optional<UndoStep> PendingChanges(const AccountState& account, platform::FileSystem& files) const;
-  // Puts the list back as the file holds it (unsaved changes are dropped); the position of
-  // the first record it touched.
-  std::optional<std::uint64_t> RevertPending(AccountState& account, platform::FileSystem& files);
+  // Puts the list back as the file holds it (unsaved changes are dropped), given what
+  // PendingChanges found for the list as it is now; the position of the first record it
+  // touched.
+  std::optional<std::uint64_t> RevertPending(AccountState& account, const UndoStep& pending);
   // Removes a blank record at the end of the list that the file does not hold (the
   // register's blank new row), so the list is exactly the file before an undo or redo.
   void DropUnsavedBlankTail(AccountState& account) const;

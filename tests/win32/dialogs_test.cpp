@@ -14,6 +14,7 @@
 #include "features/password_commands.h"
 #include "message_box_hook.h"
 #include "program_fixture.h"
+#include "platform/win32/running_under_wine.h"
 #include "shell/account_dialogs.h"
 #include "shell/dialog_templates.h"
 #include "shell/win32/about_intro.h"
@@ -389,7 +390,7 @@ TEST(Dialogs, AHelpPageThatCannotBeOpenedIsNamed) {
   const std::string page = win32::HelpPagePath();
   ASSERT_EQ(page, ProgramFolder() + "\\help\\index.html");
   // Under Wine the page is named by its Linux path, which the browser there understands.
-  const std::string shown = win32::RunningUnderWine()
+  const std::string shown = platform::RunningUnderWine()
                                 ? LinuxPathOf(ProgramFolder()) + "/help/index.html"
                                 : page;
   const std::string told =
@@ -425,7 +426,7 @@ TEST(Dialogs, AHelpPageThatCannotBeOpenedIsNamed) {
     EXPECT_EQ(hook.seen[0].text, told);
     ::DestroyWindow(about);
   }
-  if (!win32::RunningUnderWine()) return;
+  if (!platform::RunningUnderWine()) return;
 
   // Under Wine the page goes to the Linux browser through winebrowser: with none of its
   // browsers installed the message names the page; with one, nothing is said.

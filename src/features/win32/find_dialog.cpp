@@ -1,22 +1,11 @@
 #include "features/win32/find_dialog.h"
 
+#include "platform/win32/running_under_wine.h"
 #include "shell/dialog_templates.h"
 #include "shell/win32/dialog_runner.h"
 #include "store/diagnostic_log.h"
 
 namespace tallyfold::win32 {
-namespace {
-
-// Wine's own entry in ntdll, which Windows does not have.
-bool RunningUnderWine() {
-  static const bool wine = [] {
-    const HMODULE ntdll = ::GetModuleHandleA("ntdll.dll");
-    return ntdll != nullptr && ::GetProcAddress(ntdll, "wine_get_version") != nullptr;
-  }();
-  return wine;
-}
-
-}  // namespace
 
 FindDialog::~FindDialog() {
   Close();
@@ -109,7 +98,7 @@ INT_PTR FindDialog::OnDialogDefault(UINT message, WPARAM, LPARAM) {
       // shows the main window over this one, although it stays above it in the z-order; a
       // change of place in the z-order, once the focus has settled, shows it again. Windows
       // draws it right anyway, and is spared the flicker.
-      if (RunningUnderWine()) {
+      if (platform::RunningUnderWine()) {
         ::SetWindowPos(m_hWnd, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         ::SetWindowPos(m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
       }

@@ -4,16 +4,13 @@
 
 #include "register/event_msg.h"
 #include "register/multi_records.h"
+#include "register/row_texts.h"
 #include "register/wheel_accumulator.h"
 #include "store/account_file.h"
 
 namespace tallyfold::win32 {
 namespace {
 
-constexpr int DateField = 1;
-constexpr int NumField = 2;
-constexpr int DescriptionField = 3;
-constexpr int BalanceField = 6;
 // The Num field is 39 pixels wide for four characters. The edit control's own margins for the
 // register's font differ between systems (Wine's leave room for three digits only); these fit
 // four digits of the 13-pixel font on every system and not a fifth.

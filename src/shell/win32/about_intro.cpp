@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/running_under_wine.h"
 #include "shell/dialog_templates.h"
 #include "shell/win32/app.h"
 #include "shell/win32/dialog_runner.h"
@@ -277,11 +278,6 @@ void LaunchCalculator(HWND owner) {
   ::CloseHandle(process.hThread);
 }
 
-bool RunningUnderWine() {
-  const HMODULE ntdll = ::GetModuleHandleA("ntdll.dll");
-  return ntdll != nullptr && ::GetProcAddress(ntdll, "wine_get_version") != nullptr;
-}
-
 std::string HelpPageNotOpenedText(const std::string& shownPath) {
   return "Tallyfold could not open its help page " + shownPath + ". Open it in a web browser.";
 }
@@ -289,7 +285,7 @@ std::string HelpPageNotOpenedText(const std::string& shownPath) {
 bool OpenHelpPage(HWND owner) { return OpenHelpPage(owner, HelpPagePath()); }
 
 bool OpenHelpPage(HWND owner, const std::string& path) {
-  const bool underWine = RunningUnderWine();
+  const bool underWine = platform::RunningUnderWine();
   bool opened = false;
   if (::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) {
     bool launched = false;

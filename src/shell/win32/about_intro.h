@@ -37,7 +37,4 @@ std::string HelpPageNotOpenedText(const std::string& shownPath);
 bool OpenHelpPage(HWND owner);
 bool OpenHelpPage(HWND owner, const std::string& path);
 
-// Whether the program runs under Wine rather than on Windows.
-bool RunningUnderWine();
-
 }  // namespace tallyfold::win32
