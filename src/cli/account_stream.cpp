@@ -39,6 +39,22 @@ bool AccountStream::Open(const std::string& path) {
   return true;
 }
 
+AccountStream::BlockReader::BlockReader(platform::FileSystem& files, const AccountStream& stream)
+    : m_file(files, m_silent, DataFileAccess::Inspection), m_stream(stream) {}
+
+bool AccountStream::BlockReader::Open() { return m_file.OpenFileForReading(m_stream.m_path); }
+
+bool AccountStream::BlockReader::Read(std::uint64_t index, TransactionRecord* records,
+                                      std::size_t& count) {
+  const std::uint64_t first = index * m_stream.m_blockSize;
+  if (first >= m_stream.m_count) return false;
+  count = static_cast<std::size_t>(
+      std::min<std::uint64_t>(m_stream.m_blockSize, m_stream.m_count - first));
+  // The header takes the place of one record.
+  return m_file.MoveFilePointer(static_cast<std::int64_t>(first + 1), 0) >= 0 &&
+         m_file.ReadRecords(records, count);
+}
+
 bool AccountStream::Unreadable() {
   m_file.CloseFile();
   WriteLog("LoadAccount: the records could not be read\n%s", m_path.c_str());

@@ -19,12 +19,21 @@ namespace tallyfold::cli {
 // the records in memory; a larger one is read again for each pass, blockRecords (512 KiB) at a
 // time. Reading a file again out of the system's cache costs less than the fresh memory that
 // would hold it whole, so only an account that fits in one block is held.
+// threads: how many may format the blocks of one pass at once; 0 lets the machine decide.
 struct StreamLimits {
   std::uint64_t wholeRecords = 4096;
   std::size_t blockRecords = 4096;
+  unsigned threads = 0;
 };
 // The limits each AccountStream takes when it opens a file (the tests make them small).
 StreamLimits& CurrentStreamLimits();
+
+// Alerts that go nowhere, for a second reader whose failures the first one reports.
+class SilentAlerts final : public Alerts {
+ public:
+  AlertResult Show(const Alert&) override { return AlertResult::Ok; }
+  void Beep() override {}
+};
 
 class AccountStream {
  public:
@@ -35,6 +44,7 @@ class AccountStream {
   bool Open(const std::string& path);
 
   const ACCOUNTDATA& header() const { return m_header; }
+  const std::string& path() const { return m_path; }
   std::uint64_t recordCount() const { return m_count; }
   std::uint64_t trailingBytes() const { return m_trailingBytes; }
 
@@ -73,8 +83,32 @@ class AccountStream {
     return true;
   }
 
- private:
+  // The blocks a pass goes through: blockSize() records each, the last one maybe fewer. An
+  // account held whole, or without records, is one block.
+  std::size_t blockSize() const { return m_blockSize; }
+  std::uint64_t blockCount() const {
+    return m_count == 0 ? 1 : (m_count + m_blockSize - 1) / m_blockSize;
+  }
+  bool held() const { return m_held; }
+
+  // One more reader of the same file, for a thread of its own; nullptr when it cannot be
+  // opened (nothing is reported: the caller goes on with this stream).
+  class BlockReader {
+   public:
+    BlockReader(platform::FileSystem& files, const AccountStream& stream);
+    bool Open();
+    // Reads block index into records (blockSize() room); false when it could not be read.
+    bool Read(std::uint64_t index, TransactionRecord* records, std::size_t& count);
+
+   private:
+    SilentAlerts m_silent;
+    DataFile m_file;
+    const AccountStream& m_stream;
+  };
+  // Reports, once, that the records could not all be read; false.
   bool Unreadable();
+
+ private:
   bool NonFinite(std::uint64_t recordNumber);
 
   DataFile m_file;

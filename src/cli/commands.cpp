@@ -10,9 +10,11 @@
 #include <filesystem>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "cli/account_stream.h"
 #include "cli/arguments.h"
+#include "cli/block_rows.h"
 #include "cli/cli_alerts.h"
 #include "cli/import_preview_command.h"
 #include "cli/info_command.h"
@@ -121,6 +123,9 @@ struct Survey {
   std::array<std::size_t, FieldsPerRow> widths{};
   bool anyShown = false;    // the view shows a record
   bool anyInRange = false;  // ... and one of them is in the export range
+  // The view's running balance as it stood at the first record of each of the stream's
+  // blocks, for a last pass that starts anywhere.
+  std::vector<RunningBalance> blockStarts;
 };
 
 void Widen(std::size_t& width, std::size_t length) { width = std::max(width, length); }
@@ -135,7 +140,16 @@ bool SurveyAccount(AccountStream& stream, ViewFilter view, bool measure,
   bool openingTooLarge = false;
   double opening = 0.0;
   RunningBalance all(ViewFilter::All, 0.0);
+  const std::size_t blockSize = stream.blockSize();
+  std::vector<RunningBalance>& starts = survey.blockStarts;
+  starts.clear();
+  std::size_t inBlock = 0;  // the record's place in its block
+  auto noteStart = [&](const RunningBalance& balance) {
+    if (inBlock == 0) starts.push_back(balance);
+    if (++inBlock == blockSize) inBlock = 0;
+  };
   const bool read = stream.ForEach([&](const TransactionRecord& record) {
+    if (view == ViewFilter::All) noteStart(all);
     if (IsReconciled(record)) {
       opening = RunningBalance::Snap(record.deposit - record.payment + opening);
       if (RunningBalance::IsBeyondDisplay(opening)) openingTooLarge = true;
@@ -169,6 +183,7 @@ bool SurveyAccount(AccountStream& stream, ViewFilter view, bool measure,
   } else {
     RunningBalance current(ViewFilter::Current, opening);
     const bool again = stream.ForEach([&](const TransactionRecord& record) {
+      noteStart(current);
       if (!current.Shows(record)) return;
       const double balance = current.Next(record);
       if (measure) Widen(survey.widths[BalanceField], DisplayBalanceLength(balance));
@@ -202,6 +217,25 @@ std::string TableHeading(const std::array<std::size_t, FieldsPerRow>& widths) {
   return line + '\n';
 }
 
+// The last pass: each record the view shows through putRow(balances, record, room) into
+// output, on several threads when the account is large and the machine has the cores. False
+// after the message when the records could not all be read.
+template <class PutRow>
+bool WriteRows(Context& context, AccountStream& stream, ViewFilter view, const Survey& survey,
+               const PutRow& putRow, OutputBlocks& output) {
+  switch (WriteBlockRows(context.io.files, stream, survey.blockStarts,
+                         FormattingThreads(stream.blockCount()), putRow, output)) {
+    case BlockRowsResult::Written: return true;
+    case BlockRowsResult::Unreadable: return false;
+    case BlockRowsResult::NotRun: break;
+  }
+  RunningBalance balances(view, survey.openingBalance);
+  return stream.ForEach([&](const TransactionRecord& record) {
+    char* room = output.Room();
+    output.Advance(putRow(balances, record, room));
+  });
+}
+
 OutputBlocks::Sink StreamSink(std::ostream& out) {
   return [&out](const char* data, std::size_t size) {
     out.write(data, static_cast<std::streamsize>(size));
@@ -233,14 +267,13 @@ int Show(Context& context) {
                   "Ending Balance: " + money::DisplayBalance(survey.endingBalance) + "\n\n" +
                   TableHeading(survey.widths));
   }
-  RunningBalance balances(view, survey.openingBalance);
-  const bool read = stream.ForEach([&](const TransactionRecord& record) {
-    if (!balances.Shows(record)) return;
+  auto putRow = [&](RunningBalance& balances, const TransactionRecord& record, char* room) {
+    if (!balances.Shows(record)) return room;
     const double balance = balances.Next(record);
-    char* room = output.Room();
-    output.Advance(tsv ? PutTabRow(record, balance, format, room)
-                       : PutTableRow(record, balance, format, survey.widths, room));
-  });
+    return tsv ? PutTabRow(record, balance, format, room)
+               : PutTableRow(record, balance, format, survey.widths, room);
+  };
+  const bool read = WriteRows(context, stream, view, survey, putRow, output);
   output.Finish();
   return read ? ExitSuccess : ExitError;
 }
@@ -355,15 +388,15 @@ int Export(Context& context) {
     };
   }
   OutputBlocks blocks(std::move(sink));
-  RunningBalance balances(view, survey.openingBalance);
-  const bool read = stream.ForEach([&](const TransactionRecord& record) {
-    if (!balances.Shows(record)) return;
+  auto putLine = [&range](RunningBalance& balances, const TransactionRecord& record, char* room) {
+    if (!balances.Shows(record)) return room;
     const double balance = balances.Next(record);
     if (range.mode == RangeAll || (range.mode == RangeFromTo && InRange(range, record))) {
-      char* room = blocks.Room();
-      blocks.Advance(PutExportLine(record, balance, room));
+      return PutExportLine(record, balance, room);
     }
-  });
+    return room;
+  };
+  const bool read = WriteRows(context, stream, view, survey, putLine, blocks);
   const bool written = blocks.Finish();
   if (output == nullptr) return read ? ExitSuccess : ExitError;
   if (!read) {

@@ -489,6 +489,15 @@ void OutputBlocks::Append(std::string_view text) {
   }
 }
 
+void OutputBlocks::Pass(const char* text, std::size_t size) {
+  if (size < BlockSize / 4) {
+    Append(std::string_view(text, size));
+    return;
+  }
+  Flush();
+  if (!m_failed && !m_sink(text, size)) m_failed = true;
+}
+
 void OutputBlocks::Flush() {
   if (m_used != 0 && !m_failed && !m_sink(m_buffer.data(), m_used)) m_failed = true;
   m_used = 0;

@@ -71,6 +71,8 @@ class OutputBlocks {
   }
   void Advance(char* end) { m_used = static_cast<std::size_t>(end - m_buffer.data()); }
   void Append(std::string_view text);
+  // Hands on what is gathered, then text as it stands (a large block need not be copied).
+  void Pass(const char* text, std::size_t size);
   // Hands on what is left; false when any block could not be written.
   bool Finish();
   bool failed() const { return m_failed; }

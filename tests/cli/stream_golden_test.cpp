@@ -106,13 +106,17 @@ std::vector<TransactionRecord> EdgeAccount(std::size_t count) {
 
 class StreamGoldenTest : public CliTest {
  protected:
-  // Each account is compared twice: read whole, and read again for every pass in blocks of
-  // seven records, so that blocks end everywhere.
+  // Each account is compared three times: read whole, and read again for every pass in
+  // blocks of seven records, so that blocks end everywhere, on one thread and on three (the
+  // blocks then finish out of order).
   void ExpectSameAsReference(const std::string& path) {
     ExpectSameWithLimits(path);
     const StreamLimits kept = CurrentStreamLimits();
-    CurrentStreamLimits() = StreamLimits{0, 7};
-    ExpectSameWithLimits(path);
+    for (const unsigned threads : {1u, 3u}) {
+      SCOPED_TRACE("threads " + std::to_string(threads));
+      CurrentStreamLimits() = StreamLimits{0, 7, threads};
+      ExpectSameWithLimits(path);
+    }
     CurrentStreamLimits() = kept;
   }
 
@@ -210,6 +214,34 @@ TEST_F(StreamGoldenTest, SmallAccounts) {
   ExpectSameAsReference(WriteAccount(
       "rich.acct", {MakeRecord(2013, 12, 1, "", "OPENING BALANCE", 0, 10000000.50, true),
                     MakeRecord(2013, 12, 2, "", "", 0, 0)}));
+}
+
+// A read that fails in the last pass (a stick pulled out, a file cut short by another
+// program): one message, a failure status, and what was written is the rows before it.
+TEST_F(StreamGoldenTest, ReadFailingInTheLastPassStopsWithOneMessage) {
+  // Larger than the reader's buffer, so that one thread's last pass reads more than once.
+  const std::string path = WriteAccount("pulled.acct", EdgeAccount(3000));
+  const StreamLimits kept = CurrentStreamLimits();
+  for (const unsigned threads : {1u, 3u}) {
+    for (const char* command : {"show", "export"}) {
+      SCOPED_TRACE(std::string(command) + " on " + std::to_string(threads) + " threads");
+      CurrentStreamLimits() = StreamLimits{0, 7, threads};
+      const std::vector<std::string> args = {command, path, "--view", "all"};
+      tallyfold::testing::FaultyFileSystem counting(platform::SystemFileSystem());
+      const CliResult whole = RunWith(counting, args);
+      ASSERT_EQ(whole.status, 0);
+      // The survey's reads come first; the last read of all is one of the last pass's.
+      tallyfold::testing::FaultyFileSystem failing(platform::SystemFileSystem());
+      failing.failReadNumber = counting.reads;
+      const CliResult cut = RunWith(failing, args);
+      EXPECT_EQ(cut.status, 2);
+      // After what the survey warned of, as in the whole run.
+      EXPECT_EQ(cut.err, whole.err + "tallyfold-cli: Unable to open account " + path + ".\n");
+      EXPECT_LT(cut.out.size(), whole.out.size());
+      EXPECT_EQ(whole.out.compare(0, cut.out.size(), cut.out), 0);
+    }
+  }
+  CurrentStreamLimits() = kept;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // out or write-protected).
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -58,7 +59,7 @@ class FaultyFileSystem final : public platform::FileSystem {
 
   int failWriteNumber = 0;     // the n-th write (counting from 1) fails as a full disk; 0 never
   int failReadNumber = 0;      // the n-th read (counting from 1) fails as a drive not ready
-  int reads = 0;
+  std::atomic<int> reads{0};   // handles may be read on several threads at once
   bool failCreate = false;     // creating any file fails
   bool failReplace = false;    // the final replace fails
   bool failFlush = false;      // flushing to disk fails
