@@ -39,20 +39,33 @@ bool AccountStream::Open(const std::string& path) {
   return true;
 }
 
-AccountStream::BlockReader::BlockReader(platform::FileSystem& files, const AccountStream& stream)
-    : m_file(files, m_silent, DataFileAccess::Inspection), m_stream(stream) {}
+bool AccountStream::BlockReader::Open(platform::FileSystem& files) {
+  m_handle = files.Open(m_stream.m_path, platform::FileAccess::Read,
+                        platform::FileShare::ShareRead, platform::FileDisposition::OpenExisting);
+  return m_handle != nullptr;
+}
 
-bool AccountStream::BlockReader::Open() { return m_file.OpenFileForReading(m_stream.m_path); }
-
-bool AccountStream::BlockReader::Read(std::uint64_t index, TransactionRecord* records,
-                                      std::size_t& count) {
+bool AccountStream::BlockReader::Start(std::uint64_t index, std::size_t& count) {
   const std::uint64_t first = index * m_stream.m_blockSize;
   if (first >= m_stream.m_count) return false;
   count = static_cast<std::size_t>(
       std::min<std::uint64_t>(m_stream.m_blockSize, m_stream.m_count - first));
+  std::int64_t position = 0;
   // The header takes the place of one record.
-  return m_file.MoveFilePointer(static_cast<std::int64_t>(first + 1), 0) >= 0 &&
-         m_file.ReadRecords(records, count);
+  return m_handle->Seek(static_cast<std::int64_t>((first + 1) * AccountRecordSize),
+                        platform::SeekOrigin::Begin, position);
+}
+
+bool AccountStream::BlockReader::Read(TransactionRecord* records, std::size_t count) {
+  auto* bytes = reinterpret_cast<unsigned char*>(records);
+  std::size_t left = count * sizeof(TransactionRecord);
+  while (left != 0) {
+    std::size_t got = 0;
+    if (!m_handle->Read(bytes, left, got) || got == 0) return false;
+    bytes += got;
+    left -= got;
+  }
+  return true;
 }
 
 bool AccountStream::Unreadable() {

@@ -28,13 +28,6 @@ struct StreamLimits {
 // The limits each AccountStream takes when it opens a file (the tests make them small).
 StreamLimits& CurrentStreamLimits();
 
-// Alerts that go nowhere, for a second reader whose failures the first one reports.
-class SilentAlerts final : public Alerts {
- public:
-  AlertResult Show(const Alert&) override { return AlertResult::Ok; }
-  void Beep() override {}
-};
-
 class AccountStream {
  public:
 
@@ -91,19 +84,21 @@ class AccountStream {
   }
   bool held() const { return m_held; }
 
-  // One more reader of the same file, for a thread of its own; nullptr when it cannot be
-  // opened (nothing is reported: the caller goes on with this stream).
+  // One more reader of the same file, for a thread of its own, that reads a block in pieces
+  // (so that each thread needs little fresh memory). Nothing it meets is reported: the stream
+  // reports for it.
   class BlockReader {
    public:
-    BlockReader(platform::FileSystem& files, const AccountStream& stream);
-    bool Open();
-    // Reads block index into records (blockSize() room); false when it could not be read.
-    bool Read(std::uint64_t index, TransactionRecord* records, std::size_t& count);
+    explicit BlockReader(const AccountStream& stream) : m_stream(stream) {}
+    bool Open(platform::FileSystem& files);
+    // Goes to the first record of block index; count: the records in that block.
+    bool Start(std::uint64_t index, std::size_t& count);
+    // The next count records of the block into records; false when they could not be read.
+    bool Read(TransactionRecord* records, std::size_t count);
 
    private:
-    SilentAlerts m_silent;
-    DataFile m_file;
     const AccountStream& m_stream;
+    std::unique_ptr<platform::FileHandle> m_handle;
   };
   // Reports, once, that the records could not all be read; false.
   bool Unreadable();

@@ -45,8 +45,8 @@ BlockRowsResult WriteBlockRows(platform::FileSystem& files, AccountStream& strea
   }
   std::vector<std::unique_ptr<AccountStream::BlockReader>> readers;
   for (unsigned i = 0; i < threads; ++i) {
-    readers.push_back(std::make_unique<AccountStream::BlockReader>(files, stream));
-    if (!readers.back()->Open()) return BlockRowsResult::NotRun;
+    readers.push_back(std::make_unique<AccountStream::BlockReader>(stream));
+    if (!readers.back()->Open(files)) return BlockRowsResult::NotRun;
   }
 
   // Twice as many texts as threads: each thread can fill one while the last is written.
@@ -60,59 +60,69 @@ BlockRowsResult WriteBlockRows(platform::FileSystem& files, AccountStream& strea
   const std::size_t slotCount = 2 * static_cast<std::size_t>(threads);
   std::vector<Slot> slots(slotCount);
   std::mutex mutex;
-  std::condition_variable changed;
+  std::condition_variable filled;  // the writing thread waits here for the next block
+  std::condition_variable freed;   // the threads wait here for a free slot
   std::atomic<std::uint64_t> nextBlock{0};
   std::uint64_t written = 0;  // blocks handed to output (under mutex)
   bool stop = false;          // under mutex
-  bool unreadable = false;    // under mutex
+  bool unreadableBlock = false;  // under mutex
   std::exception_ptr failure; // under mutex
 
   auto work = [&](AccountStream::BlockReader& reader) {
     try {
-      std::unique_ptr<TransactionRecord[]> records(new TransactionRecord[stream.blockSize()]);
+      // A block is read and formatted a piece at a time.
+      constexpr std::size_t PieceRecords = 256;
+      std::unique_ptr<TransactionRecord[]> records(new TransactionRecord[PieceRecords]);
       for (;;) {
         const std::uint64_t block = nextBlock.fetch_add(1);
         if (block >= blocks) return;
         Slot& slot = slots[block % slotCount];
         {
           std::unique_lock<std::mutex> lock(mutex);
-          changed.wait(lock, [&] { return stop || block < written + slotCount; });
+          freed.wait(lock, [&] { return stop || block < written + slotCount; });
           if (stop) return;
         }
-        std::size_t count = 0;
-        if (!reader.Read(block, records.get(), count)) {
+        auto unreadable = [&] {
           const std::lock_guard<std::mutex> lock(mutex);
-          unreadable = true;
+          unreadableBlock = true;
           stop = true;
-          changed.notify_all();
-          return;
-        }
+          filled.notify_one();
+          freed.notify_all();
+        };
+        std::size_t count = 0;
+        if (!reader.Start(block, count)) return unreadable();
         State state = starts[block];
         std::size_t used = 0;
-        for (std::size_t i = 0; i < count; ++i) {
-          if (slot.size - used < OutputBlocks::RowRoom) {
-            // Room for rows of a usual length, more only for a block of long ones.
-            const std::size_t size = std::max(
-                slot.size * 2, used + stream.blockSize() * 128 + OutputBlocks::RowRoom);
-            std::unique_ptr<char[]> larger(new char[size]);
-            std::copy(slot.text.get(), slot.text.get() + used, larger.get());
-            slot.text = std::move(larger);
-            slot.size = size;
+        for (std::size_t done = 0; done < count;) {
+          const std::size_t piece = std::min(PieceRecords, count - done);
+          if (!reader.Read(records.get(), piece)) return unreadable();
+          for (std::size_t i = 0; i < piece; ++i) {
+            if (slot.size - used < OutputBlocks::RowRoom) {
+              // Room for rows of a usual length, more only for a block of long ones.
+              const std::size_t size = std::max(
+                  slot.size * 2, used + stream.blockSize() * 128 + OutputBlocks::RowRoom);
+              std::unique_ptr<char[]> larger(new char[size]);
+              std::copy(slot.text.get(), slot.text.get() + used, larger.get());
+              slot.text = std::move(larger);
+              slot.size = size;
+            }
+            char* room = slot.text.get() + used;
+            used = static_cast<std::size_t>(putRow(state, records[i], room) - slot.text.get());
           }
-          char* room = slot.text.get() + used;
-          used = static_cast<std::size_t>(putRow(state, records[i], room) - slot.text.get());
+          done += piece;
         }
         const std::lock_guard<std::mutex> lock(mutex);
         slot.used = used;
         slot.block = block;
         slot.ready = true;
-        changed.notify_all();
+        filled.notify_one();
       }
     } catch (...) {
       const std::lock_guard<std::mutex> lock(mutex);
       if (!failure) failure = std::current_exception();
       stop = true;
-      changed.notify_all();
+      filled.notify_one();
+      freed.notify_all();
     }
   };
 
@@ -124,7 +134,7 @@ BlockRowsResult WriteBlockRows(platform::FileSystem& files, AccountStream& strea
       const std::lock_guard<std::mutex> lock(mutex);
       stop = true;
     }
-    changed.notify_all();
+    freed.notify_all();
     for (std::thread& worker : workers) worker.join();
     return BlockRowsResult::NotRun;
   }
@@ -133,7 +143,7 @@ BlockRowsResult WriteBlockRows(platform::FileSystem& files, AccountStream& strea
     Slot& slot = slots[block % slotCount];
     {
       std::unique_lock<std::mutex> lock(mutex);
-      changed.wait(lock, [&] { return stop || (slot.ready && slot.block == block); });
+      filled.wait(lock, [&] { return stop || (slot.ready && slot.block == block); });
       if (!(slot.ready && slot.block == block)) break;
     }
     output.Pass(slot.text.get(), slot.used);
@@ -142,17 +152,17 @@ BlockRowsResult WriteBlockRows(platform::FileSystem& files, AccountStream& strea
       slot.ready = false;
       written = block + 1;
     }
-    changed.notify_all();
+    freed.notify_all();
     if (output.failed()) break;
   }
   {
     const std::lock_guard<std::mutex> lock(mutex);
     stop = true;
   }
-  changed.notify_all();
+  freed.notify_all();
   for (std::thread& worker : workers) worker.join();
   if (failure) std::rethrow_exception(failure);
-  if (unreadable) {
+  if (unreadableBlock) {
     stream.Unreadable();
     return BlockRowsResult::Unreadable;
   }
