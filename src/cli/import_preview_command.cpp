@@ -3,13 +3,11 @@
 #include <cstdio>
 #include <vector>
 
+#include "cli/account_stream.h"
 #include "cli/cli_alerts.h"
 #include "cli/register_table.h"
 #include "import/import_plan.h"
 #include "import/statement_file.h"
-#include "ledger/transaction_list.h"
-#include "store/account_file.h"
-#include "store/data_file.h"
 #include "values/dates.h"
 #include "values/fixed_text.h"
 #include "values/money.h"
@@ -96,16 +94,26 @@ int PreviewImport(const ParsedArguments& args, const Io& io) {
   const std::string& bankPath = args.operands[1];
 
   CliAlerts alerts(io.err);
-  ACCOUNTDATA header{};
-  TransactionList list;
-  DataFile file(io.files, alerts, DataFileAccess::Inspection);
   const int before = alerts.shownCount();
-  if (!LoadAccount(accountPath, header, list, file, alerts) || alerts.shownCount() != before) {
+  auto accountUnreadable = [&] {
     if (alerts.shownCount() == before) PrintError(io.err, "cannot read the account " + accountPath);
     return ExitError;
-  }
-
+  };
+  // The account is read as a stream, keeping only the records a transaction of the statement
+  // could match; its problems are told before the statement's.
+  AccountStream stream(io.files, alerts);
+  if (!stream.Open(accountPath)) return accountUnreadable();
   const bank::StatementFile statement = bank::OpenStatementFile(io.files, bankPath, format);
+  const bank::MatchCandidates candidates(statement.read.statement.accounts);
+  std::vector<TransactionRecord> kept;
+  const bool read = stream.ForEach([&](const TransactionRecord& record) {
+    if (candidates.MayMatch(record)) kept.push_back(record);
+  });
+  if (!read || alerts.shownCount() != before) return accountUnreadable();
+  std::vector<const TransactionRecord*> records;
+  records.reserve(kept.size());
+  for (const TransactionRecord& record : kept) records.push_back(&record);
+
   if (!statement.problem.empty()) {
     PrintError(io.err, statement.problem);
     return ExitError;
@@ -121,7 +129,7 @@ int PreviewImport(const ParsedArguments& args, const Io& io) {
   bool anyNew = false;
   std::string text;
   for (const bank::StatementAccount& account : accounts) {
-    const bank::ImportPlan plan = bank::BuildPlan(account, list);
+    const bank::ImportPlan plan = bank::BuildPlan(account, records);
     anyNew = anyNew || plan.newCount != 0;
     if (args.Has("--tsv")) {
       for (const bank::PlanRow& row : plan.rows) text += TsvLine(row);

@@ -184,6 +184,24 @@ std::uint64_t Bucket(int column, std::int64_t cents) {
 
 std::int64_t Cents(double amount) { return std::llround(amount * 100.0); }
 
+// The bucket a register record is matched in; false for one the matcher never looks at (no
+// date, or no amount).
+bool RecordBucket(const TransactionRecord& record, std::uint64_t& bucket) {
+  if (!HasDate(record) || record.year == 0 || record.dayOfYear == 0) return false;
+  if (record.payment != 0.0) {
+    bucket = Bucket(0, Cents(record.payment));
+  } else if (record.deposit != 0.0) {
+    bucket = Bucket(1, Cents(record.deposit));
+  } else {
+    return false;
+  }
+  return true;
+}
+
+std::uint64_t TransactionBucket(const BankTransaction& transaction) {
+  return transaction.cents < 0 ? Bucket(0, -transaction.cents) : Bucket(1, transaction.cents);
+}
+
 // One sorted view of the records with "next free" and "previous free" links (path-halving
 // union-find), so that taken records are skipped in near-constant time.
 class SortedIndex {
@@ -307,12 +325,9 @@ ImportPlan BuildPlan(const StatementAccount& account,
   all.reserve(records.size());
   for (std::size_t i = 0; i < records.size(); ++i) {
     const TransactionRecord& record = *records[i];
-    if (!HasDate(record) || record.year == 0 || record.dayOfYear == 0) continue;
     Entry entry;
+    if (!RecordBucket(record, entry.bucket)) continue;
     entry.index = static_cast<std::uint32_t>(i);
-    if (record.payment != 0.0) entry.bucket = Bucket(0, Cents(record.payment));
-    else if (record.deposit != 0.0) entry.bucket = Bucket(1, Cents(record.deposit));
-    else continue;
     entry.day = DayNumber(record.year, 1, 1) + record.dayOfYear - 1;
     entry.check = CheckKey(RecordCheckNumber(record));
     all.push_back(entry);
@@ -335,7 +350,7 @@ ImportPlan BuildPlan(const StatementAccount& account,
     const BankTransaction& transaction = account.transactions[r];
     Wanted w;
     w.row = r;
-    w.bucket = transaction.cents < 0 ? Bucket(0, -transaction.cents) : Bucket(1, transaction.cents);
+    w.bucket = TransactionBucket(transaction);
     w.day = DayNumber(transaction.year, transaction.month, transaction.day);
     w.check = CheckKey(BankCheckNumber(transaction.checkNumber));
     wanted.push_back(w);
@@ -380,6 +395,22 @@ ImportPlan BuildPlan(const StatementAccount& account,
     }
   }
   return plan;
+}
+
+MatchCandidates::MatchCandidates(const std::vector<StatementAccount>& accounts) {
+  for (const StatementAccount& account : accounts) {
+    for (const BankTransaction& transaction : account.transactions) {
+      m_buckets.push_back(TransactionBucket(transaction));
+    }
+  }
+  std::sort(m_buckets.begin(), m_buckets.end());
+  m_buckets.erase(std::unique(m_buckets.begin(), m_buckets.end()), m_buckets.end());
+}
+
+bool MatchCandidates::MayMatch(const TransactionRecord& record) const {
+  std::uint64_t bucket = 0;
+  return RecordBucket(record, bucket) &&
+         std::binary_search(m_buckets.begin(), m_buckets.end(), bucket);
 }
 
 ImportPlan BuildPlan(const StatementAccount& account, const TransactionList& list,

@@ -65,6 +65,18 @@ ImportPlan BuildPlan(const StatementAccount& account,
                      const std::vector<const TransactionRecord*>& records,
                      bool keepReconciled = false);
 
+// The register records the transactions of these statements could match: a record of
+// another amount and column, or without a date, is never looked at, so a caller that reads
+// the register as a stream keeps only the others (in register order) and gets the same plan.
+class MatchCandidates {
+ public:
+  explicit MatchCandidates(const std::vector<StatementAccount>& accounts);
+  bool MayMatch(const TransactionRecord& record) const;
+
+ private:
+  std::vector<std::uint64_t> m_buckets;  // sorted, each once
+};
+
 // "42 transactions in the file: 30 new, 12 already in the register."
 std::string PlanSummary(const ImportPlan& plan);
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -182,6 +183,49 @@ TEST(Matching, LargeRegisterEachRecordOnce) {
   for (const PlanRow& row : plan.rows) {
     ASSERT_FALSE(used[row.matchedIndex]);
     used[row.matchedIndex] = true;
+  }
+}
+
+// A register read as a stream keeps only the records a statement could match; the plan made
+// against those is the plan made against every record, ties between equal records included.
+TEST(Matching, OnlyTheCandidatesGiveTheSamePlan) {
+  std::mt19937 random(20131215);
+  auto below = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  std::vector<TransactionRecord> records;
+  for (int i = 0; i < 3000; ++i) {
+    const double amount = 1 + below(40) + (below(3) == 0 ? 0.5 : 0.0);
+    const bool deposit = below(5) == 0;
+    const std::string num = below(3) == 0 ? std::to_string(1000 + below(30)) : "";
+    records.push_back(MakeRecord(2013, 1 + below(12), 1 + below(28), num, "x",
+                                 deposit ? 0 : amount, deposit ? amount : 0));
+    if (below(50) == 0) records.back() = TransactionRecord{};  // a blank row
+  }
+  std::vector<StatementAccount> accounts(2);
+  for (StatementAccount& account : accounts) {
+    for (int i = 0; i < 400; ++i) {
+      const double amount = (1 + below(60)) * (below(5) == 0 ? 1.0 : -1.0);
+      account.transactions.push_back(Bank(1 + below(12), 1 + below(28), amount, "y",
+                                          below(4) == 0 ? std::to_string(1000 + below(30)) : ""));
+    }
+    account.transactions.push_back(Bank(3, 3, 0.0, "zero"));
+  }
+  const MatchCandidates candidates(accounts);
+  std::vector<const TransactionRecord*> all;
+  std::vector<const TransactionRecord*> kept;
+  for (const TransactionRecord& record : records) {
+    all.push_back(&record);
+    if (candidates.MayMatch(record)) kept.push_back(&record);
+  }
+  ASSERT_LT(kept.size(), all.size() * 9 / 10);  // the filter does leave records out
+  for (const StatementAccount& account : accounts) {
+    const ImportPlan whole = BuildPlan(account, all);
+    const ImportPlan streamed = BuildPlan(account, kept);
+    ASSERT_EQ(whole.rows.size(), streamed.rows.size());
+    EXPECT_GT(whole.matchCount, 50u);
+    for (std::size_t i = 0; i < whole.rows.size(); ++i) {
+      EXPECT_EQ(whole.rows[i].status, streamed.rows[i].status) << i;
+      EXPECT_EQ(whole.rows[i].matched, streamed.rows[i].matched) << i;
+    }
   }
 }
 
