@@ -100,12 +100,12 @@ class AccountStream {
     const AccountStream& m_stream;
     std::unique_ptr<platform::FileHandle> m_handle;
   };
-  // Reports, once, that the records could not all be read; false.
+  // Report, once, that the records could not all be read, or that one holds an amount that
+  // is not a number; false.
   bool Unreadable();
-
- private:
   bool NonFinite(std::uint64_t recordNumber);
 
+ private:
   DataFile m_file;
   Alerts& m_alerts;
   std::string m_path;

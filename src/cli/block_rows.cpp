@@ -2,7 +2,7 @@
 
 namespace tallyfold::cli {
 
-unsigned FormattingThreads(std::uint64_t blocks) {
+unsigned PassThreads(std::uint64_t blocks) {
   unsigned threads = CurrentStreamLimits().threads;
   if (threads == 0) threads = std::min(std::thread::hardware_concurrency(), 4u);
   return static_cast<unsigned>(std::min<std::uint64_t>(threads, blocks));

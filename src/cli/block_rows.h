@@ -1,7 +1,9 @@
-// The last pass of show and export, spread over several threads: each block of records is
-// formatted by whichever thread is free, starting from the running balance the survey noted at
-// the block's first record, and the blocks' texts go out in file order. The output is the
-// same bytes as one thread gives; a machine with cores to spare gives it sooner.
+// A pass over an account's blocks spread over several threads: each block of records is read
+// and worked on by whichever thread is free, into a piece of work of its own, and the pieces
+// are handed on in file order on the calling thread. The survey gathers each block's amounts
+// this way, and the last pass of show and export formats each block's rows, starting from the
+// running balance the survey noted at the block's first record. The result is the same as one
+// thread's; a machine with cores to spare gives it sooner.
 #pragma once
 
 #include <algorithm>
@@ -22,97 +24,81 @@
 namespace tallyfold::cli {
 
 // How many threads a pass over blocks blocks uses: the limit's, or the machine's cores up to
-// four (the writing thread keeps up with about that many), and never more than the blocks.
-unsigned FormattingThreads(std::uint64_t blocks);
+// four (the thread handing the pieces on keeps up with about that many), and never more than
+// the blocks.
+unsigned PassThreads(std::uint64_t blocks);
 
-enum class BlockRowsResult {
-  Written,     // every block went out (or the output failed: OutputBlocks knows)
-  Unreadable,  // a block could not be read: reported once, the text stops before it
-  NotRun,      // no thread could be started or no reader opened: nothing was written
+enum class BlockPassResult {
+  Done,        // every block was handed on (or the taker stopped the pass)
+  Unreadable,  // a block could not be read: reported once, the blocks before it were handed on
+  NotRun,      // no thread could be started or no reader opened: nothing was handed on
 };
 
-// Formats every block of stream with putRow(state, record, room) -> end, state starting at
-// starts[block] for each block, and hands the texts to output in order. Returns NotRun
-// without writing anything when it cannot work in parallel, so the caller can make the pass
-// itself.
-template <class State, class PutRow>
-BlockRowsResult WriteBlockRows(platform::FileSystem& files, AccountStream& stream,
-                               const std::vector<State>& starts, unsigned threads,
-                               const PutRow& putRow, OutputBlocks& output) {
+// Piece: copied from prototype for each slot and reused from block to block, with
+//   void Begin(std::uint64_t block)           before the block's first record,
+//   void Add(const TransactionRecord& record)  for each of its records in order.
+// take(block, piece) is called in block order on the calling thread; it returns false to stop.
+// Returns NotRun, having handed on nothing, when the pass cannot be made in parallel, so that
+// the caller makes it itself.
+template <class Piece, class Take>
+BlockPassResult RunBlockPass(platform::FileSystem& files, AccountStream& stream,
+                             unsigned threads, const Piece& prototype, const Take& take) {
   const std::uint64_t blocks = stream.blockCount();
-  if (threads < 2 || stream.held() || blocks < 2 || starts.size() != blocks) {
-    return BlockRowsResult::NotRun;
-  }
+  if (threads < 2 || stream.held() || blocks < 2) return BlockPassResult::NotRun;
   std::vector<std::unique_ptr<AccountStream::BlockReader>> readers;
   for (unsigned i = 0; i < threads; ++i) {
     readers.push_back(std::make_unique<AccountStream::BlockReader>(stream));
-    if (!readers.back()->Open(files)) return BlockRowsResult::NotRun;
+    if (!readers.back()->Open(files)) return BlockPassResult::NotRun;
   }
 
-  // Twice as many texts as threads: each thread can fill one while the last is written.
+  // Twice as many pieces as threads: each thread can fill one while the last is handed on.
   struct Slot {
-    std::unique_ptr<char[]> text;  // left unfilled: only the bytes below used are read
-    std::size_t size = 0;
-    std::size_t used = 0;
+    Piece piece;
     std::uint64_t block = 0;
     bool ready = false;
   };
   const std::size_t slotCount = 2 * static_cast<std::size_t>(threads);
-  std::vector<Slot> slots(slotCount);
+  std::vector<Slot> slots(slotCount, Slot{prototype});
   std::mutex mutex;
-  std::condition_variable filled;  // the writing thread waits here for the next block
+  std::condition_variable filled;  // the calling thread waits here for the next block
   std::condition_variable freed;   // the threads wait here for a free slot
   std::atomic<std::uint64_t> nextBlock{0};
-  std::uint64_t written = 0;  // blocks handed to output (under mutex)
-  bool stop = false;          // under mutex
-  bool unreadableBlock = false;  // under mutex
-  std::exception_ptr failure; // under mutex
+  std::uint64_t handedOn = 0;      // blocks taken (under mutex)
+  bool stop = false;               // under mutex
+  bool unreadableBlock = false;    // under mutex
+  std::exception_ptr failure;      // under mutex
 
   auto work = [&](AccountStream::BlockReader& reader) {
     try {
-      // A block is read and formatted a piece at a time.
+      // A block is read a piece at a time, so that each thread needs little fresh memory.
       constexpr std::size_t PieceRecords = 256;
       std::unique_ptr<TransactionRecord[]> records(new TransactionRecord[PieceRecords]);
+      auto unreadable = [&] {
+        const std::lock_guard<std::mutex> lock(mutex);
+        unreadableBlock = true;
+        stop = true;
+        filled.notify_one();
+        freed.notify_all();
+      };
       for (;;) {
         const std::uint64_t block = nextBlock.fetch_add(1);
         if (block >= blocks) return;
         Slot& slot = slots[block % slotCount];
         {
           std::unique_lock<std::mutex> lock(mutex);
-          freed.wait(lock, [&] { return stop || block < written + slotCount; });
+          freed.wait(lock, [&] { return stop || block < handedOn + slotCount; });
           if (stop) return;
         }
-        auto unreadable = [&] {
-          const std::lock_guard<std::mutex> lock(mutex);
-          unreadableBlock = true;
-          stop = true;
-          filled.notify_one();
-          freed.notify_all();
-        };
         std::size_t count = 0;
         if (!reader.Start(block, count)) return unreadable();
-        State state = starts[block];
-        std::size_t used = 0;
+        slot.piece.Begin(block);
         for (std::size_t done = 0; done < count;) {
-          const std::size_t piece = std::min(PieceRecords, count - done);
-          if (!reader.Read(records.get(), piece)) return unreadable();
-          for (std::size_t i = 0; i < piece; ++i) {
-            if (slot.size - used < OutputBlocks::RowRoom) {
-              // Room for rows of a usual length, more only for a block of long ones.
-              const std::size_t size = std::max(
-                  slot.size * 2, used + stream.blockSize() * 128 + OutputBlocks::RowRoom);
-              std::unique_ptr<char[]> larger(new char[size]);
-              std::copy(slot.text.get(), slot.text.get() + used, larger.get());
-              slot.text = std::move(larger);
-              slot.size = size;
-            }
-            char* room = slot.text.get() + used;
-            used = static_cast<std::size_t>(putRow(state, records[i], room) - slot.text.get());
-          }
-          done += piece;
+          const std::size_t part = std::min(PieceRecords, count - done);
+          if (!reader.Read(records.get(), part)) return unreadable();
+          for (std::size_t i = 0; i < part; ++i) slot.piece.Add(records[i]);
+          done += part;
         }
         const std::lock_guard<std::mutex> lock(mutex);
-        slot.used = used;
         slot.block = block;
         slot.ready = true;
         filled.notify_one();
@@ -136,7 +122,7 @@ BlockRowsResult WriteBlockRows(platform::FileSystem& files, AccountStream& strea
     }
     freed.notify_all();
     for (std::thread& worker : workers) worker.join();
-    return BlockRowsResult::NotRun;
+    return BlockPassResult::NotRun;
   }
 
   for (std::uint64_t block = 0; block < blocks; ++block) {
@@ -146,14 +132,15 @@ BlockRowsResult WriteBlockRows(platform::FileSystem& files, AccountStream& strea
       filled.wait(lock, [&] { return stop || (slot.ready && slot.block == block); });
       if (!(slot.ready && slot.block == block)) break;
     }
-    output.Pass(slot.text.get(), slot.used);
+    const bool goOn = take(block, static_cast<const Piece&>(slot.piece));
     {
       const std::lock_guard<std::mutex> lock(mutex);
       slot.ready = false;
-      written = block + 1;
+      handedOn = block + 1;
+      if (!goOn) stop = true;
     }
     freed.notify_all();
-    if (output.failed()) break;
+    if (!goOn) break;
   }
   {
     const std::lock_guard<std::mutex> lock(mutex);
@@ -164,9 +151,51 @@ BlockRowsResult WriteBlockRows(platform::FileSystem& files, AccountStream& strea
   if (failure) std::rethrow_exception(failure);
   if (unreadableBlock) {
     stream.Unreadable();
-    return BlockRowsResult::Unreadable;
+    return BlockPassResult::Unreadable;
   }
-  return BlockRowsResult::Written;
+  return BlockPassResult::Done;
 }
+
+// The text of one block's rows, put by putRow(state, record, room) -> end from the state
+// noted at the block's first record.
+template <class State, class PutRow>
+class RowsPiece {
+ public:
+  RowsPiece(const std::vector<State>& starts, const PutRow& putRow, std::size_t blockSize)
+      : m_starts(&starts), m_putRow(&putRow), m_blockSize(blockSize) {}
+  RowsPiece(const RowsPiece& other)
+      : m_starts(other.m_starts), m_putRow(other.m_putRow), m_blockSize(other.m_blockSize) {}
+
+  void Begin(std::uint64_t block) {
+    m_state = (*m_starts)[block];
+    m_used = 0;
+  }
+  void Add(const TransactionRecord& record) {
+    if (m_size - m_used < OutputBlocks::RowRoom) Grow();
+    char* room = m_text.get() + m_used;
+    m_used = static_cast<std::size_t>((*m_putRow)(m_state, record, room) - m_text.get());
+  }
+  const char* text() const { return m_text.get(); }
+  std::size_t size() const { return m_used; }
+
+ private:
+  // Room for a block of rows of a usual length, more only for a block of long ones.
+  void Grow() {
+    const std::size_t size =
+        std::max(m_size * 2, m_used + m_blockSize * 128 + OutputBlocks::RowRoom);
+    std::unique_ptr<char[]> larger(new char[size]);
+    std::copy(m_text.get(), m_text.get() + m_used, larger.get());
+    m_text = std::move(larger);
+    m_size = size;
+  }
+
+  const std::vector<State>* m_starts;
+  const PutRow* m_putRow;
+  std::size_t m_blockSize;
+  State m_state = (*m_starts)[0];
+  std::unique_ptr<char[]> m_text;  // left unfilled: only the bytes below m_used are read
+  std::size_t m_size = 0;
+  std::size_t m_used = 0;
+};
 
 }  // namespace tallyfold::cli

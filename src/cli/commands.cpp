@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <cstdint>
 #include <exception>
@@ -92,8 +93,10 @@ class RunningBalance {
     return m_view == ViewFilter::All || !IsReconciled(record);
   }
   // The balance after a record the view shows.
-  double Next(const TransactionRecord& record) {
-    m_balance = Snap(record.deposit - record.payment + m_balance);
+  double Next(const TransactionRecord& record) { return NextNet(record.deposit - record.payment); }
+  // The same from the record's deposit less its payment.
+  double NextNet(double net) {
+    m_balance = Snap(net + m_balance);
     if (IsBeyondDisplay(m_balance)) m_beyondDisplay = true;
     return m_balance;
   }
@@ -130,51 +133,156 @@ struct Survey {
 
 void Widen(std::size_t& width, std::size_t length) { width = std::max(width, length); }
 
-// Reads the account once for the opening balance (and everything else the All view needs),
-// and once more for the Current view's balances. measure: the table's column widths too.
-bool SurveyAccount(AccountStream& stream, ViewFilter view, bool measure,
-                   const ExportRange* range, Survey& survey) {
-  for (std::size_t field = 0; field < FieldsPerRow; ++field) {
-    survey.widths[field] = ColumnNames[field].size();
+// What a survey learns from one block without a running balance, on any thread: each
+// record's deposit less payment and whether it is reconciled, the first amount that is not a
+// number, whether the view shows a record (in the range), and the widths of the table's
+// columns but the balance's.
+class SurveyPiece {
+ public:
+  SurveyPiece(ViewFilter view, bool measure, const ExportRange* range, std::size_t blockSize)
+      : m_view(view), m_measure(measure), m_range(range), m_blockSize(blockSize) {}
+
+  void Begin(std::uint64_t block) {
+    m_first = block * m_blockSize;
+    nets.clear();
+    reconciled.clear();
+    nonFinite = 0;
+    anyShown = false;
+    anyInRange = false;
+    widths.fill(0);
   }
-  bool openingTooLarge = false;
-  double opening = 0.0;
-  RunningBalance all(ViewFilter::All, 0.0);
-  const std::size_t blockSize = stream.blockSize();
-  std::vector<RunningBalance>& starts = survey.blockStarts;
-  starts.clear();
-  std::size_t inBlock = 0;  // the record's place in its block
-  auto noteStart = [&](const RunningBalance& balance) {
-    if (inBlock == 0) starts.push_back(balance);
-    if (++inBlock == blockSize) inBlock = 0;
-  };
-  const bool read = stream.ForEach([&](const TransactionRecord& record) {
-    if (view == ViewFilter::All) noteStart(all);
-    if (IsReconciled(record)) {
-      opening = RunningBalance::Snap(record.deposit - record.payment + opening);
-      if (RunningBalance::IsBeyondDisplay(opening)) openingTooLarge = true;
+
+  void Add(const TransactionRecord& record) {
+    if (nonFinite == 0 && (!std::isfinite(record.payment) || !std::isfinite(record.deposit))) {
+      nonFinite = m_first + nets.size() + 1;
     }
-    const bool shown = view == ViewFilter::All || !IsReconciled(record);
-    if (!shown) return;
-    survey.anyShown = true;
-    if (range != nullptr && !survey.anyInRange &&
-        (range->mode != RangeFromTo || InRange(*range, record))) {
-      survey.anyInRange = true;
+    nets.push_back(record.deposit - record.payment);
+    const bool mark = IsReconciled(record);
+    reconciled.push_back(mark ? 1 : 0);
+    if (m_view != ViewFilter::All && mark) return;
+    anyShown = true;
+    if (m_range != nullptr && !anyInRange &&
+        (m_range->mode != RangeFromTo || InRange(*m_range, record))) {
+      anyInRange = true;
     }
-    if (view == ViewFilter::All) {
-      const double balance = all.Next(record);
-      if (measure) Widen(survey.widths[BalanceField], DisplayBalanceLength(balance));
-    }
-    if (!measure) return;
-    std::array<std::size_t, FieldsPerRow>& widths = survey.widths;
+    if (!m_measure) return;
     Widen(widths[MarkField], MarkLength(record));
     if (HasDate(record)) Widen(widths[DateField], 8);
     Widen(widths[NumField], NumLength(record));
     Widen(widths[DescriptionField], DescriptionLength(record));
     Widen(widths[PaymentField], DisplayAmountLength(record.payment));
     Widen(widths[DepositField], DisplayAmountLength(record.deposit));
-  });
-  if (!read) return false;
+  }
+
+  std::vector<double> nets;
+  std::vector<unsigned char> reconciled;
+  std::uint64_t nonFinite = 0;  // the record's number, counting from 1; 0 for none
+  bool anyShown = false;
+  bool anyInRange = false;
+  std::array<std::size_t, FieldsPerRow> widths{};
+
+ private:
+  ViewFilter m_view;
+  bool m_measure;
+  const ExportRange* m_range;
+  std::size_t m_blockSize;
+  std::uint64_t m_first = 0;
+};
+
+// The survey's passes, on several threads when the account is large and the machine has the
+// cores: pass(piece) is called for each block's piece in file order. False after the message
+// when the records could not all be read or one holds an amount that is not a number; NotRun
+// when the pass must be made on one thread.
+enum class SurveyPass { Done, Refused, NotRun };
+
+template <class TakeBlock>
+SurveyPass RunSurveyPass(platform::FileSystem& files, AccountStream& stream, ViewFilter view,
+                         bool measure, const ExportRange* range, const TakeBlock& takeBlock) {
+  bool refused = false;
+  const SurveyPiece prototype(view, measure, range, stream.blockSize());
+  const BlockPassResult result = RunBlockPass(
+      files, stream, PassThreads(stream.blockCount()), prototype,
+      [&](std::uint64_t, const SurveyPiece& piece) {
+        if (piece.nonFinite != 0) {
+          stream.NonFinite(piece.nonFinite);
+          refused = true;
+          return false;
+        }
+        takeBlock(piece);
+        return true;
+      });
+  if (result == BlockPassResult::NotRun) return SurveyPass::NotRun;
+  return result == BlockPassResult::Unreadable || refused ? SurveyPass::Refused : SurveyPass::Done;
+}
+
+// Reads the account once for the opening balance (and everything else the All view needs),
+// and once more for the Current view's balances. measure: the table's column widths too.
+bool SurveyAccount(platform::FileSystem& files, AccountStream& stream, ViewFilter view,
+                   bool measure, const ExportRange* range, Survey& survey) {
+  for (std::size_t field = 0; field < FieldsPerRow; ++field) {
+    survey.widths[field] = ColumnNames[field].size();
+  }
+  bool openingTooLarge = false;
+  double opening = 0.0;
+  RunningBalance all(ViewFilter::All, 0.0);
+  std::vector<RunningBalance>& starts = survey.blockStarts;
+
+  // The first pass on several threads: the blocks' pieces come back in order, and the
+  // balances run through their amounts here.
+  starts.clear();
+  const SurveyPass first = RunSurveyPass(
+      files, stream, view, measure, range, [&](const SurveyPiece& piece) {
+        if (view == ViewFilter::All) starts.push_back(all);
+        for (std::size_t i = 0; i < piece.nets.size(); ++i) {
+          if (piece.reconciled[i] != 0) {
+            opening = RunningBalance::Snap(piece.nets[i] + opening);
+            if (RunningBalance::IsBeyondDisplay(opening)) openingTooLarge = true;
+          }
+          if (view == ViewFilter::All) {
+            const double balance = all.NextNet(piece.nets[i]);
+            if (measure) Widen(survey.widths[BalanceField], DisplayBalanceLength(balance));
+          }
+        }
+        survey.anyShown = survey.anyShown || piece.anyShown;
+        survey.anyInRange = survey.anyInRange || piece.anyInRange;
+        for (std::size_t field = 0; field < BalanceField; ++field) {
+          Widen(survey.widths[field], piece.widths[field]);
+        }
+      });
+  if (first == SurveyPass::Refused) return false;
+  if (first == SurveyPass::NotRun) {
+    // The same on this thread, record by record.
+    const std::size_t blockSize = stream.blockSize();
+    std::size_t inBlock = 0;  // the record's place in its block
+    const bool read = stream.ForEach([&](const TransactionRecord& record) {
+      if (view == ViewFilter::All && inBlock == 0) starts.push_back(all);
+      if (++inBlock == blockSize) inBlock = 0;
+      if (IsReconciled(record)) {
+        opening = RunningBalance::Snap(record.deposit - record.payment + opening);
+        if (RunningBalance::IsBeyondDisplay(opening)) openingTooLarge = true;
+      }
+      const bool shown = view == ViewFilter::All || !IsReconciled(record);
+      if (!shown) return;
+      survey.anyShown = true;
+      if (range != nullptr && !survey.anyInRange &&
+          (range->mode != RangeFromTo || InRange(*range, record))) {
+        survey.anyInRange = true;
+      }
+      if (view == ViewFilter::All) {
+        const double balance = all.Next(record);
+        if (measure) Widen(survey.widths[BalanceField], DisplayBalanceLength(balance));
+      }
+      if (!measure) return;
+      std::array<std::size_t, FieldsPerRow>& widths = survey.widths;
+      Widen(widths[MarkField], MarkLength(record));
+      if (HasDate(record)) Widen(widths[DateField], 8);
+      Widen(widths[NumField], NumLength(record));
+      Widen(widths[DescriptionField], DescriptionLength(record));
+      Widen(widths[PaymentField], DisplayAmountLength(record.payment));
+      Widen(widths[DepositField], DisplayAmountLength(record.deposit));
+    });
+    if (!read) return false;
+  }
   survey.openingBalance = opening;
 
   if (view == ViewFilter::All) {
@@ -182,13 +290,28 @@ bool SurveyAccount(AccountStream& stream, ViewFilter view, bool measure,
     if (all.beyondDisplay()) survey.status = BalanceStatus::EndingTooLarge;
   } else {
     RunningBalance current(ViewFilter::Current, opening);
-    const bool again = stream.ForEach([&](const TransactionRecord& record) {
-      noteStart(current);
-      if (!current.Shows(record)) return;
-      const double balance = current.Next(record);
-      if (measure) Widen(survey.widths[BalanceField], DisplayBalanceLength(balance));
-    });
-    if (!again) return false;
+    const SurveyPass second = RunSurveyPass(
+        files, stream, view, false, nullptr, [&](const SurveyPiece& piece) {
+          starts.push_back(current);
+          for (std::size_t i = 0; i < piece.nets.size(); ++i) {
+            if (piece.reconciled[i] != 0) continue;
+            const double balance = current.NextNet(piece.nets[i]);
+            if (measure) Widen(survey.widths[BalanceField], DisplayBalanceLength(balance));
+          }
+        });
+    if (second == SurveyPass::Refused) return false;
+    if (second == SurveyPass::NotRun) {
+      const std::size_t blockSize = stream.blockSize();
+      std::size_t inBlock = 0;
+      const bool again = stream.ForEach([&](const TransactionRecord& record) {
+        if (inBlock == 0) starts.push_back(current);
+        if (++inBlock == blockSize) inBlock = 0;
+        if (!current.Shows(record)) return;
+        const double balance = current.Next(record);
+        if (measure) Widen(survey.widths[BalanceField], DisplayBalanceLength(balance));
+      });
+      if (!again) return false;
+    }
     survey.endingBalance = current.balance();
     if (current.beyondDisplay()) survey.status = BalanceStatus::EndingTooLarge;
   }
@@ -223,11 +346,16 @@ std::string TableHeading(const std::array<std::size_t, FieldsPerRow>& widths) {
 template <class PutRow>
 bool WriteRows(Context& context, AccountStream& stream, ViewFilter view, const Survey& survey,
                const PutRow& putRow, OutputBlocks& output) {
-  switch (WriteBlockRows(context.io.files, stream, survey.blockStarts,
-                         FormattingThreads(stream.blockCount()), putRow, output)) {
-    case BlockRowsResult::Written: return true;
-    case BlockRowsResult::Unreadable: return false;
-    case BlockRowsResult::NotRun: break;
+  const std::vector<RunningBalance>& starts = survey.blockStarts;
+  if (starts.size() == stream.blockCount()) {
+    using Piece = RowsPiece<RunningBalance, PutRow>;
+    const BlockPassResult result = RunBlockPass(
+        context.io.files, stream, PassThreads(stream.blockCount()),
+        Piece(starts, putRow, stream.blockSize()), [&output](std::uint64_t, const Piece& piece) {
+          output.Pass(piece.text(), piece.size());
+          return !output.failed();
+        });
+    if (result != BlockPassResult::NotRun) return result == BlockPassResult::Done;
   }
   RunningBalance balances(view, survey.openingBalance);
   return stream.ForEach([&](const TransactionRecord& record) {
@@ -254,7 +382,7 @@ int Show(Context& context) {
 
   AccountStream stream(context.io.files, context.alerts);
   Survey survey;
-  if (!Open(context, stream) || !SurveyAccount(stream, view, !tsv, nullptr, survey)) {
+  if (!Open(context, stream) || !SurveyAccount(context.io.files, stream, view, !tsv, nullptr, survey)) {
     return ExitError;
   }
   ReportBalanceStatus(survey.status, context.alerts);
@@ -359,7 +487,7 @@ int Export(Context& context) {
 
   AccountStream stream(context.io.files, context.alerts);
   Survey survey;
-  if (!Open(context, stream) || !SurveyAccount(stream, view, false, &range, survey)) {
+  if (!Open(context, stream) || !SurveyAccount(context.io.files, stream, view, false, &range, survey)) {
     return ExitError;
   }
   const std::string* output = context.args.Value("--output");
@@ -427,7 +555,7 @@ int Balance(Context& context) {
   AccountStream stream(context.io.files, context.alerts);
   Survey survey;
   if (!Open(context, stream) ||
-      !SurveyAccount(stream, ViewFilter::Current, false, nullptr, survey)) {
+      !SurveyAccount(context.io.files, stream, ViewFilter::Current, false, nullptr, survey)) {
     return ExitError;
   }
   ReportBalanceStatus(survey.status, context.alerts);

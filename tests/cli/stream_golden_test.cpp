@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -216,9 +217,36 @@ TEST_F(StreamGoldenTest, SmallAccounts) {
                     MakeRecord(2013, 12, 2, "", "", 0, 0)}));
 }
 
-// A read that fails in the last pass (a stick pulled out, a file cut short by another
-// program): one message, a failure status, and what was written is the rows before it.
-TEST_F(StreamGoldenTest, ReadFailingInTheLastPassStopsWithOneMessage) {
+// An amount that is not a number deep in a large account refuses the whole file before a
+// single row, whichever thread reads its block, and names the first such transaction.
+TEST_F(StreamGoldenTest, AnAmountThatIsNotANumberFarInIsRefusedBeforeAnyRow) {
+  std::vector<TransactionRecord> records = EdgeAccount(300);
+  records[200].payment = std::numeric_limits<double>::quiet_NaN();
+  records[250].deposit = std::numeric_limits<double>::infinity();
+  const std::string path = WriteAccount("far.acct", records);
+  const StreamLimits kept = CurrentStreamLimits();
+  for (const unsigned threads : {1u, 3u}) {
+    CurrentStreamLimits() = StreamLimits{0, 7, threads};
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"show", path, "--view", "all"},
+          std::vector<std::string>{"show", path}, std::vector<std::string>{"export", path},
+          std::vector<std::string>{"check", path}, std::vector<std::string>{"balance", path, "1"}}) {
+      SCOPED_TRACE(args[0] + " on " + std::to_string(threads) + " threads");
+      const CliResult result = Run(args);
+      EXPECT_EQ(result.status, 2);
+      EXPECT_EQ(result.out, "");
+      EXPECT_EQ(result.err, "tallyfold-cli: The account file " + path +
+                                " cannot be opened: transaction 201 has an amount that is not "
+                                "a number.\n");
+    }
+  }
+  CurrentStreamLimits() = kept;
+}
+
+// A read that fails (a stick pulled out, a file cut short by another program): one message
+// and a failure status; in the last pass what was written is the rows before it, in the
+// first nothing.
+TEST_F(StreamGoldenTest, AFailedReadStopsWithOneMessage) {
   // Larger than the reader's buffer, so that one thread's last pass reads more than once.
   const std::string path = WriteAccount("pulled.acct", EdgeAccount(3000));
   const StreamLimits kept = CurrentStreamLimits();
@@ -239,6 +267,13 @@ TEST_F(StreamGoldenTest, ReadFailingInTheLastPassStopsWithOneMessage) {
       EXPECT_EQ(cut.err, whole.err + "tallyfold-cli: Unable to open account " + path + ".\n");
       EXPECT_LT(cut.out.size(), whole.out.size());
       EXPECT_EQ(whole.out.compare(0, cut.out.size(), cut.out), 0);
+      // A read of the first pass that fails: nothing but the message.
+      tallyfold::testing::FaultyFileSystem early(platform::SystemFileSystem());
+      early.failReadNumber = 2;
+      const CliResult refused = RunWith(early, args);
+      EXPECT_EQ(refused.status, 2);
+      EXPECT_EQ(refused.err, "tallyfold-cli: Unable to open account " + path + ".\n");
+      EXPECT_EQ(refused.out, "");
     }
   }
   CurrentStreamLimits() = kept;
