@@ -564,46 +564,13 @@ int Balance(Context& context) {
   return result.outcome == BalanceOutcome::Balanced ? ExitSuccess : ExitNegative;
 }
 
-// The first record of one block whose amount is not a number, on any thread.
-class AmountCheckPiece {
- public:
-  explicit AmountCheckPiece(std::size_t blockSize) : m_blockSize(blockSize) {}
-  void Begin(std::uint64_t block) {
-    m_next = block * m_blockSize + 1;
-    nonFinite = 0;
-  }
-  void Add(const TransactionRecord& record) {
-    if (nonFinite == 0 && (!std::isfinite(record.payment) || !std::isfinite(record.deposit))) {
-      nonFinite = m_next;
-    }
-    ++m_next;
-  }
-  std::uint64_t nonFinite = 0;  // counting from 1; 0 for none
-
- private:
-  std::size_t m_blockSize;
-  std::uint64_t m_next = 1;
-};
-
-// Reads every record, as a load reads them; false after the message when the file cannot be
-// read whole or holds an amount that is not a number.
-bool ReadEveryRecord(platform::FileSystem& files, AccountStream& stream) {
-  bool refused = false;
-  const BlockPassResult result = RunBlockPass(
-      files, stream, PassThreads(stream.blockCount()), AmountCheckPiece(stream.blockSize()),
-      [&](std::uint64_t, const AmountCheckPiece& piece) {
-        if (piece.nonFinite == 0) return true;
-        stream.NonFinite(piece.nonFinite);
-        refused = true;
-        return false;
-      });
-  if (result == BlockPassResult::NotRun) return stream.ForEach([](const TransactionRecord&) {});
-  return result == BlockPassResult::Done && !refused;
-}
-
 int Check(Context& context) {
+  // Every record is read, as a load reads them, so a file that cannot be read whole or holds
+  // an amount that is not a number is reported.
   AccountStream stream(context.io.files, context.alerts);
-  if (!Open(context, stream) || !ReadEveryRecord(context.io.files, stream)) return ExitError;
+  if (!Open(context, stream) || !stream.ForEach([](const TransactionRecord&) {})) {
+    return ExitError;
+  }
   context.io.out << "Account: " << AccountName(stream.header()) << '\n'
                  << "Records: " << stream.recordCount() << '\n'
                  << "Trailing bytes: " << stream.trailingBytes();
