@@ -45,63 +45,77 @@ BlockPassResult RunBlockPass(platform::FileSystem& files, AccountStream& stream,
                              unsigned threads, const Piece& prototype, const Take& take) {
   const std::uint64_t blocks = stream.blockCount();
   if (threads < 2 || stream.held() || blocks < 2) return BlockPassResult::NotRun;
+  // One reader for each thread started and one for the calling thread, which works on blocks
+  // too while the next one to hand on is not ready.
   std::vector<std::unique_ptr<AccountStream::BlockReader>> readers;
   for (unsigned i = 0; i < threads; ++i) {
     readers.push_back(std::make_unique<AccountStream::BlockReader>(stream));
     if (!readers.back()->Open(files)) return BlockPassResult::NotRun;
   }
 
-  // Twice as many pieces as threads: each thread can fill one while the last is handed on.
   struct Slot {
     Piece piece;
     std::uint64_t block = 0;
     bool ready = false;
   };
-  const std::size_t slotCount = 2 * static_cast<std::size_t>(threads);
+  // Four pieces for each thread, so that the threads seldom wait for the one handing on.
+  const std::size_t slotCount = 4 * static_cast<std::size_t>(threads);
   std::vector<Slot> slots(slotCount, Slot{prototype});
+  // Everything below is under the mutex.
   std::mutex mutex;
   std::condition_variable filled;  // the calling thread waits here for the next block
-  std::condition_variable freed;   // the threads wait here for a free slot
-  std::atomic<std::uint64_t> nextBlock{0};
-  std::uint64_t handedOn = 0;      // blocks taken (under mutex)
-  bool stop = false;               // under mutex
-  bool unreadableBlock = false;    // under mutex
-  std::exception_ptr failure;      // under mutex
+  std::condition_variable freed;   // the threads wait here for a block they may take
+  std::uint64_t nextBlock = 0;     // the first block nobody has taken
+  std::uint64_t handedOn = 0;      // the blocks handed on
+  bool stop = false;
+  bool unreadableBlock = false;
+  std::exception_ptr failure;
+
+  const auto mayTake = [&] { return nextBlock < blocks && nextBlock < handedOn + slotCount; };
+  // Reads block into its slot a piece at a time (so that each thread needs little fresh
+  // memory); false when it could not be read.
+  constexpr std::size_t PieceRecords = 256;
+  const auto fill = [&](AccountStream::BlockReader& reader, TransactionRecord* records,
+                        std::uint64_t block) {
+    Slot& slot = slots[block % slotCount];
+    std::size_t count = 0;
+    if (!reader.Start(block, count)) return false;
+    slot.piece.Begin(block);
+    for (std::size_t done = 0; done < count;) {
+      const std::size_t part = std::min(PieceRecords, count - done);
+      if (!reader.Read(records, part)) return false;
+      for (std::size_t i = 0; i < part; ++i) slot.piece.Add(records[i]);
+      done += part;
+    }
+    return true;
+  };
+  // Under the lock: the block is filled, or could not be.
+  const auto finished = [&](std::uint64_t block, bool read) {
+    if (read) {
+      Slot& slot = slots[block % slotCount];
+      slot.block = block;
+      slot.ready = true;
+    } else {
+      unreadableBlock = true;
+      stop = true;
+      freed.notify_all();
+    }
+    filled.notify_one();
+  };
 
   auto work = [&](AccountStream::BlockReader& reader) {
     try {
-      // A block is read a piece at a time, so that each thread needs little fresh memory.
-      constexpr std::size_t PieceRecords = 256;
       std::unique_ptr<TransactionRecord[]> records(new TransactionRecord[PieceRecords]);
-      auto unreadable = [&] {
-        const std::lock_guard<std::mutex> lock(mutex);
-        unreadableBlock = true;
-        stop = true;
-        filled.notify_one();
-        freed.notify_all();
-      };
+      std::unique_lock<std::mutex> lock(mutex);
       for (;;) {
-        const std::uint64_t block = nextBlock.fetch_add(1);
-        if (block >= blocks) return;
-        Slot& slot = slots[block % slotCount];
-        {
-          std::unique_lock<std::mutex> lock(mutex);
-          freed.wait(lock, [&] { return stop || block < handedOn + slotCount; });
-          if (stop) return;
-        }
-        std::size_t count = 0;
-        if (!reader.Start(block, count)) return unreadable();
-        slot.piece.Begin(block);
-        for (std::size_t done = 0; done < count;) {
-          const std::size_t part = std::min(PieceRecords, count - done);
-          if (!reader.Read(records.get(), part)) return unreadable();
-          for (std::size_t i = 0; i < part; ++i) slot.piece.Add(records[i]);
-          done += part;
-        }
-        const std::lock_guard<std::mutex> lock(mutex);
-        slot.block = block;
-        slot.ready = true;
-        filled.notify_one();
+        freed.wait(lock, [&] { return stop || nextBlock >= blocks || mayTake(); });
+        if (stop || nextBlock >= blocks) return;
+        const std::uint64_t block = nextBlock++;
+        lock.unlock();
+        const bool read = fill(reader, records.get(), block);
+        lock.lock();
+        finished(block, read);
+        if (!read) return;
       }
     } catch (...) {
       const std::lock_guard<std::mutex> lock(mutex);
@@ -113,41 +127,49 @@ BlockPassResult RunBlockPass(platform::FileSystem& files, AccountStream& stream,
   };
 
   std::vector<std::thread> workers;
-  try {
-    for (unsigned i = 0; i < threads; ++i) workers.emplace_back(work, std::ref(*readers[i]));
-  } catch (const std::system_error&) {
+  const auto stopAndJoin = [&] {
     {
       const std::lock_guard<std::mutex> lock(mutex);
       stop = true;
     }
     freed.notify_all();
     for (std::thread& worker : workers) worker.join();
+  };
+  try {
+    for (unsigned i = 1; i < threads; ++i) workers.emplace_back(work, std::ref(*readers[i]));
+  } catch (const std::system_error&) {
+    stopAndJoin();
     return BlockPassResult::NotRun;
   }
 
-  for (std::uint64_t block = 0; block < blocks; ++block) {
-    Slot& slot = slots[block % slotCount];
-    {
-      std::unique_lock<std::mutex> lock(mutex);
-      filled.wait(lock, [&] { return stop || (slot.ready && slot.block == block); });
-      if (!(slot.ready && slot.block == block)) break;
+  try {
+    std::unique_ptr<TransactionRecord[]> records(new TransactionRecord[PieceRecords]);
+    std::unique_lock<std::mutex> lock(mutex);
+    while (handedOn < blocks && !stop) {
+      Slot& slot = slots[handedOn % slotCount];
+      if (slot.ready && slot.block == handedOn) {
+        lock.unlock();
+        const bool goOn = take(handedOn, static_cast<const Piece&>(slot.piece));
+        lock.lock();
+        slot.ready = false;
+        ++handedOn;
+        if (!goOn) stop = true;
+        freed.notify_all();
+      } else if (mayTake()) {
+        const std::uint64_t block = nextBlock++;
+        lock.unlock();
+        const bool read = fill(*readers[0], records.get(), block);
+        lock.lock();
+        finished(block, read);
+      } else {
+        filled.wait(lock);
+      }
     }
-    const bool goOn = take(block, static_cast<const Piece&>(slot.piece));
-    {
-      const std::lock_guard<std::mutex> lock(mutex);
-      slot.ready = false;
-      handedOn = block + 1;
-      if (!goOn) stop = true;
-    }
-    freed.notify_all();
-    if (!goOn) break;
+  } catch (...) {
+    stopAndJoin();
+    throw;
   }
-  {
-    const std::lock_guard<std::mutex> lock(mutex);
-    stop = true;
-  }
-  freed.notify_all();
-  for (std::thread& worker : workers) worker.join();
+  stopAndJoin();
   if (failure) std::rethrow_exception(failure);
   if (unreadableBlock) {
     stream.Unreadable();
