@@ -188,14 +188,13 @@ void ReportBuilder::FinishMonths(ReportFigures& figures) const {
 
 namespace {
 
-// The first eight bytes of a text as one number that orders as the bytes do, zeros after a
-// shorter text (a description holds no zero byte).
-std::uint64_t OrderPrefix(std::string_view text) {
+// Eight bytes of a text from start as one number that orders as the bytes do, zeros after
+// the text's end (a description holds no zero byte).
+std::uint64_t OrderPrefix(std::string_view text, std::size_t start) {
   std::uint64_t prefix = 0;
-  const std::size_t length = std::min<std::size_t>(text.size(), 8);
-  for (std::size_t i = 0; i < 8; ++i) {
+  for (std::size_t i = start; i < start + 8; ++i) {
     prefix <<= 8;
-    if (i < length) prefix |= static_cast<unsigned char>(text[i]);
+    if (i < text.size()) prefix |= static_cast<unsigned char>(text[i]);
   }
   return prefix;
 }
@@ -205,11 +204,12 @@ std::uint64_t OrderPrefix(std::string_view text) {
 void ReportBuilder::FinishDescriptions(ReportFigures& figures) {
   figures.text = std::move(m_text);
   m_text = {};
-  // Sorted as small keys: the payments, then the first bytes of the description as a number;
-  // only descriptions that share both (rare) compare their texts.
+  // Sorted as small keys: the payments, then the first sixteen bytes of the description as
+  // two numbers; only descriptions that share all of them compare their texts.
   struct SortKey {
     double payments;
     std::uint64_t prefix;
+    std::uint64_t next;
     std::uint32_t index;
   };
   std::vector<SortKey> keys;
@@ -219,12 +219,14 @@ void ReportBuilder::FinishDescriptions(ReportFigures& figures) {
   for (const DescriptionSums& sums : m_descriptions) {
     const std::string_view text(figures.text.data() + sums.offset, sums.length);
     const double payments = sums.payments.value();
-    keys.push_back({payments, OrderPrefix(text), static_cast<std::uint32_t>(unsorted.size())});
+    keys.push_back({payments, OrderPrefix(text, 0), OrderPrefix(text, 8),
+                    static_cast<std::uint32_t>(unsorted.size())});
     unsorted.push_back({text, sums.count, payments, sums.deposits.value()});
   }
   std::sort(keys.begin(), keys.end(), [&unsorted](const SortKey& a, const SortKey& b) {
     if (a.payments != b.payments) return a.payments > b.payments;
     if (a.prefix != b.prefix) return a.prefix < b.prefix;
+    if (a.next != b.next) return a.next < b.next;
     return unsorted[a.index].description < unsorted[b.index].description;
   });
   figures.descriptions.reserve(keys.size());
