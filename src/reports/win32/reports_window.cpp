@@ -70,6 +70,7 @@ struct ReportsState {
   ReportPage page = ReportPage::Balance;
   int hover = -1;     // the balance point under the mouse
   int tableTop = 0;   // the first table row shown on the Months and Descriptions pages
+  int pagesPrinted = 0;  // by the last Print
   ULONG_PTR gdiplusToken = 0;
   HFONT dialogFont = nullptr;
   PageFonts screenFonts;  // the chart window's, remade when its resolution changes
@@ -487,7 +488,7 @@ void DrawTable(Painter& p, const RECT& box, const std::vector<std::string>& head
     first = std::clamp(State().tableTop, 0, std::max(0, count - fit));
     State().tableTop = first;
   }
-  gp::Pen rule(GridColour, 1.0f);
+  gp::Pen rule(GridColour, static_cast<gp::REAL>(p.S(1)));
   // Only the rows in view are drawn.
   const int shown = std::min(fit, count - first);
   for (int i = 0; i < shown; ++i) {
@@ -846,12 +847,14 @@ void PrintPage() {
   PageCanvas& canvas = device.Canvas();
   PictureRequest request{state.page, true};
   std::size_t printed = 0;
+  state.pagesPrinted = 0;
   for (bool first = true; complete && (first || printed < rows); first = false) {
     // Cancel is served between pages, not only when the spooler asks.
     if (device.CancelPressed() || !canvas.StartPage()) {
       complete = false;
       break;
     }
+    ++state.pagesPrinted;
     // The balance as a landscape-shaped picture at the top of the first page; the pages with
     // a table take the whole page, so that the table has room.
     const int pictureHeight = state.page == ReportPage::Balance
@@ -1078,6 +1081,8 @@ std::string ReportPageTable(ReportPage page) {
   }
   return text;
 }
+
+int ReportPagesPrinted() { return State().pagesPrinted; }
 
 std::string ReportHoverText(int, int index) {
   const reports::ReportFigures& f = State().figures;
