@@ -21,13 +21,14 @@ void AmountSum::Add(double value) {
 }
 
 int MonthOfDay(int year, int dayOfYear) {
-  int left = dayOfYear;
-  for (int month = 1; month < 12; ++month) {
-    const int days = DaysInMonth(year, month);
-    if (left <= days) return month;
-    left -= days;
-  }
-  return 12;
+  // The days of the year through the end of each month, without and with 29 February.
+  static constexpr int MonthEnds[2][12] = {
+      {31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365},
+      {31, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335, 366}};
+  const int* ends = MonthEnds[IsLeapYear(year) ? 1 : 0];
+  int month = 1;
+  while (month < 12 && dayOfYear > ends[month - 1]) ++month;
+  return month;
 }
 
 ReportBuilder::ReportBuilder(const ExportRange& range, unsigned parts)
@@ -256,8 +257,6 @@ ReportFigures ComputeReport(const TransactionList& list, const ExportRange& rang
                             unsigned parts) {
   ReportBuilder builder(range, parts);
   for (const TransactionNode* node = list.head; node != nullptr; node = node->next) {
-    // The records lie apart from their nodes: the next one is asked for while this one counts.
-    if (node->next != nullptr) __builtin_prefetch(node->next->record);
     builder.Add(*node->record);
   }
   return builder.Finish();
