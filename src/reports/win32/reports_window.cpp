@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "features/export_range.h"
@@ -699,8 +700,11 @@ int DrawPicture(HDC dc, const RECT& area, int dpi, const PageFonts& fonts,
       labels = std::move(p.labels);
     }
     // Shrunk by averaging each 2 x 2 block: Wine's GDI+ scales images without filtering.
-    gp::Bitmap shrunk(width, height, PixelFormat32bppARGB);
+    // A printer's page, drawn at its own size, needs no second bitmap.
+    std::unique_ptr<gp::Bitmap> smaller;
+    if (k == 2) smaller = std::make_unique<gp::Bitmap>(width, height, PixelFormat32bppARGB);
     if (k == 2) {
+      gp::Bitmap& shrunk = *smaller;
       gp::BitmapData from{};
       gp::BitmapData to{};
       gp::Rect big(0, 0, width * 2, height * 2);
@@ -723,7 +727,7 @@ int DrawPicture(HDC dc, const RECT& area, int dpi, const PageFonts& fonts,
         picture.UnlockBits(&from);
       }
     }
-    gp::Bitmap& shown = k == 2 ? shrunk : picture;
+    gp::Bitmap& shown = k == 2 ? *smaller : picture;
     gp::Graphics target(dc);
     // A printer's Graphics counts in hundredths of an inch unless told otherwise.
     target.SetPageUnit(gp::UnitPixel);
