@@ -215,11 +215,17 @@ TEST_F(ReportsWindowTest, ATypedRangeIsCheckedAsTheRangeDialogChecksIt) {
     ::SendMessageA(window, WM_COMMAND, MAKEWPARAM(win32::IdReportShow, BN_CLICKED), 0);
     PumpMessages();
   };
+  // The Descriptions page's figures, made once shown, follow the range too.
+  const std::string allDescriptions = win32::ReportPageTable(ReportPage::Descriptions);
   {
     MessageBoxHook hook;
     show("1/20/13", "3/2/13");
     EXPECT_TRUE(hook.seen.empty());
     EXPECT_EQ(win32::CurrentReportFigures()->months.size(), 3u);
+    EXPECT_EQ(win32::ReportPageTable(ReportPage::Descriptions),
+              "Description\tCount\tPayments\tDeposits\n"
+              "Rent\t2\t300.00\t0.00\n"
+              "Pay\t1\t0.00\t80.00\n");
   }
   {
     MessageBoxHook hook;
@@ -234,6 +240,7 @@ TEST_F(ReportsWindowTest, ATypedRangeIsCheckedAsTheRangeDialogChecksIt) {
   }
   ::SendMessageA(window, WM_COMMAND, MAKEWPARAM(win32::IdReportAll, BN_CLICKED), 0);
   EXPECT_EQ(win32::CurrentReportFigures()->months.size(), 4u);
+  EXPECT_EQ(win32::ReportPageTable(ReportPage::Descriptions), allDescriptions);
 }
 
 // Coming forward again, the window keeps the figures it made while the account is unchanged,
