@@ -230,6 +230,21 @@ TEST_F(ReportTest, EachPartAloneGivesTheFiguresOfTheWholeReport) {
   }
 }
 
+TEST(Report, TheMonthOfADayFollowsTheLeapYears) {
+  struct Case {
+    int year, dayOfYear, month;
+  };
+  const Case cases[] = {
+      {2013, 1, 1},   {2013, 31, 1},  {2013, 32, 2},   {2013, 59, 2},  {2013, 60, 3},
+      {2012, 60, 2},  {2012, 61, 3},  {2000, 60, 2},   {1900, 60, 3},  {2012, 335, 11},
+      {2012, 336, 12}, {2013, 334, 11}, {2013, 335, 12}, {2013, 365, 12},
+      {2013, 366, 12},  // beyond the year's end: December
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(MonthOfDay(c.year, c.dayOfYear), c.month) << c.year << " day " << c.dayOfYear;
+  }
+}
+
 TEST(ReportAxes, MonthLabelsNameTheMonthAndTheYear) {
   EXPECT_EQ(MonthLabel(2013, 1), "Jan 2013");
   EXPECT_EQ(MonthLabel(1999, 12), "Dec 1999");
