@@ -1,6 +1,7 @@
-// Reports: every figure of the three pages (balance points, months, descriptions) in one pass
-// over a loaded account, at 1,000, 100,000 and 1,000,000 records, the whole account and one
-// year of it. The window computes exactly this when it opens and when its range changes.
+// Reports over a loaded account at 1,000, 100,000 and 1,000,000 records: what the window
+// computes when it opens or its range changes (the balance points and the months, with the
+// amount axis), what the Descriptions page computes when it is first shown, every figure at
+// once as tallyfold-cli's callers may ask, and one year of the account.
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
@@ -14,7 +15,8 @@
 namespace tallyfold::bench {
 namespace {
 
-void ReportIn(benchmark::State& state, const ExportRange& range) {
+void ReportIn(benchmark::State& state, const ExportRange& range,
+              unsigned parts = reports::ReportEverything) {
   const auto count = static_cast<std::size_t>(state.range(0));
   AccountState* account = LoadedAccount(count);
   if (account == nullptr) return state.SkipWithError("cannot load the account");
@@ -22,11 +24,11 @@ void ReportIn(benchmark::State& state, const ExportRange& range) {
   std::size_t descriptions = 0;
   std::size_t points = 0;
   for (auto _ : state) {
-    reports::ReportFigures figures = reports::ComputeReport(account->list, range);
+    reports::ReportFigures figures = reports::ComputeReport(account->list, range, parts);
     months = figures.months.size();
     descriptions = figures.descriptions.size();
     points = figures.points.size();
-    if (figures.hasData) {
+    if (figures.hasData && (parts & reports::ReportBalance) != 0) {
       benchmark::DoNotOptimize(reports::MakeAmountAxis(figures.lowest, figures.highest));
     }
     benchmark::DoNotOptimize(figures);
@@ -36,6 +38,16 @@ void ReportIn(benchmark::State& state, const ExportRange& range) {
   state.counters["months"] = static_cast<double>(months);
   state.counters["descriptions"] = static_cast<double>(descriptions);
   state.counters["points"] = static_cast<double>(points);
+}
+
+// The window opening: the Balance and Months pages' figures.
+void BM_ReportOpening(benchmark::State& state) {
+  ReportIn(state, ExportRange{}, reports::ReportBalanceAndMonths);
+}
+
+// The Descriptions page shown for the first time: the table of descriptions and its sort.
+void BM_ReportDescriptions(benchmark::State& state) {
+  ReportIn(state, ExportRange{}, reports::ReportDescriptions);
 }
 
 void BM_ReportAll(benchmark::State& state) { ReportIn(state, ExportRange{}); }
@@ -56,6 +68,8 @@ void ReportSizes(benchmark::internal::Benchmark* b) {
   b->UseRealTime();
 }
 
+BENCHMARK(BM_ReportOpening)->Apply(ReportSizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReportDescriptions)->Apply(ReportSizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReportAll)->Apply(ReportSizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReportOneYear)->Apply(ReportSizes)->Unit(benchmark::kMillisecond);
 

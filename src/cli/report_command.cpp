@@ -122,7 +122,11 @@ int PrintReport(const ParsedArguments& args, const Io& io) {
   const std::string& path = args.operands[0];
   AccountStream stream(io.files, alerts);
   const int before = alerts.shownCount();
-  reports::ReportBuilder builder(range);
+  // Only the table asked for; the heading lines of the aligned table need the balance.
+  const bool tsv = args.Has("--tsv");
+  unsigned parts = byMonth ? reports::ReportMonths : reports::ReportDescriptions;
+  if (!tsv) parts |= reports::ReportBalance;
+  reports::ReportBuilder builder(range, parts);
   const bool read = stream.Open(path) &&
                     stream.ForEach([&builder](const TransactionRecord& r) { builder.Add(r); });
   if (!read || alerts.shownCount() != before) {
@@ -132,7 +136,7 @@ int PrintReport(const ParsedArguments& args, const Io& io) {
   const reports::ReportFigures figures = builder.Finish();
   if (!figures.hasData) return ExitNegative;
 
-  if (args.Has("--tsv")) {
+  if (tsv) {
     io.out << (byMonth ? reports::MonthsTsv(figures) : reports::DescriptionsTsv(figures));
     return ExitSuccess;
   }

@@ -35,6 +35,9 @@ inline constexpr const char* DateLocationCaption = "Incorrect Location";
 struct RegisterHooks {
   std::function<void()> closeFindDialog;            // a message must not hide behind Find
   std::function<void()> updateTitleWithoutAccount;  // the register was closed
+  // The account was closed (to open or create another, or deleted): what shows its figures
+  // goes with it.
+  std::function<void()> accountClosed;
   platform::SystemErrors* systemErrors = nullptr;   // for the log when a field refuses the focus
 };
 

@@ -1037,6 +1037,7 @@ void MultiRecords::CloseRegister() {
   ClearAll();
   List().rowNodes.fill(nullptr);
   if (m_context.hooks.updateTitleWithoutAccount) m_context.hooks.updateTitleWithoutAccount();
+  if (m_context.hooks.accountClosed) m_context.hooks.accountClosed();
   List().ClearList();
   // The history belongs to the account that was open.
   m_context.account.history.Clear();

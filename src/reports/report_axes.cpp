@@ -64,6 +64,10 @@ const char* MonthAbbreviation(int month) {
   return Names[std::clamp(month, 1, 12) - 1];
 }
 
+std::string MonthLabel(int year, int month) {
+  return std::string(MonthAbbreviation(month)) + ' ' + std::to_string(year);
+}
+
 std::int64_t DaySerial(int year, int dayOfYear) {
   const std::int64_t y = static_cast<std::int64_t>(year) - 1;
   return 365 * y + y / 4 - y / 100 + y / 400 + dayOfYear - 1;
@@ -124,7 +128,7 @@ DateAxis MakeDateAxis(int firstYear, int firstDay, int lastYear, int lastDay, in
         const std::int64_t at = DaySerial(year, DayOfYear(year, month, 1));
         if (at < axis.first || at > axis.last) continue;
         axis.ticks.push_back(
-            {at, std::string(MonthAbbreviation(month)) + " " + std::to_string(year)});
+            {at, MonthLabel(year, month)});
       }
     }
     return axis;

@@ -47,5 +47,7 @@ DateAxis MakeDateAxis(int firstYear, int firstDay, int lastYear, int lastDay, in
 
 // "Jan" ... "Dec".
 const char* MonthAbbreviation(int month);
+// A month as the charts and tables name it: "Jan 2013".
+std::string MonthLabel(int year, int month);
 
 }  // namespace tallyfold::reports

@@ -21,16 +21,18 @@ void AmountSum::Add(double value) {
 }
 
 int MonthOfDay(int year, int dayOfYear) {
-  int left = dayOfYear;
-  for (int month = 1; month < 12; ++month) {
-    const int days = DaysInMonth(year, month);
-    if (left <= days) return month;
-    left -= days;
-  }
-  return 12;
+  // The days of the year through the end of each month, without and with 29 February.
+  static constexpr int MonthEnds[2][12] = {
+      {31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365},
+      {31, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335, 366}};
+  const int* ends = MonthEnds[IsLeapYear(year) ? 1 : 0];
+  int month = 1;
+  while (month < 12 && dayOfYear > ends[month - 1]) ++month;
+  return month;
 }
 
-ReportBuilder::ReportBuilder(const ExportRange& range) : m_range(range) {}
+ReportBuilder::ReportBuilder(const ExportRange& range, unsigned parts)
+    : m_range(range), m_parts(parts) {}
 
 ReportBuilder::MonthSums& ReportBuilder::MonthOf(int index) {
   if (m_months.empty()) {
@@ -55,62 +57,90 @@ void ReportBuilder::Add(const TransactionRecord& record) {
   const bool counts = m_range.mode == RangeFromTo ? InRange(m_range, record) : HasDate(record);
   if (!counts) return;
 
+  const bool sameDate = m_figures.hasData && record.year == m_lastYear &&
+                        record.dayOfYear == m_lastDayOfYear;
   m_figures.hasData = true;
   ++m_figures.count;
   m_payments.Add(record.payment);
   m_deposits.Add(record.deposit);
 
-  std::vector<BalancePoint>& points = m_figures.points;
-  if (points.empty() || points.back().year != record.year ||
-      points.back().dayOfYear != record.dayOfYear) {
-    BalancePoint point;
-    point.year = record.year;
-    point.dayOfYear = record.dayOfYear;
-    SetFieldText(point.dateKey, FieldText(record.dateKey));
-    points.push_back(point);
+  if ((m_parts & ReportBalance) != 0) {
+    std::vector<BalancePoint>& points = m_figures.points;
+    if (!sameDate) {
+      BalancePoint point;
+      point.year = record.year;
+      point.dayOfYear = record.dayOfYear;
+      SetFieldText(point.dateKey, FieldText(record.dateKey));
+      points.push_back(point);
+    }
+    points.back().balance = m_balance;
   }
-  points.back().balance = m_balance;
 
-  const int month = MonthOfDay(record.year, record.dayOfYear);
-  MonthSums& sums = MonthOf(record.year * 12 + month - 1);
-  ++sums.count;
-  sums.payments.Add(record.payment);
-  sums.deposits.Add(record.deposit);
-  sums.balance = m_balance;
+  if ((m_parts & ReportMonths) != 0) {
+    if (!sameDate) {
+      const int month = record.year * 12 + MonthOfDay(record.year, record.dayOfYear) - 1;
+      if (m_monthSums == nullptr || month != m_lastMonth) m_monthSums = &MonthOf(month);
+      m_lastMonth = month;
+    }
+    MonthSums& sums = *m_monthSums;
+    ++sums.count;
+    sums.payments.Add(record.payment);
+    sums.deposits.Add(record.deposit);
+    sums.balance = m_balance;
+  }
+  m_lastYear = record.year;
+  m_lastDayOfYear = record.dayOfYear;
 
-  DescriptionSums& description = DescriptionOf(FieldText(record.description));
-  ++description.count;
-  description.payments.Add(record.payment);
-  description.deposits.Add(record.deposit);
+  if ((m_parts & ReportDescriptions) != 0) {
+    DescriptionSums& description = DescriptionOf(FieldText(record.description));
+    ++description.count;
+    description.payments.Add(record.payment);
+    description.deposits.Add(record.deposit);
+  }
 }
 
+namespace {
+
+constexpr std::uint64_t SlotIndexMask = 0xffffffffu;
+
+std::uint64_t SlotTag(std::size_t hash) {
+  return (static_cast<std::uint64_t>(hash) >> 32) << 32;
+}
+
+}  // namespace
+
 void ReportBuilder::GrowTable() {
-  std::vector<std::uint32_t> table(m_table.empty() ? 1024 : m_table.size() * 2, 0);
+  std::vector<std::uint64_t> table(m_table.empty() ? 1024 : m_table.size() * 2, 0);
   const std::size_t mask = table.size() - 1;
   for (std::size_t i = 0; i < m_descriptions.size(); ++i) {
-    std::size_t slot = m_descriptions[i].hash & mask;
+    const std::size_t hash = m_descriptions[i].hash;
+    std::size_t slot = hash & mask;
     while (table[slot] != 0) slot = (slot + 1) & mask;
-    table[slot] = static_cast<std::uint32_t>(i + 1);
+    table[slot] = SlotTag(hash) | static_cast<std::uint64_t>(i + 1);
   }
   m_table.swap(table);
 }
 
 ReportBuilder::DescriptionSums& ReportBuilder::DescriptionOf(std::string_view description) {
-  auto textOf = [this](const DescriptionSums& sums) {
-    return std::string_view(m_text.data() + sums.offset, sums.length);
+  auto sameText = [this, description](const DescriptionSums& sums) {
+    return sums.length == description.size() &&
+           std::equal(description.begin(), description.end(), m_text.data() + sums.offset);
   };
-  if (m_last != 0 && textOf(m_descriptions[m_last - 1]) == description) {
-    return m_descriptions[m_last - 1];
-  }
+  // Records of one payee often follow one another.
+  if (m_last != 0 && sameText(m_descriptions[m_last - 1])) return m_descriptions[m_last - 1];
   if ((m_descriptions.size() + 1) * 2 > m_table.size()) GrowTable();
   const std::size_t hash = std::hash<std::string_view>{}(description);
+  const std::uint64_t tag = SlotTag(hash);
   const std::size_t mask = m_table.size() - 1;
   std::size_t slot = hash & mask;
   while (m_table[slot] != 0) {
-    const DescriptionSums& sums = m_descriptions[m_table[slot] - 1];
-    if (sums.hash == hash && textOf(sums) == description) {
-      m_last = m_table[slot];
-      return m_descriptions[m_last - 1];
+    const std::uint64_t entry = m_table[slot];
+    if ((entry & ~SlotIndexMask) == tag) {
+      const std::size_t index = static_cast<std::size_t>(entry & SlotIndexMask);
+      if (sameText(m_descriptions[index - 1])) {
+        m_last = index;
+        return m_descriptions[index - 1];
+      }
     }
     slot = (slot + 1) & mask;
   }
@@ -121,17 +151,11 @@ ReportBuilder::DescriptionSums& ReportBuilder::DescriptionOf(std::string_view de
   m_text.insert(m_text.end(), description.begin(), description.end());
   m_descriptions.push_back(sums);
   m_last = m_descriptions.size();
-  m_table[slot] = static_cast<std::uint32_t>(m_last);
+  m_table[slot] = tag | static_cast<std::uint64_t>(m_last);
   return m_descriptions.back();
 }
 
-ReportFigures ReportBuilder::Finish() {
-  ReportFigures figures = std::move(m_figures);
-  m_figures = {};
-  if (!figures.hasData) return figures;
-  figures.payments = m_payments.value();
-  figures.deposits = m_deposits.value();
-
+void ReportBuilder::FinishBalance(ReportFigures& figures) const {
   const std::vector<BalancePoint>& points = figures.points;
   for (std::size_t i = 0; i < points.size(); ++i) {
     if (points[i].balance < points[figures.lowestPoint].balance) figures.lowestPoint = i;
@@ -140,7 +164,9 @@ ReportFigures ReportBuilder::Finish() {
   figures.lowest = points[figures.lowestPoint].balance;
   figures.highest = points[figures.highestPoint].balance;
   figures.crossesZero = figures.lowest < 0.0 && figures.highest > 0.0;
+}
 
+void ReportBuilder::FinishMonths(ReportFigures& figures) const {
   figures.months.reserve(m_months.size());
   double balance = 0.0;
   for (std::size_t i = 0; i < m_months.size(); ++i) {
@@ -159,29 +185,77 @@ ReportFigures ReportBuilder::Finish() {
     month.balance = balance;
     figures.months.push_back(month);
   }
+}
 
+namespace {
+
+// Eight bytes of a text from start as one number that orders as the bytes do, zeros after
+// the text's end (a description holds no zero byte).
+std::uint64_t OrderPrefix(std::string_view text, std::size_t start) {
+  std::uint64_t prefix = 0;
+  for (std::size_t i = start; i < start + 8; ++i) {
+    prefix <<= 8;
+    if (i < text.size()) prefix |= static_cast<unsigned char>(text[i]);
+  }
+  return prefix;
+}
+
+}  // namespace
+
+void ReportBuilder::FinishDescriptions(ReportFigures& figures) {
   figures.text = std::move(m_text);
   m_text = {};
-  figures.descriptions.reserve(m_descriptions.size());
+  // Sorted as small keys: the payments, then the first sixteen bytes of the description as
+  // two numbers; only descriptions that share all of them compare their texts.
+  struct SortKey {
+    double payments;
+    std::uint64_t prefix;
+    std::uint64_t next;
+    std::uint32_t index;
+  };
+  std::vector<SortKey> keys;
+  keys.reserve(m_descriptions.size());
+  std::vector<DescriptionFigures> unsorted;
+  unsorted.reserve(m_descriptions.size());
   for (const DescriptionSums& sums : m_descriptions) {
-    figures.descriptions.push_back({std::string_view(figures.text.data() + sums.offset,
-                                                     sums.length),
-                                    sums.count, sums.payments.value(), sums.deposits.value()});
+    const std::string_view text(figures.text.data() + sums.offset, sums.length);
+    const double payments = sums.payments.value();
+    keys.push_back({payments, OrderPrefix(text, 0), OrderPrefix(text, 8),
+                    static_cast<std::uint32_t>(unsorted.size())});
+    unsorted.push_back({text, sums.count, payments, sums.deposits.value()});
   }
-  std::sort(figures.descriptions.begin(), figures.descriptions.end(),
-            [](const DescriptionFigures& a, const DescriptionFigures& b) {
-              if (a.payments != b.payments) return a.payments > b.payments;
-              return a.description < b.description;
-            });
+  std::sort(keys.begin(), keys.end(), [&unsorted](const SortKey& a, const SortKey& b) {
+    if (a.payments != b.payments) return a.payments > b.payments;
+    if (a.prefix != b.prefix) return a.prefix < b.prefix;
+    if (a.next != b.next) return a.next < b.next;
+    return unsorted[a.index].description < unsorted[b.index].description;
+  });
+  figures.descriptions.reserve(keys.size());
+  for (const SortKey& key : keys) figures.descriptions.push_back(unsorted[key.index]);
+}
+
+ReportFigures ReportBuilder::Finish() {
+  ReportFigures figures = std::move(m_figures);
+  m_figures = {};
+  if (figures.hasData) {
+    figures.payments = m_payments.value();
+    figures.deposits = m_deposits.value();
+    if ((m_parts & ReportBalance) != 0) FinishBalance(figures);
+    if ((m_parts & ReportMonths) != 0) FinishMonths(figures);
+    if ((m_parts & ReportDescriptions) != 0) FinishDescriptions(figures);
+  }
+  m_text.clear();
   m_descriptions.clear();
   m_table.clear();
   m_months.clear();
+  m_monthSums = nullptr;
   m_last = 0;
   return figures;
 }
 
-ReportFigures ComputeReport(const TransactionList& list, const ExportRange& range) {
-  ReportBuilder builder(range);
+ReportFigures ComputeReport(const TransactionList& list, const ExportRange& range,
+                            unsigned parts) {
+  ReportBuilder builder(range, parts);
   for (const TransactionNode* node = list.head; node != nullptr; node = node->next) {
     builder.Add(*node->record);
   }

@@ -1,6 +1,8 @@
 // The figures of Reports: the All view's running balance over a range, the account's months
-// and its descriptions. One pass over the records in register order computes all of them; the
-// window's three pages and tallyfold-cli report read the same figures.
+// and its descriptions. One pass over the records in register order computes the parts asked
+// for; the window's three pages and tallyfold-cli report read the same figures. The balance
+// and the months are cheap and the window shows them at once; the descriptions need a table of
+// every description and a sort, so they are a part of their own, made when they are shown.
 #pragma once
 
 #include <cstdint>
@@ -52,6 +54,16 @@ struct DescriptionFigures {
   double deposits = 0.0;
 };
 
+// The parts of the figures one pass makes. The totals (count, payments, deposits) and hasData
+// come with every part.
+enum ReportParts : unsigned {
+  ReportBalance = 1,       // points, lowest, highest, crossesZero
+  ReportMonths = 2,        // months
+  ReportDescriptions = 4,  // descriptions and their text
+  ReportBalanceAndMonths = ReportBalance | ReportMonths,
+  ReportEverything = ReportBalance | ReportMonths | ReportDescriptions,
+};
+
 struct ReportFigures {
   ReportFigures() = default;
   ReportFigures(ReportFigures&&) = default;
@@ -81,7 +93,7 @@ struct ReportFigures {
 // (every dated record when the range is All).
 class ReportBuilder {
  public:
-  explicit ReportBuilder(const ExportRange& range);
+  explicit ReportBuilder(const ExportRange& range, unsigned parts = ReportEverything);
   void Add(const TransactionRecord& record);
   ReportFigures Finish();
 
@@ -107,8 +119,12 @@ class ReportBuilder {
   MonthSums& MonthOf(int index);
   DescriptionSums& DescriptionOf(std::string_view description);
   void GrowTable();
+  void FinishBalance(ReportFigures& figures) const;
+  void FinishMonths(ReportFigures& figures) const;
+  void FinishDescriptions(ReportFigures& figures);
 
   ExportRange m_range;
+  unsigned m_parts;
   bool m_first = true;
   double m_balance = 0.0;
   ReportFigures m_figures;
@@ -118,17 +134,26 @@ class ReportBuilder {
   // nearly always the last one.
   int m_firstMonth = 0;
   std::vector<MonthSums> m_months;
+  // The last counted record's date and the index of its month: the next record nearly always
+  // has the same date.
+  std::uint16_t m_lastYear = 0;
+  std::uint16_t m_lastDayOfYear = 0;
+  int m_lastMonth = 0;
+  MonthSums* m_monthSums = nullptr;  // m_lastMonth's; m_months changes only in MonthOf
   std::vector<char> m_text;
   std::vector<DescriptionSums> m_descriptions;
-  std::vector<std::uint32_t> m_table;  // index + 1 into m_descriptions, 0 for a free slot
-  std::size_t m_last = 0;              // index + 1 of the last record's description
+  // Per slot: the hash's high 32 bits, then index + 1 into m_descriptions in the low 32 bits;
+  // 0 for a free slot. A probe compares the hash bits before it reads a description.
+  std::vector<std::uint64_t> m_table;
+  std::size_t m_last = 0;  // index + 1 of the last record's description
 };
 
 // The month (1-12) of a day of the year; a day beyond the year's end counts as December.
 int MonthOfDay(int year, int dayOfYear);
 
-// Every figure of the list over the range, in one pass.
-ReportFigures ComputeReport(const TransactionList& list, const ExportRange& range);
+// The figures of the list over the range, the parts asked for, in one pass.
+ReportFigures ComputeReport(const TransactionList& list, const ExportRange& range,
+                            unsigned parts = ReportEverything);
 
 // Each report's table as tab-separated text, one line per row, amounts "%.2f" without
 // separators: month, count, payments, deposits, net, balance; or description, count,

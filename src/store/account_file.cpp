@@ -84,6 +84,8 @@ bool LoadAccount(const std::string& path, ACCOUNTDATA& header, TransactionList& 
 bool SaveAccount(AccountState& account, DataFile& file, Alerts& alerts, int focusedRow) {
   account.list.ReorderEditedRecord(focusedRow);
   account.g_NeedsSaving = false;
+  // Counted before the write: the list changed even when the file cannot take it.
+  ++account.revision;
   if (!account.accountOpen) {
     alerts.Inform(NoOpenAccountMessage, FileErrorCaption);
     return false;

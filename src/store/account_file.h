@@ -44,6 +44,9 @@ struct AccountState {
   // The changes saved since the account was opened, for Undo and Redo. Every save records
   // its step here.
   UndoHistory history;
+  // Grows by one at every save, whatever it changed: whatever shows figures of the account
+  // (the Reports window) makes them again only when it moved.
+  std::uint64_t revision = 0;
 };
 
 // What a load found in the file, for tools that report on it.

@@ -129,10 +129,6 @@ double ReadAmount(std::string_view text) {
   return negative ? -value : value;
 }
 
-double SnapToZero(double value) {
-  return (value > -ZeroSnap && value < ZeroSnap) ? 0.0 : value;
-}
-
 bool ReadRegisterAmount(std::string_view text, double& value) {
   std::string buffer(text.substr(0, RegisterAmountChars));
   if (HasBadRegisterChars(buffer) || NormalizeRegisterAmount(buffer)) return false;

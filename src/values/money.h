@@ -55,7 +55,10 @@ bool NormalizeStatementBalance(std::string& buffer);
 double ReadAmount(std::string_view text);
 
 // Values strictly between -ZeroSnap and +ZeroSnap become exactly 0.0.
-double SnapToZero(double value);
+// Inline: every pass over the records calls it once per record.
+inline double SnapToZero(double value) {
+  return (value > -ZeroSnap && value < ZeroSnap) ? 0.0 : value;
+}
 
 // The three typed-amount rules: the entry text (already cut to the field's length) gives the
 // value, or nothing when it must be refused with that place's message.

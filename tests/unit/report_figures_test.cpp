@@ -181,6 +181,76 @@ TEST(Report, DescriptionsOfEqualPaymentsGoInByteOrder) {
             "\xE9" "cole\t1\t5.00\t0.00\n");
 }
 
+TEST(Report, DescriptionsSharingTheirFirstBytesStillGoInByteOrder) {
+  // Equal payments, texts alike in their first eight bytes and more: the order is the bytes'
+  // all the way, a shorter text before the longer one it begins, a byte above 0x7F after
+  // every letter.
+  ReportBuilder builder{ExportRange{}};
+  for (const char* text : {"Grocery Store B", "Grocery", "Grocery Store A", "Grocery ÿ",
+                           "Grocery Store", "Grocer", "Grocery Store A"}) {
+    builder.Add(MakeRecord(2001, 1, 1, "", text, 0, 3.0));
+  }
+  EXPECT_EQ(DescriptionsTsv(builder.Finish()),
+            "Grocer\t1\t0.00\t3.00\n"
+            "Grocery\t1\t0.00\t3.00\n"
+            "Grocery Store\t1\t0.00\t3.00\n"
+            "Grocery Store A\t2\t0.00\t6.00\n"
+            "Grocery Store B\t1\t0.00\t3.00\n"
+            "Grocery \xC3\xBF\t1\t0.00\t3.00\n");  // written out as UTF-8
+}
+
+TEST_F(ReportTest, EachPartAloneGivesTheFiguresOfTheWholeReport) {
+  // The window makes the balance and the months at once and the descriptions later; each
+  // part made on its own must be the whole report's, and a part not asked for stays empty.
+  for (const ExportRange& range : {ExportRange{}, Range("1/20/13", "3/2/13")}) {
+    const ReportFigures whole = ComputeReport(list, range);
+    const ReportFigures opening = ComputeReport(list, range, ReportBalanceAndMonths);
+    const ReportFigures descriptions = ComputeReport(list, range, ReportDescriptions);
+    for (const ReportFigures* part : {&opening, &descriptions}) {
+      EXPECT_EQ(part->hasData, whole.hasData);
+      EXPECT_EQ(part->count, whole.count);
+      EXPECT_EQ(AmountText(part->payments), AmountText(whole.payments));
+      EXPECT_EQ(AmountText(part->deposits), AmountText(whole.deposits));
+    }
+    ASSERT_EQ(opening.points.size(), whole.points.size());
+    for (std::size_t i = 0; i < whole.points.size(); ++i) {
+      EXPECT_STREQ(opening.points[i].dateKey, whole.points[i].dateKey);
+      EXPECT_EQ(opening.points[i].balance, whole.points[i].balance);
+    }
+    EXPECT_EQ(opening.lowestPoint, whole.lowestPoint);
+    EXPECT_EQ(opening.highestPoint, whole.highestPoint);
+    EXPECT_EQ(opening.crossesZero, whole.crossesZero);
+    EXPECT_EQ(MonthsTsv(opening), MonthsTsv(whole));
+    EXPECT_TRUE(opening.descriptions.empty());
+    EXPECT_TRUE(opening.text.empty());
+
+    EXPECT_EQ(DescriptionsTsv(descriptions), DescriptionsTsv(whole));
+    EXPECT_TRUE(descriptions.points.empty());
+    EXPECT_TRUE(descriptions.months.empty());
+  }
+}
+
+TEST(Report, TheMonthOfADayFollowsTheLeapYears) {
+  struct Case {
+    int year, dayOfYear, month;
+  };
+  const Case cases[] = {
+      {2013, 1, 1},   {2013, 31, 1},  {2013, 32, 2},   {2013, 59, 2},  {2013, 60, 3},
+      {2012, 60, 2},  {2012, 61, 3},  {2000, 60, 2},   {1900, 60, 3},  {2012, 335, 11},
+      {2012, 336, 12}, {2013, 334, 11}, {2013, 335, 12}, {2013, 365, 12},
+      {2013, 366, 12},  // beyond the year's end: December
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(MonthOfDay(c.year, c.dayOfYear), c.month) << c.year << " day " << c.dayOfYear;
+  }
+}
+
+TEST(ReportAxes, MonthLabelsNameTheMonthAndTheYear) {
+  EXPECT_EQ(MonthLabel(2013, 1), "Jan 2013");
+  EXPECT_EQ(MonthLabel(1999, 12), "Dec 1999");
+  EXPECT_EQ(MonthLabel(2000, 9), "Sep 2000");
+}
+
 TEST(ReportAxes, AmountStepsAreRoundAndCoverTheBalance) {
   struct Case {
     double lowest, highest;

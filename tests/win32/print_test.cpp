@@ -20,6 +20,7 @@
 #include "features/print_command.h"
 #include "features/print_layout.h"
 #include "features/win32/print_account.h"
+#include "reports/report_axes.h"
 #include "reports/win32/reports_window.h"
 #include "program_fixture.h"
 #include "shell/dialog_templates.h"
@@ -477,6 +478,147 @@ TEST_F(PrintTest, ReportsPrintsThePageShown) {
   expect.Write();
 }
 
+// Twenty years of months, each with a salary and a rent named by the month: the Months and
+// the Descriptions tables are far longer than a page.
+std::string MonthKey(int year, int month) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d-%02d", year, month);
+  return text;
+}
+
+std::vector<TransactionRecord> TwentyYears() {
+  std::vector<TransactionRecord> records = {
+      MakeRecord(2004, 12, 31, "", "OPENING BALANCE", 0, 1000.0, true)};
+  for (int year = 2005; year <= 2024; ++year) {
+    for (int month = 1; month <= 12; ++month) {
+      records.push_back(MakeRecord(year, month, 1, "", "Salary " + MonthKey(year, month), 0,
+                                   2000.0 + month));
+      records.push_back(MakeRecord(year, month, 3, "", "Rent " + MonthKey(year, month),
+                                   1500.0 + year - 2000, 0));
+    }
+  }
+  return records;
+}
+
+// Each table's rows as the printed page reads back, in their order: the first cells.
+std::vector<std::string> MonthRowTexts() {
+  std::vector<std::string> rows = {"Dec 2004 1"};
+  for (int year = 2005; year <= 2024; ++year) {
+    for (int month = 1; month <= 12; ++month) {
+      rows.push_back(reports::MonthLabel(year, month) + " 2");
+    }
+  }
+  return rows;
+}
+
+// By payments, largest first (the rents of 2024 first), then in byte order.
+std::vector<std::string> DescriptionRowTexts() {
+  std::vector<std::string> rows;
+  for (int year = 2024; year >= 2005; --year) {
+    for (int month = 1; month <= 12; ++month) {
+      rows.push_back("Rent " + MonthKey(year, month) + " 1 " +
+                     std::to_string(1500 + year - 2000).insert(1, ",") + ".00");
+    }
+  }
+  rows.push_back("OPENING BALANCE 1 0.00 1,000.00");
+  for (int year = 2005; year <= 2024; ++year) {
+    for (int month = 1; month <= 12; ++month) rows.push_back("Salary " + MonthKey(year, month) + " 1");
+  }
+  return rows;
+}
+
+// Reports > Print on a page with a long table: the chart and the first rows on the first page,
+// then the table goes on over as many pages as it needs, its heading on each of them, every
+// row printed once, the last on the last page.
+TEST_F(PrintTest, ReportsPrintsALongTableOverAsManyPagesAsItNeeds) {
+  std::filesystem::remove(path);
+  path = OpenAccount("Twenty Years", TwentyYears());
+  ASSERT_FALSE(path.empty());
+  struct Case {
+    win32::ReportPage page;
+    const char* file;
+    const char* chartTitle;
+    std::string heading;
+    std::vector<std::string> rows;
+  };
+  const Case cases[] = {
+      {win32::ReportPage::Months, "reports-long-months.ps", "Payments and deposits by month",
+       "Month Count Payments Deposits Net Balance", MonthRowTexts()},
+      {win32::ReportPage::Descriptions, "reports-long-descriptions.ps",
+       "The largest payments by description", "Description Count Payments Deposits",
+       DescriptionRowTexts()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string file = Output(c.file);
+    ::SendMessageA(MainWindow(), WM_COMMAND, MAKEWPARAM(win32::CmdReports, 0), 0);
+    PumpMessages();
+    const HWND reports = win32::ReportsWindow();
+    ASSERT_NE(reports, nullptr);
+    win32::ShowReportPage(c.page);
+    DialogScript script;
+    script.Then("Print", PressOk());
+    script.Then("Printing", LeaveOpen());
+    ::SendMessageA(reports, WM_COMMAND, MAKEWPARAM(win32::IdReportPrint, BN_CLICKED), 0);
+    PumpMessages();
+    EXPECT_TRUE(script.Finished());
+    EXPECT_TRUE(script.unexpected.empty());
+    EXPECT_TRUE(::IsWindowEnabled(MainWindow()));
+    EXPECT_TRUE(::IsWindowEnabled(reports));
+    EXPECT_EQ(win32::ThePrintJob().progressDialog, nullptr);
+    const int pages = win32::ReportPagesPrinted();
+    EXPECT_GE(pages, 3);
+    win32::CloseReports();
+    PumpMessages();
+
+    Expectations expect(file);
+    expect.Pages(pages);
+    expect.Has(1, c.chartTitle);
+    expect.Has(1, c.rows.front());
+    expect.Lacks(1, c.rows.back());
+    for (int page = 1; page <= pages; ++page) expect.Has(page, c.heading);
+    for (int page = 2; page <= pages; ++page) {
+      expect.Lacks(page, c.chartTitle);
+      expect.Lacks(page, c.rows.front());
+    }
+    expect.Has(pages, c.rows.back());
+    for (const std::string& row : c.rows) expect.Has(0, row);
+    expect.Write();
+  }
+}
+
+// Cancel in the "Printing" dialog stops a long report between its pages: the job is dropped
+// and both windows take input again.
+TEST_F(PrintTest, CancelStopsAReportBetweenItsPages) {
+  std::filesystem::remove(path);
+  path = OpenAccount("Twenty Years", TwentyYears());
+  ASSERT_FALSE(path.empty());
+  const std::string file = Output("reports-cancelled.ps");
+  ::SendMessageA(MainWindow(), WM_COMMAND, MAKEWPARAM(win32::CmdReports, 0), 0);
+  PumpMessages();
+  const HWND reports = win32::ReportsWindow();
+  ASSERT_NE(reports, nullptr);
+  win32::ShowReportPage(win32::ReportPage::Months);
+  DialogScript script;
+  script.Then("Print", PressOk());
+  script.Then("Printing", PressCancel());
+  ::SendMessageA(reports, WM_COMMAND, MAKEWPARAM(win32::IdReportPrint, BN_CLICKED), 0);
+  PumpMessages();
+  EXPECT_TRUE(script.Finished());
+  EXPECT_TRUE(script.unexpected.empty());
+  EXPECT_TRUE(win32::ThePrintJob().aborted);
+  EXPECT_LE(win32::ReportPagesPrinted(), 1);
+  EXPECT_TRUE(::IsWindowEnabled(MainWindow()));
+  EXPECT_TRUE(::IsWindowEnabled(reports));
+  EXPECT_FALSE(::IsWindow(script.printingDialog));
+  EXPECT_EQ(win32::ThePrintJob().progressDialog, nullptr);
+  win32::CloseReports();
+  PumpMessages();
+  Expectations expect(file);
+  expect.Lacks(0, MonthRowTexts().back());
+  expect.Write();
+}
+
 TEST_F(PrintTest, CancelInThePrintingDialogDropsTheJob) {
   const std::string file = Output("cancelled.ps");
   DialogScript script;
@@ -533,6 +675,27 @@ TEST_F(PrintTest, WithNoPrinterInstalledTheUserIsToldAndNothingIsPrinted) {
             "There is no printer installed. Add a printer to the system, then print again.");
   EXPECT_FALSE(std::filesystem::exists(file));
   EXPECT_TRUE(::IsWindowEnabled(MainWindow()));
+
+  // The Reports window's Print says the same.
+  ::SendMessageA(MainWindow(), WM_COMMAND, MAKEWPARAM(win32::CmdReports, 0), 0);
+  PumpMessages();
+  const HWND reports = win32::ReportsWindow();
+  ASSERT_NE(reports, nullptr);
+  {
+    DialogScript reportScript;
+    reportScript.Then("Print", PressOk());
+    ::SendMessageA(reports, WM_COMMAND, MAKEWPARAM(win32::IdReportPrint, BN_CLICKED), 0);
+    PumpMessages();
+    EXPECT_TRUE(reportScript.Finished());
+    EXPECT_TRUE(reportScript.unexpected.empty());
+    ASSERT_EQ(reportScript.seen.size(), 1u);
+    EXPECT_EQ(reportScript.seen[0].text,
+              "There is no printer installed. Add a printer to the system, then print again.");
+  }
+  EXPECT_FALSE(std::filesystem::exists(file));
+  EXPECT_TRUE(::IsWindowEnabled(reports));
+  win32::CloseReports();
+  PumpMessages();
   ASSERT_TRUE(InstallTestPrinter());
 }
 

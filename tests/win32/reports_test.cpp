@@ -13,7 +13,9 @@
 #include "program_fixture.h"
 #include "reports/win32/reports_window.h"
 #include "shell/win32/app.h"
+#include "store/account_file.h"
 #include "support/test_files.h"
+#include "values/fixed_text.h"
 
 namespace tallyfold::win32test {
 namespace {
@@ -213,11 +215,17 @@ TEST_F(ReportsWindowTest, ATypedRangeIsCheckedAsTheRangeDialogChecksIt) {
     ::SendMessageA(window, WM_COMMAND, MAKEWPARAM(win32::IdReportShow, BN_CLICKED), 0);
     PumpMessages();
   };
+  // The Descriptions page's figures, made once shown, follow the range too.
+  const std::string allDescriptions = win32::ReportPageTable(ReportPage::Descriptions);
   {
     MessageBoxHook hook;
     show("1/20/13", "3/2/13");
     EXPECT_TRUE(hook.seen.empty());
     EXPECT_EQ(win32::CurrentReportFigures()->months.size(), 3u);
+    EXPECT_EQ(win32::ReportPageTable(ReportPage::Descriptions),
+              "Description\tCount\tPayments\tDeposits\n"
+              "Rent\t2\t300.00\t0.00\n"
+              "Pay\t1\t0.00\t80.00\n");
   }
   {
     MessageBoxHook hook;
@@ -232,6 +240,48 @@ TEST_F(ReportsWindowTest, ATypedRangeIsCheckedAsTheRangeDialogChecksIt) {
   }
   ::SendMessageA(window, WM_COMMAND, MAKEWPARAM(win32::IdReportAll, BN_CLICKED), 0);
   EXPECT_EQ(win32::CurrentReportFigures()->months.size(), 4u);
+  EXPECT_EQ(win32::ReportPageTable(ReportPage::Descriptions), allDescriptions);
+}
+
+// Coming forward again, the window keeps the figures it made while the account is unchanged,
+// and makes them again once the account was saved.
+TEST_F(ReportsWindowTest, TheFiguresAreMadeAgainOnlyAfterTheAccountWasSaved) {
+  const HWND window = Open();
+  ASSERT_NE(window, nullptr);
+  win32::App& app = TheApp();
+  auto activate = [window] {
+    ::SendMessageA(window, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 0), 0);
+    PumpMessages();
+  };
+  auto aprilPayments = [] { return win32::CurrentReportFigures()->months.back().payments; };
+  ASSERT_DOUBLE_EQ(aprilPayments(), 12.34);
+  // The last record's payment changed in memory only: nothing was saved yet.
+  TransactionRecord* grocer = nullptr;
+  for (TransactionNode* node = app.account.list.head; node != nullptr; node = node->next) {
+    if (FieldText(node->record->description) == "Grocer") grocer = node->record;
+  }
+  ASSERT_NE(grocer, nullptr);
+  grocer->payment = 20.00;
+  activate();
+  EXPECT_DOUBLE_EQ(aprilPayments(), 12.34);
+  ASSERT_TRUE(SaveAccount(app.account, app.dataFile, app.alerts));
+  activate();
+  EXPECT_DOUBLE_EQ(aprilPayments(), 20.00);
+  win32::ShowReportPage(ReportPage::Descriptions);
+  EXPECT_NE(win32::ReportPageTable(ReportPage::Descriptions).find("Grocer\t2\t1000019.99\t"),
+            std::string::npos);
+}
+
+// Closing the account, as opening or creating another or deleting it does, closes the window:
+// it never shows one account's figures over another.
+TEST_F(ReportsWindowTest, ClosingTheAccountClosesTheWindow) {
+  const HWND window = Open();
+  ASSERT_NE(window, nullptr);
+  TheApp().grid->CloseRegister();
+  PumpMessages();
+  EXPECT_EQ(win32::ReportsWindow(), nullptr);
+  EXPECT_FALSE(::IsWindow(window));
+  EXPECT_EQ(win32::CurrentReportFigures(), nullptr);
 }
 
 std::string Clipboard() {

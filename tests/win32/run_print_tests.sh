@@ -54,7 +54,9 @@ for expect in "$out"/*.expect; do
         page=${rest%% *}
         text=${rest#* }
         if [ "$page" = 0 ]; then file="$out/$name-all.txt"; else file="$out/$name-$page.txt"; fi
-        if page_text "$file" | grep -qF -- "$text"; then found=1; else found=0; fi
+        # grep reads to the end: with -q it would stop at the first match and, under
+        # pipefail, the writer's broken pipe would count as no match.
+        if page_text "$file" | grep -F -- "$text" >/dev/null; then found=1; else found=0; fi
         if [ "$kind" = has ] && [ $found = 0 ]; then fail "$name: page $page does not show \"$text\""; fi
         if [ "$kind" = lacks ] && [ $found = 1 ]; then fail "$name: page $page shows \"$text\""; fi
         ;;

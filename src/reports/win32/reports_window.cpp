@@ -1,4 +1,6 @@
 #include "reports/win32/reports_window.h"
+// Before any header that brings in the page canvas port: it undefines the system's DrawText.
+#include "features/win32/win32_print_device.h"
 
 #include <commctrl.h>
 #include <objidl.h>
@@ -7,11 +9,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "features/export_range.h"
 #include "features/print_command.h"
-#include "features/win32/print_account.h"
 #include "reports/report_axes.h"
 #include "shell/dialog_templates.h"
 #include "shell/win32/app.h"
@@ -28,18 +30,51 @@ constexpr const char* ReportsClass = "TallyfoldReports";
 constexpr const char* ChartClass = "TallyfoldReportChart";
 constexpr const char* NoDataText = "There are no dated transactions in this range.";
 
+using TableRows = std::vector<std::vector<std::string>>;
+
+// The dialog font and its bold at one resolution.
+struct PageFonts {
+  int dpi = 0;
+  HFONT normal = nullptr;
+  HFONT bold = nullptr;
+
+  PageFonts() = default;
+  explicit PageFonts(int resolution);
+  ~PageFonts() { Release(); }
+  PageFonts(const PageFonts&) = delete;
+  PageFonts& operator=(const PageFonts&) = delete;
+  void Release() {
+    if (normal != nullptr) ::DeleteObject(normal);
+    if (bold != nullptr) ::DeleteObject(bold);
+    normal = bold = nullptr;
+    dpi = 0;
+  }
+};
+
 struct ReportsState {
   HWND window = nullptr;
   HWND mainWindow = nullptr;
   HWND tabs = nullptr;
   HWND chart = nullptr;
   ExportRange range;  // All until a range is shown
+  // The Balance and Months pages' figures, made when the window opens, the range changes or
+  // the account was saved since (its revision moved).
   reports::ReportFigures figures;
+  std::uint64_t revision = 0;
+  std::int32_t dateFormat = 0;  // the one the texts were shown in
+  // The Descriptions page's, made when first needed for these figures.
+  reports::ReportFigures descriptions;
+  bool descriptionsMade = false;
+  // The tables' rows as shown, formatted once per figures.
+  TableRows monthRows;
+  TableRows descriptionRows;
   ReportPage page = ReportPage::Balance;
   int hover = -1;     // the balance point under the mouse
   int tableTop = 0;   // the first table row shown on the Months and Descriptions pages
+  int pagesPrinted = 0;  // by the last Print
   ULONG_PTR gdiplusToken = 0;
   HFONT dialogFont = nullptr;
+  PageFonts screenFonts;  // the chart window's, remade when its resolution changes
 };
 
 ReportsState& State() {
@@ -64,6 +99,20 @@ HFONT MakeDialogFont(int dpi, bool bold = false) {
   return ::CreateFontIndirectA(&font);
 }
 
+PageFonts::PageFonts(int resolution)
+    : dpi(resolution), normal(MakeDialogFont(resolution)), bold(MakeDialogFont(resolution, true)) {}
+
+const PageFonts& ScreenFonts(int dpi) {
+  PageFonts& fonts = State().screenFonts;
+  if (fonts.dpi != dpi || fonts.normal == nullptr) {
+    fonts.Release();
+    fonts.dpi = dpi;
+    fonts.normal = MakeDialogFont(dpi);
+    fonts.bold = MakeDialogFont(dpi, true);
+  }
+  return fonts;
+}
+
 std::string DateText(const char* key) {
   return TheApp().dates.FormatDateKey(std::string_view(key));
 }
@@ -72,14 +121,61 @@ std::string Money(double value) { return money::DisplayBalance(value); }
 
 // ---- The figures ---------------------------------------------------------------------
 
+std::string Shown(std::string_view description) {
+  std::string name(description);
+  for (char& c : name) {
+    if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+  }
+  return name;
+}
+
+void FormatMonthRows() {
+  ReportsState& state = State();
+  state.monthRows.clear();
+  state.monthRows.reserve(state.figures.months.size());
+  for (const reports::MonthFigures& m : state.figures.months) {
+    state.monthRows.push_back({reports::MonthLabel(m.year, m.month), std::to_string(m.count),
+                               Money(m.payments), Money(m.deposits), Money(m.net),
+                               Money(m.balance)});
+  }
+}
+
+// The Descriptions page's figures and rows, made the first time they are needed after the
+// figures were made.
+const reports::ReportFigures& Descriptions() {
+  ReportsState& state = State();
+  if (!state.descriptionsMade) {
+    App& app = TheApp();
+    state.descriptions = app.account.accountOpen
+                             ? reports::ComputeReport(app.account.list, state.range,
+                                                      reports::ReportDescriptions)
+                             : reports::ReportFigures{};
+    state.descriptionsMade = true;
+    state.descriptionRows.clear();
+    state.descriptionRows.reserve(state.descriptions.descriptions.size());
+    for (const reports::DescriptionFigures& d : state.descriptions.descriptions) {
+      state.descriptionRows.push_back(
+          {Shown(d.description), std::to_string(d.count), Money(d.payments), Money(d.deposits)});
+    }
+  }
+  return state.descriptions;
+}
+
 void Recompute() {
   ReportsState& state = State();
   App& app = TheApp();
   if (app.account.accountOpen) {
-    state.figures = reports::ComputeReport(app.account.list, state.range);
+    state.figures =
+        reports::ComputeReport(app.account.list, state.range, reports::ReportBalanceAndMonths);
   } else {
     state.figures = reports::ReportFigures{};
   }
+  state.revision = app.account.revision;
+  state.dateFormat = app.dates.GetDateFormat();
+  state.descriptions = reports::ReportFigures{};
+  state.descriptionRows.clear();
+  state.descriptionsMade = false;
+  FormatMonthRows();
   state.hover = -1;
   state.tableTop = 0;
   if (state.window != nullptr) {
@@ -153,6 +249,22 @@ void ShowAll() {
   ShowRangeTexts();
 }
 
+// The window comes forward: the figures are made again only when the account was saved since
+// they were made; texts in another date format are shown again.
+void Refresh() {
+  ReportsState& state = State();
+  App& app = TheApp();
+  const bool changed = state.revision != app.account.revision;
+  const bool formatChanged = state.dateFormat != app.dates.GetDateFormat();
+  if (changed) {
+    Recompute();
+  } else if (formatChanged) {
+    state.dateFormat = app.dates.GetDateFormat();
+    if (state.chart != nullptr) ::InvalidateRect(state.chart, nullptr, FALSE);
+  }
+  if ((changed || formatChanged) && state.range.mode != RangeFromTo) ShowRangeTexts();
+}
+
 // ---- Drawing ---------------------------------------------------------------------------
 
 struct Label {
@@ -168,6 +280,11 @@ struct Painter {
   int dpi;
   int line;  // the text line height in pixels
   std::vector<Label> labels;
+  // On paper the table starts at tableFirst and goes on over the following pages; on the
+  // screen it starts at the row the wheel scrolled to.
+  bool printing = false;
+  int tableFirst = 0;
+  int tableShown = 0;  // the rows the table drew
 
   int S(int value) const { return Scale(value, dpi); }
   void Text(int left, int top, int right, int bottom, std::string text, UINT format,
@@ -347,7 +464,7 @@ void DrawBalance(Painter& p, HDC dc, HFONT font, const RECT& area) {
 
 // A table of rows under a chart: the heading, then the rows from the first shown that fit.
 void DrawTable(Painter& p, const RECT& box, const std::vector<std::string>& heads,
-               const std::vector<std::vector<std::string>>& rows, const std::vector<int>& widths) {
+               const TableRows& rows, const std::vector<int>& widths) {
   const int rowHeight = p.line + p.S(4);
   gp::SolidBrush headBrush(Colour(236, 240, 246));
   p.g.FillRectangle(&headBrush, box.left, box.top, box.right - box.left, rowHeight);
@@ -365,25 +482,30 @@ void DrawTable(Painter& p, const RECT& box, const std::vector<std::string>& head
   };
   columns(box.top, heads, true);
   const int fit = std::max(0, static_cast<int>(box.bottom - box.top) / rowHeight - 1);
-  int& first = State().tableTop;
-  first = std::clamp(first, 0, std::max(0, static_cast<int>(rows.size()) - fit));
-  gp::Pen rule(GridColour, 1.0f);
-  for (int i = 0; i < fit && first + i < static_cast<int>(rows.size()); ++i) {
+  const int count = static_cast<int>(rows.size());
+  int first = std::clamp(p.tableFirst, 0, count);
+  if (!p.printing) {
+    // The screen shows no empty rows below the last while there are rows above.
+    first = std::clamp(State().tableTop, 0, std::max(0, count - fit));
+    State().tableTop = first;
+  }
+  gp::Pen rule(GridColour, static_cast<gp::REAL>(p.S(1)));
+  // Only the rows in view are drawn.
+  const int shown = std::min(fit, count - first);
+  for (int i = 0; i < shown; ++i) {
     const int top = box.top + (i + 1) * rowHeight;
     p.g.DrawLine(&rule, box.left, top + rowHeight, box.right, top + rowHeight);
     columns(top, rows[static_cast<std::size_t>(first + i)], false);
   }
+  p.tableShown = std::max(shown, 0);
 }
 
-std::vector<std::vector<std::string>> MonthRows() {
-  std::vector<std::vector<std::string>> rows;
-  for (const reports::MonthFigures& m : State().figures.months) {
-    rows.push_back({std::string(reports::MonthAbbreviation(m.month)) + " " + std::to_string(m.year),
-                    std::to_string(m.count), Money(m.payments), Money(m.deposits), Money(m.net),
-                    Money(m.balance)});
-  }
-  return rows;
-}
+const std::vector<std::string> MonthHeads = {"Month", "Count",    "Payments",
+                                             "Deposits", "Net", "Balance"};
+const std::vector<int> MonthWidths = {16, 8, 18, 18, 18, 18};
+const std::vector<std::string> DescriptionHeads = {"Description", "Count", "Payments",
+                                                   "Deposits"};
+const std::vector<int> DescriptionWidths = {46, 10, 22, 22};
 
 void Legend(Painter& p, int left, int top, const gp::Color& colour, const std::string& text,
             HDC dc, HFONT font, int& x) {
@@ -455,9 +577,7 @@ void DrawMonths(Painter& p, HDC dc, HFONT font, const RECT& area) {
     if (static_cast<int>(i) % labelEvery == 0) {
       const int centre = static_cast<int>(left + slot / 2);
       p.Text(centre - p.S(40), plot.bottom + p.S(4), centre + p.S(40),
-             plot.bottom + p.S(4) + p.line,
-             std::string(reports::MonthAbbreviation(m.month)) + " " + std::to_string(m.year),
-             DT_CENTER);
+             plot.bottom + p.S(4) + p.line, reports::MonthLabel(m.year, m.month), DT_CENTER);
     }
   }
   p.g.DrawLine(&axisPen, static_cast<gp::REAL>(plot.left), static_cast<gp::REAL>(plot.bottom),
@@ -467,12 +587,11 @@ void DrawMonths(Painter& p, HDC dc, HFONT font, const RECT& area) {
   table.top = chartBottom + p.S(4);
   table.left += p.S(8);
   table.right -= p.S(8);
-  DrawTable(p, table, {"Month", "Count", "Payments", "Deposits", "Net", "Balance"}, MonthRows(),
-            {16, 8, 18, 18, 18, 18});
+  DrawTable(p, table, MonthHeads, State().monthRows, MonthWidths);
 }
 
 void DrawDescriptions(Painter& p, HDC dc, HFONT font, const RECT& area) {
-  const reports::ReportFigures& f = State().figures;
+  const reports::ReportFigures& f = Descriptions();
   p.Text(area.left + p.S(8), area.top + p.S(6), area.right, area.top + p.S(6) + p.line,
          "The largest payments by description", DT_LEFT, RGB(0, 0, 0), true);
   std::size_t bars = 0;
@@ -488,11 +607,8 @@ void DrawDescriptions(Painter& p, HDC dc, HFONT font, const RECT& area) {
   for (std::size_t i = 0; i < bars; ++i) {
     const reports::DescriptionFigures& d = f.descriptions[i];
     const int top = barsTop + static_cast<int>(i) * barHeight;
-    std::string name(d.description);
-    for (char& c : name) {
-      if (static_cast<unsigned char>(c) < 0x20) c = ' ';
-    }
-    p.Text(area.left + p.S(8), top, barLeft - p.S(8), top + barHeight, name,
+    p.Text(area.left + p.S(8), top, barLeft - p.S(8), top + barHeight,
+           State().descriptionRows[i][0],
            DT_RIGHT | DT_VCENTER | DT_END_ELLIPSIS);
     const float length = static_cast<float>(
         std::max(1.0, (barRight - barLeft) * std::min(d.payments / largest, 1.0)));
@@ -503,21 +619,137 @@ void DrawDescriptions(Painter& p, HDC dc, HFONT font, const RECT& area) {
     p.Text(end, top, end + amountWidth, top + barHeight, Money(d.payments), DT_LEFT | DT_VCENTER);
   }
 
-  std::vector<std::vector<std::string>> rows;
-  rows.reserve(f.descriptions.size());
-  for (const reports::DescriptionFigures& d : f.descriptions) {
-    std::string name(d.description);
-    for (char& c : name) {
-      if (static_cast<unsigned char>(c) < 0x20) c = ' ';
-    }
-    rows.push_back({name, std::to_string(d.count), Money(d.payments), Money(d.deposits)});
-  }
   RECT table = area;
   table.top = barsTop + static_cast<int>(std::max<std::size_t>(bars, 1)) * barHeight + p.S(12);
   table.left += p.S(8);
   table.right -= p.S(8);
-  DrawTable(p, table, {"Description", "Count", "Payments", "Deposits"}, rows, {46, 10, 22, 22});
+  DrawTable(p, table, DescriptionHeads, State().descriptionRows, DescriptionWidths);
 }
+
+// A printed page after the first: the page's table alone, its heading repeated.
+void DrawTableOnly(Painter& p, const RECT& area, ReportPage page) {
+  RECT table = area;
+  table.left += p.S(8);
+  table.right -= p.S(8);
+  if (page == ReportPage::Months) {
+    DrawTable(p, table, MonthHeads, State().monthRows, MonthWidths);
+  } else {
+    Descriptions();
+    DrawTable(p, table, DescriptionHeads, State().descriptionRows, DescriptionWidths);
+  }
+}
+
+// What one picture holds: a page as the window shows it, or one printed page of it.
+struct PictureRequest {
+  ReportPage page = ReportPage::Balance;
+  bool printing = false;
+  bool tableOnly = false;  // a printed page after the first: the table from tableFirst
+  int tableFirst = 0;
+};
+
+// Draws the picture into the rectangle of dc; returns the table rows it holds.
+int DrawPicture(HDC dc, const RECT& area, int dpi, const PageFonts& fonts,
+                const PictureRequest& request) {
+  ReportsState& state = State();
+  if (state.gdiplusToken == 0) {
+    gp::GdiplusStartupInput input;
+    gp::GdiplusStartup(&state.gdiplusToken, &input, nullptr);
+  }
+  const HFONT font = fonts.normal;
+  const HFONT bold = fonts.bold;
+  TEXTMETRICA metrics{};
+  const HGDIOBJ oldFont = ::SelectObject(dc, font);
+  ::GetTextMetricsA(dc, &metrics);
+  ::SelectObject(dc, oldFont);
+  int tableRows = 0;
+  std::vector<Label> labels;
+  const INT width = std::max<INT>(1, area.right - area.left);
+  const INT height = std::max<INT>(1, area.bottom - area.top);
+  {
+    // The shapes are drawn into a bitmap twice the size and shrunk onto the page with
+    // filtering: smooth edges also where the system's GDI+ draws lines without anti-aliasing
+    // (Wine's). A printer's page has resolution enough to be drawn at its own size.
+    const INT k = static_cast<long long>(width) * height <= 1600 * 1200 ? 2 : 1;
+    gp::Bitmap picture(width * k, height * k, PixelFormat32bppARGB);
+    {
+      gp::Graphics g(&picture);
+      g.ScaleTransform(static_cast<gp::REAL>(k), static_cast<gp::REAL>(k));
+      g.TranslateTransform(static_cast<gp::REAL>(-area.left), static_cast<gp::REAL>(-area.top));
+      g.SetSmoothingMode(gp::SmoothingModeAntiAlias);
+      g.SetPixelOffsetMode(gp::PixelOffsetModeHalf);
+      gp::SolidBrush white(Colour(255, 255, 255));
+      g.FillRectangle(&white, static_cast<INT>(area.left), static_cast<INT>(area.top), width,
+                      height);
+      Painter p{g, dpi, static_cast<int>(metrics.tmHeight + metrics.tmExternalLeading), {}};
+      p.printing = request.printing;
+      p.tableFirst = request.tableFirst;
+      const ReportPage page = request.page;
+      if (!state.figures.hasData) {
+        p.Text(area.left, area.top, area.right, area.bottom, NoDataText, DT_CENTER | DT_VCENTER,
+               RGB(90, 90, 90));
+      } else if (request.tableOnly) {
+        DrawTableOnly(p, area, page);
+      } else if (page == ReportPage::Balance) {
+        DrawBalance(p, dc, font, area);
+      } else if (page == ReportPage::Months) {
+        DrawMonths(p, dc, font, area);
+      } else {
+        DrawDescriptions(p, dc, font, area);
+      }
+      tableRows = p.tableShown;
+      labels = std::move(p.labels);
+    }
+    // Shrunk by averaging each 2 x 2 block: Wine's GDI+ scales images without filtering.
+    // A printer's page, drawn at its own size, needs no second bitmap.
+    std::unique_ptr<gp::Bitmap> smaller;
+    if (k == 2) smaller = std::make_unique<gp::Bitmap>(width, height, PixelFormat32bppARGB);
+    if (k == 2) {
+      gp::Bitmap& shrunk = *smaller;
+      gp::BitmapData from{};
+      gp::BitmapData to{};
+      gp::Rect big(0, 0, width * 2, height * 2);
+      gp::Rect small(0, 0, width, height);
+      if (picture.LockBits(&big, gp::ImageLockModeRead, PixelFormat32bppARGB, &from) == gp::Ok) {
+        if (shrunk.LockBits(&small, gp::ImageLockModeWrite, PixelFormat32bppARGB, &to) ==
+            gp::Ok) {
+          for (INT y = 0; y < height; ++y) {
+            const auto* top = reinterpret_cast<const BYTE*>(from.Scan0) + 2 * y * from.Stride;
+            const BYTE* bottom = top + from.Stride;
+            BYTE* out = reinterpret_cast<BYTE*>(to.Scan0) + y * to.Stride;
+            for (INT x = 0; x < width * 4; ++x) {
+              const INT pixel = x / 4 * 8 + x % 4;
+              out[x] = static_cast<BYTE>(
+                  (top[pixel] + top[pixel + 4] + bottom[pixel] + bottom[pixel + 4] + 2) / 4);
+            }
+          }
+          shrunk.UnlockBits(&to);
+        }
+        picture.UnlockBits(&from);
+      }
+    }
+    gp::Bitmap& shown = k == 2 ? *smaller : picture;
+    gp::Graphics target(dc);
+    // A printer's Graphics counts in hundredths of an inch unless told otherwise.
+    target.SetPageUnit(gp::UnitPixel);
+    target.SetInterpolationMode(gp::InterpolationModeNearestNeighbor);
+    target.DrawImage(&shown, gp::Rect(area.left, area.top, width, height), 0, 0, width, height,
+                     gp::UnitPixel);
+  }
+  // The texts in the dialog font, over the shapes.
+  const int oldMode = ::SetBkMode(dc, TRANSPARENT);
+  const HGDIOBJ before = ::SelectObject(dc, font);
+  for (Label& label : labels) {
+    ::SelectObject(dc, label.bold ? bold : font);
+    ::SetTextColor(dc, label.colour);
+    ::DrawTextA(dc, label.text.c_str(), static_cast<int>(label.text.size()), &label.rect,
+                label.format);
+  }
+  ::SelectObject(dc, before);
+  ::SetBkMode(dc, oldMode);
+  return tableRows;
+}
+
+
 
 // ---- The windows -----------------------------------------------------------------------
 
@@ -583,77 +815,74 @@ void CopyTable() {
   ::CloseClipboard();
 }
 
-// The page on a printer chosen in the system's Print dialog, with the "Printing" dialog and its
-// Cancel while the page goes to the spooler.
+// The page on a printer chosen in the system's Print dialog, through the register's print path
+// (the "Printing" dialog and its Cancel while the pages go to the spooler). The chart comes
+// first with as much of the table as fits under it; the table goes on over the following
+// pages, each with its heading row.
 void PrintPage() {
   ReportsState& state = State();
   App& app = TheApp();
   PrintJob& job = ThePrintJob();
   job.mainWindow = state.mainWindow;
-  PRINTDLGA& dialog = job.printDialog;
-  dialog = PRINTDLGA{};
-  dialog.lStructSize = sizeof dialog;
-  dialog.hwndOwner = state.window;
-  dialog.Flags = PD_RETURNDC | PD_NOPAGENUMS | PD_NOSELECTION | PD_HIDEPRINTTOFILE;
-  dialog.nCopies = 1;
-  const BOOL chosen = ::PrintDlgA(&dialog);
-  if (dialog.hDevMode != nullptr) ::GlobalFree(dialog.hDevMode);
-  if (dialog.hDevNames != nullptr) ::GlobalFree(dialog.hDevNames);
-  dialog.hDevMode = nullptr;
-  dialog.hDevNames = nullptr;
-  if (!chosen || dialog.hDC == nullptr) {
-    if (!chosen && ::CommDlgExtendedError() == PDERR_NODEFAULTPRN) {
-      app.alerts.Inform(NoPrinterMessage, NoPrinterCaption, AlertOwner::Window(state.window));
-    }
+  Win32PrintDevice device(job, state.window);
+  if (!device.HasPrinter()) {
+    app.alerts.Inform(NoPrinterMessage, NoPrinterCaption, AlertOwner::Window(state.window));
     return;
   }
-  const HDC printer = dialog.hDC;
+  if (!device.ChoosePrinter()) return;
+  const HDC printer = device.Printer();
   const std::string name(FieldText(app.account.header.accountName));
-  ::EnableWindow(state.window, FALSE);
-  ::EnableWindow(state.mainWindow, FALSE);
-  job.aborted = false;
-  ::SetAbortProc(printer, &PrintAbortProc);
-  job.progressDialog = RunModelessDialog(state.mainWindow, PrintingDialog, &PrintingDialogProc,
-                                         reinterpret_cast<LPARAM>(name.c_str()));
   static constexpr const char* PageNames[] = {"Balance", "Months", "Descriptions"};
   const std::string document =
       ("Reports: " + name + " " + PageNames[static_cast<int>(state.page)]).substr(0, 39);
-  DOCINFOA info{};
-  info.cbSize = sizeof info;
-  info.lpszDocName = document.c_str();
-  if (!job.outputFile.empty()) info.lpszOutput = job.outputFile.c_str();
-  if (::StartDocA(printer, &info) > 0) {
-    if (::StartPage(printer) > 0) {
-      const int width = ::GetDeviceCaps(printer, HORZRES);
-      const int height = ::GetDeviceCaps(printer, VERTRES);
-      const int dpi = ::GetDeviceCaps(printer, LOGPIXELSY);
-      const int margin = dpi / 2;
-      // The balance as a landscape-shaped picture at the top of the page; the pages with a
-      // table take the whole page, so that the table has room.
-      const int pictureHeight = state.page == ReportPage::Balance
-                                    ? std::min(height - 2 * margin, (width - 2 * margin) * 3 / 4)
-                                    : height - 2 * margin;
-      const RECT area{margin, margin, width - margin, margin + pictureHeight};
-      const int hover = state.hover;
-      state.hover = -1;
-      DrawReportPage(printer, area, state.page, dpi);
-      state.hover = hover;
-      if (!job.aborted) ::EndPage(printer);
+  const int width = ::GetDeviceCaps(printer, HORZRES);
+  const int height = ::GetDeviceCaps(printer, VERTRES);
+  const int dpi = std::max(1, ::GetDeviceCaps(printer, LOGPIXELSY));
+  const int margin = dpi / 2;
+  const PageFonts fonts(dpi);
+  const std::size_t rows = state.page == ReportPage::Months         ? state.monthRows.size()
+                           : state.page == ReportPage::Descriptions ? Descriptions().descriptions.size()
+                                                                    : 0;
+  const int hover = state.hover;
+  state.hover = -1;
+
+  device.BeginProgress(name);
+  bool complete = device.StartDocument(document);
+  PageCanvas& canvas = device.Canvas();
+  PictureRequest request{state.page, true};
+  std::size_t printed = 0;
+  state.pagesPrinted = 0;
+  for (bool first = true; complete && (first || printed < rows); first = false) {
+    // Cancel is served between pages, not only when the spooler asks.
+    if (device.CancelPressed() || !canvas.StartPage()) {
+      complete = false;
+      break;
     }
-    if (job.aborted) {
-      ::AbortDoc(printer);
-    } else {
-      ::EndDoc(printer);
+    ++state.pagesPrinted;
+    // The balance as a landscape-shaped picture at the top of the first page; the pages with
+    // a table take the whole page, so that the table has room.
+    const int pictureHeight = state.page == ReportPage::Balance
+                                  ? std::min(height - 2 * margin, (width - 2 * margin) * 3 / 4)
+                                  : height - 2 * margin;
+    const RECT area{margin, margin, width - margin, margin + pictureHeight};
+    request.tableOnly = !first;
+    request.tableFirst = static_cast<int>(printed);
+    const int shown = DrawPicture(printer, area, dpi, fonts, request);
+    printed += static_cast<std::size_t>(std::max(shown, 0));
+    if (device.Aborted() || !canvas.EndPage()) {
+      complete = false;
+      break;
     }
+    // A page too small for a single row would never end.
+    if (!first && shown <= 0) break;
   }
-  if (!job.aborted) {
-    ::EnableWindow(state.mainWindow, TRUE);
-    if (job.progressDialog != nullptr) ::DestroyWindow(job.progressDialog);
-    job.progressDialog = nullptr;
+  if (complete && !device.Aborted()) {
+    device.EndDocument();
+  } else {
+    device.AbortDocument();
   }
-  ::EnableWindow(state.window, TRUE);
-  ::DeleteDC(printer);
-  dialog.hDC = nullptr;
+  device.EndProgress();
+  state.hover = hover;
   ::SetForegroundWindow(state.window);
 }
 
@@ -736,11 +965,9 @@ LRESULT CALLBACK ReportsProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
       return 0;
     }
     case WM_ACTIVATE:
-      // The account may have changed behind the window: the figures are read again.
       if (LOWORD(wParam) != WA_INACTIVE && state.tabs != nullptr &&
           ::IsWindowEnabled(window)) {
-        Recompute();
-        if (state.range.mode != RangeFromTo) ShowRangeTexts();
+        Refresh();
       }
       break;
     case WM_NOTIFY: {
@@ -779,6 +1006,11 @@ LRESULT CALLBACK ReportsProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
       state.tabs = nullptr;
       state.chart = nullptr;
       state.figures = reports::ReportFigures{};
+      state.descriptions = reports::ReportFigures{};
+      state.descriptionsMade = false;
+      state.monthRows.clear();
+      state.descriptionRows.clear();
+      state.screenFonts.Release();
       if (state.dialogFont != nullptr) ::DeleteObject(state.dialogFont);
       state.dialogFont = nullptr;
       if (state.mainWindow != nullptr && ::IsWindow(state.mainWindow)) {
@@ -848,11 +1080,13 @@ std::string ReportPageTable(ReportPage page) {
       text = "Month\tCount\tPayments\tDeposits\tNet\tBalance\n" + reports::MonthsTsv(f);
       break;
     case ReportPage::Descriptions:
-      text = "Description\tCount\tPayments\tDeposits\n" + reports::DescriptionsTsv(f);
+      text = "Description\tCount\tPayments\tDeposits\n" + reports::DescriptionsTsv(Descriptions());
       break;
   }
   return text;
 }
+
+int ReportPagesPrinted() { return State().pagesPrinted; }
 
 std::string ReportHoverText(int, int index) {
   const reports::ReportFigures& f = State().figures;
@@ -862,94 +1096,7 @@ std::string ReportHoverText(int, int index) {
 }
 
 void DrawReportPage(HDC dc, const RECT& area, ReportPage page, int dpi) {
-  ReportsState& state = State();
-  if (state.gdiplusToken == 0) {
-    gp::GdiplusStartupInput input;
-    gp::GdiplusStartup(&state.gdiplusToken, &input, nullptr);
-  }
-  const HFONT font = MakeDialogFont(dpi);
-  const HFONT bold = MakeDialogFont(dpi, true);
-  TEXTMETRICA metrics{};
-  const HGDIOBJ oldFont = ::SelectObject(dc, font);
-  ::GetTextMetricsA(dc, &metrics);
-  ::SelectObject(dc, oldFont);
-  std::vector<Label> labels;
-  const INT width = std::max<INT>(1, area.right - area.left);
-  const INT height = std::max<INT>(1, area.bottom - area.top);
-  {
-    // The shapes are drawn into a bitmap twice the size and shrunk onto the page with
-    // filtering: smooth edges also where the system's GDI+ draws lines without anti-aliasing
-    // (Wine's). A printer's page has resolution enough to be drawn at its own size.
-    const INT k = static_cast<long long>(width) * height <= 1600 * 1200 ? 2 : 1;
-    gp::Bitmap picture(width * k, height * k, PixelFormat32bppARGB);
-    {
-      gp::Graphics g(&picture);
-      g.ScaleTransform(static_cast<gp::REAL>(k), static_cast<gp::REAL>(k));
-      g.TranslateTransform(static_cast<gp::REAL>(-area.left), static_cast<gp::REAL>(-area.top));
-      g.SetSmoothingMode(gp::SmoothingModeAntiAlias);
-      g.SetPixelOffsetMode(gp::PixelOffsetModeHalf);
-      gp::SolidBrush white(Colour(255, 255, 255));
-      g.FillRectangle(&white, static_cast<INT>(area.left), static_cast<INT>(area.top), width,
-                      height);
-      Painter p{g, dpi, static_cast<int>(metrics.tmHeight + metrics.tmExternalLeading), {}};
-      if (!state.figures.hasData) {
-        p.Text(area.left, area.top, area.right, area.bottom, NoDataText, DT_CENTER | DT_VCENTER,
-               RGB(90, 90, 90));
-      } else if (page == ReportPage::Balance) {
-        DrawBalance(p, dc, font, area);
-      } else if (page == ReportPage::Months) {
-        DrawMonths(p, dc, font, area);
-      } else {
-        DrawDescriptions(p, dc, font, area);
-      }
-      labels = std::move(p.labels);
-    }
-    // Shrunk by averaging each 2 x 2 block: Wine's GDI+ scales images without filtering.
-    gp::Bitmap shrunk(width, height, PixelFormat32bppARGB);
-    if (k == 2) {
-      gp::BitmapData from{};
-      gp::BitmapData to{};
-      gp::Rect big(0, 0, width * 2, height * 2);
-      gp::Rect small(0, 0, width, height);
-      if (picture.LockBits(&big, gp::ImageLockModeRead, PixelFormat32bppARGB, &from) == gp::Ok) {
-        if (shrunk.LockBits(&small, gp::ImageLockModeWrite, PixelFormat32bppARGB, &to) ==
-            gp::Ok) {
-          for (INT y = 0; y < height; ++y) {
-            const auto* top = reinterpret_cast<const BYTE*>(from.Scan0) + 2 * y * from.Stride;
-            const BYTE* bottom = top + from.Stride;
-            BYTE* out = reinterpret_cast<BYTE*>(to.Scan0) + y * to.Stride;
-            for (INT x = 0; x < width * 4; ++x) {
-              const INT pixel = x / 4 * 8 + x % 4;
-              out[x] = static_cast<BYTE>(
-                  (top[pixel] + top[pixel + 4] + bottom[pixel] + bottom[pixel + 4] + 2) / 4);
-            }
-          }
-          shrunk.UnlockBits(&to);
-        }
-        picture.UnlockBits(&from);
-      }
-    }
-    gp::Bitmap& shown = k == 2 ? shrunk : picture;
-    gp::Graphics target(dc);
-    // A printer's Graphics counts in hundredths of an inch unless told otherwise.
-    target.SetPageUnit(gp::UnitPixel);
-    target.SetInterpolationMode(gp::InterpolationModeNearestNeighbor);
-    target.DrawImage(&shown, gp::Rect(area.left, area.top, width, height), 0, 0, width, height,
-                     gp::UnitPixel);
-  }
-  // The texts in the dialog font, over the shapes.
-  const int oldMode = ::SetBkMode(dc, TRANSPARENT);
-  const HGDIOBJ before = ::SelectObject(dc, font);
-  for (Label& label : labels) {
-    ::SelectObject(dc, label.bold ? bold : font);
-    ::SetTextColor(dc, label.colour);
-    ::DrawTextA(dc, label.text.c_str(), static_cast<int>(label.text.size()), &label.rect,
-                label.format);
-  }
-  ::SelectObject(dc, before);
-  ::SetBkMode(dc, oldMode);
-  ::DeleteObject(font);
-  ::DeleteObject(bold);
+  DrawPicture(dc, area, dpi, ScreenFonts(dpi), PictureRequest{page});
 }
 
 HWND OpenReports(HWND mainWindow) {
@@ -961,8 +1108,7 @@ HWND OpenReports(HWND mainWindow) {
   }
   state.mainWindow = mainWindow;
   if (state.window != nullptr) {
-    Recompute();
-    if (state.range.mode != RangeFromTo) ShowRangeTexts();
+    Refresh();
     ::ShowWindow(state.window, SW_SHOWNORMAL);
     ::SetForegroundWindow(state.window);
     return state.window;

@@ -46,5 +46,7 @@ std::string ReportPageTable(ReportPage page);
 void DrawReportPage(HDC dc, const RECT& area, ReportPage page, int dpi);
 // The hover text for a point of the chart window (client coordinates), empty when none.
 std::string ReportHoverText(int x, int y);
+// The pages the last Print started, cancelled or not.
+int ReportPagesPrinted();
 
 }  // namespace tallyfold::win32

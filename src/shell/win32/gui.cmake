@@ -10,6 +10,7 @@ add_library(tallyfold_gui STATIC
   src/shell/win32/controller_host.cpp
   src/features/win32/win32_save_as.cpp
   src/features/win32/win32_page_canvas.cpp
+  src/features/win32/win32_print_device.cpp
   src/features/win32/print_account.cpp
   src/features/win32/find_dialog.cpp
   src/shell/win32/main_window.cpp

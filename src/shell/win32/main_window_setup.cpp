@@ -1,6 +1,7 @@
 // Creating the main window: the top-level window, the register's controls inside it, the
 // register's controller and the account commands.
 #include "platform/system_errors.h"
+#include "reports/win32/reports_window.h"
 #include "shell/win32/app.h"
 #include "shell/win32/main_window.h"
 #include "shell/win32/single_instance.h"
@@ -35,6 +36,7 @@ HWND CreateMainWindow(HINSTANCE instance, int showCode) {
   RegisterHooks hooks;
   hooks.updateTitleWithoutAccount = [window] { UpdateTitle(window, false); };
   hooks.closeFindDialog = [] { TheApp().findDialog.Close(); };
+  hooks.accountClosed = [] { CloseReports(); };
   hooks.systemErrors = &platform::SystemErrorSource();
   app.grid = std::make_unique<MultiRecords>(app.gridView, app.alerts, app.dates, app.account,
                                             app.dataFile, std::move(hooks));
