@@ -58,8 +58,9 @@ BlockPassResult RunBlockPass(platform::FileSystem& files, AccountStream& stream,
     std::uint64_t block = 0;
     bool ready = false;
   };
-  // Four pieces for each thread, so that the threads seldom wait for the one handing on.
-  const std::size_t slotCount = 4 * static_cast<std::size_t>(threads);
+  // Two pieces for each thread: one to fill while the last is handed on. (More let the threads
+  // run further ahead but cost more fresh memory than they save.)
+  const std::size_t slotCount = 2 * static_cast<std::size_t>(threads);
   std::vector<Slot> slots(slotCount, Slot{prototype});
   // Everything below is under the mutex.
   std::mutex mutex;
