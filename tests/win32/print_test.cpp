@@ -540,13 +540,14 @@ TEST_F(PrintTest, ReportsPrintsALongTableOverAsManyPagesAsItNeeds) {
     const char* chartTitle;
     std::string heading;
     std::vector<std::string> rows;
+    const char* pageName;
   };
   const Case cases[] = {
       {win32::ReportPage::Months, "reports-long-months.ps", "Payments and deposits by month",
-       "Month Count Payments Deposits Net Balance", MonthRowTexts()},
+       "Month Count Payments Deposits Net Balance", MonthRowTexts(), "Months"},
       {win32::ReportPage::Descriptions, "reports-long-descriptions.ps",
        "The largest payments by description", "Description Count Payments Deposits",
-       DescriptionRowTexts()},
+       DescriptionRowTexts(), "Descriptions"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -576,7 +577,12 @@ TEST_F(PrintTest, ReportsPrintsALongTableOverAsManyPagesAsItNeeds) {
     expect.Has(1, c.chartTitle);
     expect.Has(1, c.rows.front());
     expect.Lacks(1, c.rows.back());
-    for (int page = 1; page <= pages; ++page) expect.Has(page, c.heading);
+    for (int page = 1; page <= pages; ++page) {
+      expect.Has(page, c.heading);
+      // Whose figures, which, over what dates, and the page's number, on every page.
+      expect.Has(page, std::string("Twenty Years - ") + c.pageName + " - 12/31/04 to 12/03/24");
+      expect.Has(page, "Page " + std::to_string(page));
+    }
     for (int page = 2; page <= pages; ++page) {
       expect.Lacks(page, c.chartTitle);
       expect.Lacks(page, c.rows.front());

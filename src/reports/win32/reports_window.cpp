@@ -188,10 +188,11 @@ void Recompute() {
 }
 
 // The edits show the range: the first and last dated record of the account for All.
-void ShowRangeTexts() {
+// The dates the figures are over: the range typed, or the first and last dated record's.
+void RangeShown(std::string& from, std::string& to) {
   ReportsState& state = State();
-  std::string from;
-  std::string to;
+  from.clear();
+  to.clear();
   if (state.range.mode == RangeFromTo) {
     from = FieldText(state.range.fromText);
     to = FieldText(state.range.toText);
@@ -199,6 +200,13 @@ void ShowRangeTexts() {
     from = DateText(state.figures.points.front().dateKey);
     to = DateText(state.figures.points.back().dateKey);
   }
+}
+
+void ShowRangeTexts() {
+  ReportsState& state = State();
+  std::string from;
+  std::string to;
+  RangeShown(from, to);
   ::SetDlgItemTextA(state.window, IdReportFrom, from.c_str());
   ::SetDlgItemTextA(state.window, IdReportTo, to.c_str());
 }
@@ -846,6 +854,32 @@ void PrintPage() {
   const int hover = state.hover;
   state.hover = -1;
 
+  // Every printed page says whose figures it holds, which, over what dates, and its number,
+  // on a line above the picture.
+  std::string from;
+  std::string to;
+  RangeShown(from, to);
+  const std::string heading = PrintableField(name) + " - " +
+                              PageNames[static_cast<int>(state.page)] +
+                              (from.empty() ? std::string() : " - " + from + " to " + to);
+  TEXTMETRICA metrics{};
+  const HGDIOBJ before = ::SelectObject(printer, fonts.normal);
+  ::GetTextMetricsA(printer, &metrics);
+  ::SelectObject(printer, before);
+  const int headingHeight = static_cast<int>(metrics.tmHeight) * 2;
+  auto putHeading = [&](int number) {
+    const HGDIOBJ old = ::SelectObject(printer, fonts.normal);
+    ::SetBkMode(printer, TRANSPARENT);
+    ::SetTextColor(printer, RGB(0, 0, 0));
+    const std::string page = "Page " + std::to_string(number);
+    RECT line{margin, margin, width - margin, margin + headingHeight};
+    ::DrawTextA(printer, heading.c_str(), static_cast<int>(heading.size()), &line,
+                DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+    ::DrawTextA(printer, page.c_str(), static_cast<int>(page.size()), &line,
+                DT_RIGHT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+    ::SelectObject(printer, old);
+  };
+
   device.BeginProgress(name);
   bool complete = device.StartDocument(document);
   PageCanvas& canvas = device.Canvas();
@@ -861,10 +895,12 @@ void PrintPage() {
     ++state.pagesPrinted;
     // The balance as a landscape-shaped picture at the top of the first page; the pages with
     // a table take the whole page, so that the table has room.
+    putHeading(state.pagesPrinted);
+    const int top = margin + headingHeight;
     const int pictureHeight = state.page == ReportPage::Balance
-                                  ? std::min(height - 2 * margin, (width - 2 * margin) * 3 / 4)
-                                  : height - 2 * margin;
-    const RECT area{margin, margin, width - margin, margin + pictureHeight};
+                                  ? std::min(height - margin - top, (width - 2 * margin) * 3 / 4)
+                                  : height - margin - top;
+    const RECT area{margin, top, width - margin, top + pictureHeight};
     request.tableOnly = !first;
     request.tableFirst = static_cast<int>(printed);
     const int shown = DrawPicture(printer, area, dpi, fonts, request);
