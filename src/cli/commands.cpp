@@ -19,6 +19,7 @@
 #include "cli/cli_alerts.h"
 #include "cli/import_preview_command.h"
 #include "cli/info_command.h"
+#include "cli/option_values.h"
 #include "cli/password_gate.h"
 #include "cli/report_command.h"
 #include "cli/register_table.h"
@@ -69,17 +70,6 @@ std::string ReadView(const ParsedArguments& args, ViewFilter& view) {
     return {};
   }
   return "--view must be current or all, not \"" + *value + "\"";
-}
-
-std::string ReadDateFormat(const ParsedArguments& args, std::int32_t& format) {
-  const std::string* value = args.Value("--date-format");
-  format = 0;
-  if (value == nullptr) return {};
-  if (value->size() == 1 && (*value)[0] >= '0' && (*value)[0] <= '3') {
-    format = (*value)[0] - '0';
-    return {};
-  }
-  return "--date-format must be 0, 1, 2 or 3, not \"" + *value + "\"";
 }
 
 // The balances of one view as the register computes them, record by record: the opening
@@ -406,18 +396,6 @@ int Show(Context& context) {
   return read ? ExitSuccess : ExitError;
 }
 
-// The range dialog's checks. Its fields hold eight characters; a longer word is refused
-// rather than cut, which would read as some other date ("12/15/2013" as 12/15/20).
-RangeEntryError ReadRange(ExportRange& range, const std::string& from, const std::string& to,
-                          DateConverter& dates) {
-  if (from.size() > RangeDateChars) return RangeEntryError::InvalidFrom;
-  const RangeEntryError error = ReadRangeEntry(range, from, to, dates);
-  if (error != RangeEntryError::InvalidFrom && to.size() > RangeDateChars) {
-    return RangeEntryError::InvalidTo;
-  }
-  return error;
-}
-
 // True when both paths name one file, through links and ".." too.
 bool SameFile(const std::string& first, const std::string& second) {
   try {
@@ -468,22 +446,7 @@ int Export(Context& context) {
   DateConverter dates(context.io.clock, context.alerts);
   dates.SetDateFormat(format);
   ExportRange range;
-  if (from != nullptr) {
-    switch (ReadRange(range, *from, *to, dates)) {
-      case RangeEntryError::InvalidFrom:
-        PrintError(context.io.err, dates.DateErrorText(DateErrorKind::RangeFrom));
-        return ExitError;
-      case RangeEntryError::InvalidTo:
-        PrintError(context.io.err, dates.DateErrorText(DateErrorKind::RangeTo));
-        return ExitError;
-      case RangeEntryError::FromAfterTo:
-        PrintError(context.io.err, RangeOrderMessage);
-        return ExitError;
-      case RangeEntryError::None:
-        break;
-    }
-    range.mode = RangeFromTo;
-  }
+  if (!ReadRangeOptions(context.args, dates, range, context.io.err)) return ExitError;
 
   AccountStream stream(context.io.files, context.alerts);
   Survey survey;

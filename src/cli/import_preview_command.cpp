@@ -5,6 +5,7 @@
 
 #include "cli/account_stream.h"
 #include "cli/cli_alerts.h"
+#include "cli/option_values.h"
 #include "cli/register_table.h"
 #include "import/import_plan.h"
 #include "import/statement_file.h"
@@ -82,13 +83,9 @@ std::string Table(const bank::ImportPlan& plan, std::int32_t format) {
 
 int PreviewImport(const ParsedArguments& args, const Io& io) {
   std::int32_t format = 0;
-  if (const std::string* value = args.Value("--date-format")) {
-    if (value->size() != 1 || (*value)[0] < '0' || (*value)[0] > '3') {
-      PrintError(io.err, "--date-format must be 0, 1, 2 or 3, not \"" + *value +
-                             "\"; try \"tallyfold-cli import-preview --help\"");
-      return ExitError;
-    }
-    format = (*value)[0] - '0';
+  if (const std::string problem = ReadDateFormat(args, format); !problem.empty()) {
+    PrintError(io.err, problem + "; try \"tallyfold-cli import-preview --help\"");
+    return ExitError;
   }
   const std::string& accountPath = args.operands[0];
   const std::string& bankPath = args.operands[1];

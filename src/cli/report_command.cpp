@@ -6,6 +6,7 @@
 
 #include "cli/account_stream.h"
 #include "cli/cli_alerts.h"
+#include "cli/option_values.h"
 #include "cli/register_table.h"
 #include "features/export_range.h"
 #include "reports/report_figures.h"
@@ -79,11 +80,8 @@ int PrintReport(const ParsedArguments& args, const Io& io) {
     }
   }
   std::int32_t format = 0;
-  if (const std::string* value = args.Value("--date-format")) {
-    if (value->size() != 1 || (*value)[0] < '0' || (*value)[0] > '3') {
-      return UsageProblem(io, "--date-format must be 0, 1, 2 or 3, not \"" + *value + "\"");
-    }
-    format = (*value)[0] - '0';
+  if (const std::string problem = ReadDateFormat(args, format); !problem.empty()) {
+    return UsageProblem(io, problem);
   }
   const std::string* from = args.Value("--from");
   const std::string* to = args.Value("--to");
@@ -93,31 +91,7 @@ int PrintReport(const ParsedArguments& args, const Io& io) {
   DateConverter dates(io.clock, alerts);
   dates.SetDateFormat(format);
   ExportRange range;
-  if (from != nullptr) {
-    // The range dialog's checks; its fields hold eight characters, and a longer word is
-    // refused rather than cut, which would read as some other date.
-    RangeEntryError error = RangeEntryError::InvalidFrom;
-    if (from->size() <= RangeDateChars) {
-      error = ReadRangeEntry(range, *from, *to, dates);
-      if (error != RangeEntryError::InvalidFrom && to->size() > RangeDateChars) {
-        error = RangeEntryError::InvalidTo;
-      }
-    }
-    switch (error) {
-      case RangeEntryError::InvalidFrom:
-        PrintError(io.err, dates.DateErrorText(DateErrorKind::RangeFrom));
-        return ExitError;
-      case RangeEntryError::InvalidTo:
-        PrintError(io.err, dates.DateErrorText(DateErrorKind::RangeTo));
-        return ExitError;
-      case RangeEntryError::FromAfterTo:
-        PrintError(io.err, RangeOrderMessage);
-        return ExitError;
-      case RangeEntryError::None:
-        break;
-    }
-    range.mode = RangeFromTo;
-  }
+  if (!ReadRangeOptions(args, dates, range, io.err)) return ExitError;
 
   const std::string& path = args.operands[0];
   AccountStream stream(io.files, alerts);
