@@ -179,30 +179,45 @@ class SurveyPiece {
   std::uint64_t m_first = 0;
 };
 
-// The survey's passes, on several threads when the account is large and the machine has the
-// cores: pass(piece) is called for each block's piece in file order. False after the message
-// when the records could not all be read or one holds an amount that is not a number; NotRun
-// when the pass must be made on one thread.
-enum class SurveyPass { Done, Refused, NotRun };
-
+// One of the survey's passes: takeBlock(piece) is called for each block's piece in file
+// order, the pieces made on several threads when the account is large and the machine has
+// the cores, otherwise here as the blocks are read. False after the message when the records
+// could not all be read or one holds an amount that is not a number.
 template <class TakeBlock>
-SurveyPass RunSurveyPass(platform::FileSystem& files, AccountStream& stream, ViewFilter view,
-                         bool measure, const ExportRange* range, const TakeBlock& takeBlock) {
+bool RunSurveyPass(platform::FileSystem& files, AccountStream& stream, ViewFilter view,
+                   bool measure, const ExportRange* range, const TakeBlock& takeBlock) {
   bool refused = false;
-  const SurveyPiece prototype(view, measure, range, stream.blockSize());
-  const BlockPassResult result = RunBlockPass(
-      files, stream, PassThreads(stream.blockCount()), prototype,
-      [&](std::uint64_t, const SurveyPiece& piece) {
-        if (piece.nonFinite != 0) {
-          stream.NonFinite(piece.nonFinite);
-          refused = true;
-          return false;
-        }
-        takeBlock(piece);
-        return true;
-      });
-  if (result == BlockPassResult::NotRun) return SurveyPass::NotRun;
-  return result == BlockPassResult::Unreadable || refused ? SurveyPass::Refused : SurveyPass::Done;
+  const auto take = [&](const SurveyPiece& piece) {
+    if (piece.nonFinite != 0) {
+      stream.NonFinite(piece.nonFinite);
+      refused = true;
+      return false;
+    }
+    takeBlock(piece);
+    return true;
+  };
+  SurveyPiece piece(view, measure, range, stream.blockSize());
+  const BlockPassResult result =
+      RunBlockPass(files, stream, PassThreads(stream.blockCount()), piece,
+                   [&](std::uint64_t, const SurveyPiece& made) { return take(made); });
+  if (result != BlockPassResult::NotRun) return result == BlockPassResult::Done && !refused;
+
+  // On this thread: the same pieces, one block at a time.
+  const std::size_t blockSize = stream.blockSize();
+  std::uint64_t block = 0;
+  std::size_t inBlock = 0;  // the record's place in its block
+  const bool read = stream.ForEach([&](const TransactionRecord& record) {
+    if (refused) return;
+    if (inBlock == 0) piece.Begin(block);
+    piece.Add(record);
+    if (++inBlock == blockSize) {
+      take(piece);
+      inBlock = 0;
+      ++block;
+    }
+  });
+  if (read && !refused && inBlock != 0) take(piece);
+  return read && !refused;
 }
 
 // Reads the account once for the opening balance (and everything else the All view needs),
@@ -217,10 +232,9 @@ bool SurveyAccount(platform::FileSystem& files, AccountStream& stream, ViewFilte
   RunningBalance all(ViewFilter::All, 0.0);
   std::vector<RunningBalance>& starts = survey.blockStarts;
 
-  // The first pass on several threads: the blocks' pieces come back in order, and the
-  // balances run through their amounts here.
+  // The blocks' pieces come back in order, and the balances run through their amounts here.
   starts.clear();
-  const SurveyPass first = RunSurveyPass(
+  const bool first = RunSurveyPass(
       files, stream, view, measure, range, [&](const SurveyPiece& piece) {
         if (view == ViewFilter::All) starts.push_back(all);
         for (std::size_t i = 0; i < piece.nets.size(); ++i) {
@@ -239,40 +253,7 @@ bool SurveyAccount(platform::FileSystem& files, AccountStream& stream, ViewFilte
           Widen(survey.widths[field], piece.widths[field]);
         }
       });
-  if (first == SurveyPass::Refused) return false;
-  if (first == SurveyPass::NotRun) {
-    // The same on this thread, record by record.
-    const std::size_t blockSize = stream.blockSize();
-    std::size_t inBlock = 0;  // the record's place in its block
-    const bool read = stream.ForEach([&](const TransactionRecord& record) {
-      if (view == ViewFilter::All && inBlock == 0) starts.push_back(all);
-      if (++inBlock == blockSize) inBlock = 0;
-      if (IsReconciled(record)) {
-        opening = RunningBalance::Snap(record.deposit - record.payment + opening);
-        if (RunningBalance::IsBeyondDisplay(opening)) openingTooLarge = true;
-      }
-      const bool shown = view == ViewFilter::All || !IsReconciled(record);
-      if (!shown) return;
-      survey.anyShown = true;
-      if (range != nullptr && !survey.anyInRange &&
-          (range->mode != RangeFromTo || InRange(*range, record))) {
-        survey.anyInRange = true;
-      }
-      if (view == ViewFilter::All) {
-        const double balance = all.Next(record);
-        if (measure) Widen(survey.widths[BalanceField], DisplayBalanceLength(balance));
-      }
-      if (!measure) return;
-      std::array<std::size_t, FieldsPerRow>& widths = survey.widths;
-      Widen(widths[MarkField], MarkLength(record));
-      if (HasDate(record)) Widen(widths[DateField], 8);
-      Widen(widths[NumField], NumLength(record));
-      Widen(widths[DescriptionField], DescriptionLength(record));
-      Widen(widths[PaymentField], DisplayAmountLength(record.payment));
-      Widen(widths[DepositField], DisplayAmountLength(record.deposit));
-    });
-    if (!read) return false;
-  }
+  if (!first) return false;
   survey.openingBalance = opening;
 
   if (view == ViewFilter::All) {
@@ -280,7 +261,7 @@ bool SurveyAccount(platform::FileSystem& files, AccountStream& stream, ViewFilte
     if (all.beyondDisplay()) survey.status = BalanceStatus::EndingTooLarge;
   } else {
     RunningBalance current(ViewFilter::Current, opening);
-    const SurveyPass second = RunSurveyPass(
+    const bool second = RunSurveyPass(
         files, stream, view, false, nullptr, [&](const SurveyPiece& piece) {
           starts.push_back(current);
           for (std::size_t i = 0; i < piece.nets.size(); ++i) {
@@ -289,19 +270,7 @@ bool SurveyAccount(platform::FileSystem& files, AccountStream& stream, ViewFilte
             if (measure) Widen(survey.widths[BalanceField], DisplayBalanceLength(balance));
           }
         });
-    if (second == SurveyPass::Refused) return false;
-    if (second == SurveyPass::NotRun) {
-      const std::size_t blockSize = stream.blockSize();
-      std::size_t inBlock = 0;
-      const bool again = stream.ForEach([&](const TransactionRecord& record) {
-        if (inBlock == 0) starts.push_back(current);
-        if (++inBlock == blockSize) inBlock = 0;
-        if (!current.Shows(record)) return;
-        const double balance = current.Next(record);
-        if (measure) Widen(survey.widths[BalanceField], DisplayBalanceLength(balance));
-      });
-      if (!again) return false;
-    }
+    if (!second) return false;
     survey.endingBalance = current.balance();
     if (current.beyondDisplay()) survey.status = BalanceStatus::EndingTooLarge;
   }
