@@ -296,6 +296,18 @@ class PrintTest : public ::testing::Test {
     win32::ThePrintJob().outputFile.clear();
   }
 
+  // View > Reports over the open account: the window, or nullptr.
+  static HWND OpenReports() {
+    ::SendMessageA(MainWindow(), WM_COMMAND, MAKEWPARAM(win32::CmdReports, 0), 0);
+    PumpMessages();
+    return win32::ReportsWindow();
+  }
+  // The Reports window's Print button, and whatever the script answers for it.
+  static void PressReportPrint(HWND reports) {
+    ::SendMessageA(reports, WM_COMMAND, MAKEWPARAM(win32::IdReportPrint, BN_CLICKED), 0);
+    PumpMessages();
+  }
+
   // A household account of 150 transactions through 2026 in the Current view; every tenth
   // one and the opening balance are reconciled and so not printed.
   void SetUp() override {
@@ -451,16 +463,13 @@ TEST_F(PrintTest, ARangeOfOneMonthPrintsItsTransactionsOnly) {
 // and "Printing" dialog as the register.
 TEST_F(PrintTest, ReportsPrintsThePageShown) {
   const std::string file = Output("reports-months.ps");
-  ::SendMessageA(MainWindow(), WM_COMMAND, MAKEWPARAM(win32::CmdReports, 0), 0);
-  PumpMessages();
-  const HWND reports = win32::ReportsWindow();
+  const HWND reports = OpenReports();
   ASSERT_NE(reports, nullptr);
   win32::ShowReportPage(win32::ReportPage::Months);
   DialogScript script;
   script.Then("Print", PressOk());
   script.Then("Printing", LeaveOpen());
-  ::SendMessageA(reports, WM_COMMAND, MAKEWPARAM(win32::IdReportPrint, BN_CLICKED), 0);
-  PumpMessages();
+  PressReportPrint(reports);
   EXPECT_TRUE(script.Finished());
   EXPECT_TRUE(script.unexpected.empty());
   EXPECT_TRUE(::IsWindowEnabled(MainWindow()));
@@ -552,16 +561,13 @@ TEST_F(PrintTest, ReportsPrintsALongTableOverAsManyPagesAsItNeeds) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     const std::string file = Output(c.file);
-    ::SendMessageA(MainWindow(), WM_COMMAND, MAKEWPARAM(win32::CmdReports, 0), 0);
-    PumpMessages();
-    const HWND reports = win32::ReportsWindow();
+    const HWND reports = OpenReports();
     ASSERT_NE(reports, nullptr);
     win32::ShowReportPage(c.page);
     DialogScript script;
     script.Then("Print", PressOk());
     script.Then("Printing", LeaveOpen());
-    ::SendMessageA(reports, WM_COMMAND, MAKEWPARAM(win32::IdReportPrint, BN_CLICKED), 0);
-    PumpMessages();
+    PressReportPrint(reports);
     EXPECT_TRUE(script.Finished());
     EXPECT_TRUE(script.unexpected.empty());
     EXPECT_TRUE(::IsWindowEnabled(MainWindow()));
@@ -600,16 +606,13 @@ TEST_F(PrintTest, CancelStopsAReportBetweenItsPages) {
   path = OpenAccount("Twenty Years", TwentyYears());
   ASSERT_FALSE(path.empty());
   const std::string file = Output("reports-cancelled.ps");
-  ::SendMessageA(MainWindow(), WM_COMMAND, MAKEWPARAM(win32::CmdReports, 0), 0);
-  PumpMessages();
-  const HWND reports = win32::ReportsWindow();
+  const HWND reports = OpenReports();
   ASSERT_NE(reports, nullptr);
   win32::ShowReportPage(win32::ReportPage::Months);
   DialogScript script;
   script.Then("Print", PressOk());
   script.Then("Printing", PressCancel());
-  ::SendMessageA(reports, WM_COMMAND, MAKEWPARAM(win32::IdReportPrint, BN_CLICKED), 0);
-  PumpMessages();
+  PressReportPrint(reports);
   EXPECT_TRUE(script.Finished());
   EXPECT_TRUE(script.unexpected.empty());
   EXPECT_TRUE(win32::ThePrintJob().aborted);
@@ -683,15 +686,12 @@ TEST_F(PrintTest, WithNoPrinterInstalledTheUserIsToldAndNothingIsPrinted) {
   EXPECT_TRUE(::IsWindowEnabled(MainWindow()));
 
   // The Reports window's Print says the same.
-  ::SendMessageA(MainWindow(), WM_COMMAND, MAKEWPARAM(win32::CmdReports, 0), 0);
-  PumpMessages();
-  const HWND reports = win32::ReportsWindow();
+  const HWND reports = OpenReports();
   ASSERT_NE(reports, nullptr);
   {
     DialogScript reportScript;
     reportScript.Then("Print", PressOk());
-    ::SendMessageA(reports, WM_COMMAND, MAKEWPARAM(win32::IdReportPrint, BN_CLICKED), 0);
-    PumpMessages();
+    PressReportPrint(reports);
     EXPECT_TRUE(reportScript.Finished());
     EXPECT_TRUE(reportScript.unexpected.empty());
     ASSERT_EQ(reportScript.seen.size(), 1u);
