@@ -6,6 +6,7 @@
 
 #include "quiet_ports.h"
 #include "store/account_file.h"
+#include "store/data_locations.h"
 #include "store/options.h"
 #include "store/serializer.h"
 #include "support/memory_file_system.h"
@@ -190,6 +191,60 @@ FileCheck CheckOptions(const Layout& layout, const std::vector<std::uint32_t>& a
   return Pass(generation);
 }
 
+
+// Why the program would not take the file as it is; empty when it would.
+std::string ProgramRefuses(const Layout& layout, Kind kind, const std::vector<unsigned char>& raw,
+                           const std::string& password) {
+  RecordingAlerts alerts;
+  switch (kind) {
+    case Kind::Account: {
+      DataFile file(platform::SystemFileSystem(), alerts, DataFileAccess::Program);
+      ACCOUNTDATA header{};
+      TransactionList list;
+      if (!LoadAccount(layout.accountPath, header, list, file, alerts) || !alerts.shown.empty()) {
+        return "the program does not open it (" +
+               (alerts.shown.empty() ? std::string("no message") : alerts.shown.front()) + ")";
+      }
+      // Never lost nor doubled: the Open list shows the one account.
+      DataLocations locations;
+      locations.Initialize(layout.root, platform::SystemFileSystem());
+      int listed = 0;
+      for (int slot = FirstAccountSlot; slot < AccountSlotCount; ++slot) {
+        listed += testing::FileExists(locations.AccountSlot(slot)) ? 1 : 0;
+      }
+      if (listed != 1) return "the Open list shows " + std::to_string(listed) + " accounts";
+      return {};
+    }
+    case Kind::Info: {
+      AccountInfoFields fields;
+      try {
+        DeSerializer in(platform::SystemFileSystem(), layout.infoPath);
+        AcctInfoCreditCard(platform::SystemFileSystem(), fields).DeSerialize(in);
+      } catch (...) {
+        return "the program cannot read it";
+      }
+      return {};
+    }
+    case Kind::Options: {
+      if (!IsValidOptionsFile(raw.data(), raw.size())) return "not a valid options file";
+      std::error_code ignored;
+      std::filesystem::create_directories(layout.scratchFolder, ignored);
+      const std::string copy = layout.scratchFolder + "Options.dta";
+      testing::WriteBytes(copy, raw);
+      StillClock clock;
+      DateConverter dates(clock, alerts);
+      GenerationCrypto crypto;
+      OPTIONS_INIT options(platform::SystemFileSystem(), alerts, crypto, dates);
+      options.LoadOptions(copy, layout.dataFolder);
+      if (!alerts.shown.empty()) return "the load said: " + alerts.shown.front();
+      if (testing::ReadBytes(copy) != raw) return "the load rewrote the file";
+      if (!options.VerifyPassword(password)) return "it does not hold the digest of its password";
+      return {};
+    }
+  }
+  return "unknown kind";
+}
+
 }  // namespace
 
 FileCheck CheckFile(const Layout& layout, Kind kind, const std::vector<std::uint32_t>& allowed) {
@@ -201,6 +256,33 @@ FileCheck CheckFile(const Layout& layout, Kind kind, const std::vector<std::uint
     case Kind::Options: return CheckOptions(layout, allowed);
   }
   return Fail(std::nullopt, "unknown kind");
+}
+
+FileCheck CheckFileState(const Layout& layout, Kind kind, const std::vector<std::uint32_t>& allowed,
+                         const TwoStates& states) {
+  const std::string path = PathFor(layout, kind);
+  if (!testing::FileExists(path)) return Fail(std::nullopt, "the file is missing");
+  const std::vector<unsigned char> raw = testing::ReadBytes(path);
+  const int k = static_cast<int>(kind);
+  const bool holds[2] = {raw == states[0].bytes[k], raw == states[1].bytes[k]};
+  if (!holds[0] && !holds[1]) {
+    return Fail(std::nullopt, "torn or mixed: neither the old nor the new state; against the "
+                              "old: " + Difference(raw, states[0].bytes[k]) +
+                              "; against the new: " + Difference(raw, states[1].bytes[k]));
+  }
+  // The newest allowed generation whose state the file holds.
+  std::optional<std::uint32_t> generation;
+  for (std::uint32_t g : allowed) {
+    if (holds[g % 2] && (!generation.has_value() || g > *generation)) generation = g;
+  }
+  const int state = holds[0] ? 0 : 1;
+  if (!generation.has_value()) {
+    return Fail(std::nullopt, "holds state " + std::to_string(state) + " where it may only hold " +
+                                  Describe(allowed) + ": a finished save was lost");
+  }
+  const std::string refused = ProgramRefuses(layout, kind, raw, states[*generation % 2].password);
+  if (!refused.empty()) return Fail(generation, refused);
+  return Pass(*generation);
 }
 
 std::string SelfCheck(const Layout& layout) {

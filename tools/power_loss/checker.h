@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "command_kinds.h"
 #include "versions.h"
 
 namespace tallyfold::power_loss {
@@ -21,6 +22,13 @@ struct FileCheck {
 
 // allowed: the generations the file may hold after this kill.
 FileCheck CheckFile(const Layout& layout, Kind kind, const std::vector<std::uint32_t>& allowed);
+
+// The same for a run of one of the program's commands: the file must be, byte for byte, the
+// state (0 or 1) of one of the allowed generations (an even one writes state 0), and load as
+// the program loads it; the options must hold that state's password, and the program's Open
+// list must show the one account.
+FileCheck CheckFileState(const Layout& layout, Kind kind, const std::vector<std::uint32_t>& allowed,
+                         const TwoStates& states);
 
 // The generators agree with the program's own save code: a whole in-memory save of each
 // version gives the expected bytes, and each version loads back as itself. An empty answer

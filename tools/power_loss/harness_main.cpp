@@ -1,8 +1,10 @@
 // tallyfold-power-loss: kills the saver at random moments of its save cycle and checks after
 // every kill that each file is exactly one whole save, A or B, and not older than the last
-// save that finished.
+// save that finished. With --command NAME the saver runs one of the program's commands back
+// and forth (command_kinds.h) and each file must be its old or its new state, whole.
 //
 //   tallyfold-power-loss [--kills N] [--seed S] [--max-delay-us U] [--kinds account,info,options]
+//                        [--command undo|import|rename|sheet|password]
 //                        [--folder DIR] [--saver PATH] [--calibration-cycles C]
 //                        [--saver-in-place yes]
 //
@@ -18,6 +20,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -44,6 +47,7 @@ struct Settings {
   std::string saver;
   std::uint64_t calibrationCycles = 100;
   bool inPlace = false;  // the saver writes in place: the run must fail
+  const CommandKind* command = nullptr;  // a run of one of the program's commands
 };
 
 std::string KindList(const Settings& settings) {
@@ -60,6 +64,7 @@ std::string KindList(const Settings& settings) {
 struct Reported {
   std::optional<std::uint32_t> lastBegin;
   std::optional<std::uint32_t> lastCommit;
+  std::string lastBeginCommand;  // the command whose save began last
 };
 
 std::array<Reported, KindCount> ReadLog(const std::string& path, std::string& problem) {
@@ -71,9 +76,9 @@ std::array<Reported, KindCount> ReadLog(const std::string& path, std::string& pr
   while (std::getline(lines, line)) {
     if (lines.eof()) break;  // a line cut short by the kill has no newline; never a report
     std::istringstream words(line);
-    std::string what, kindName;
+    std::string what, kindName, command;
     std::uint32_t generation = 0;
-    words >> what >> kindName >> generation;
+    words >> what >> kindName >> generation >> command;
     const std::optional<Kind> kind = KindFromName(kindName);
     if (!words || !kind.has_value() || (what != "begin" && what != "commit")) {
       problem = "the saver's log has a line \"" + line + "\"";
@@ -82,6 +87,7 @@ std::array<Reported, KindCount> ReadLog(const std::string& path, std::string& pr
     Reported& r = reported[static_cast<int>(*kind)];
     if (what == "begin") {
       r.lastBegin = generation;
+      r.lastBeginCommand = command;
     } else {
       if (r.lastBegin != generation) problem = "a commit without its begin: \"" + line + "\"";
       r.lastCommit = generation;
@@ -97,6 +103,12 @@ struct KindTally {
   std::uint64_t holdsA = 0;
   std::uint64_t holdsB = 0;
   std::uint64_t failures = 0;
+};
+
+// The kills that came during the saves of one command, whatever file it was saving.
+struct CommandTally {
+  std::uint64_t midSave = 0;            // a temporary file of its save was left
+  std::uint64_t renamedUnreported = 0;  // its new file was in place, not yet logged
 };
 
 class Harness {
@@ -121,6 +133,8 @@ class Harness {
   std::array<std::uint32_t, KindCount> m_onDisk{};
   std::uint32_t m_next = 0;  // the first generation of the next run: never used before
   std::array<KindTally, KindCount> m_tally{};
+  std::map<std::string, CommandTally> m_commandTally;
+  TwoStates m_states;  // the old and new files of the command's run
   std::uint64_t m_failures = 0;
   std::uint64_t m_anyMidSave = 0;
   std::uint64_t m_beforeFirstSave = 0;
@@ -132,6 +146,10 @@ std::string Harness::Start(ChildProcess& saver, std::uint32_t start, std::uint64
   std::string error;
   std::vector<std::string> arguments = {m_layout.root, "--start", std::to_string(start),
                                         "--kinds", kinds};
+  if (m_settings.command != nullptr) {
+    arguments.push_back("--command");
+    arguments.push_back(m_settings.command->name);
+  }
   if (m_settings.inPlace && cycles == 0) {
     arguments.push_back("--in-place");
     arguments.push_back("yes");
@@ -194,6 +212,7 @@ void Harness::CheckAll(const std::array<Reported, KindCount>& reported, std::uin
                        std::uint64_t delayUs, bool count) {
   bool anyMidSave = false;
   bool anyBegin = false;
+  std::map<std::string, bool> midSaveOf, unreportedOf;
   for (Kind kind : AllKinds) {
     const int k = static_cast<int>(kind);
     const Reported& r = reported[k];
@@ -208,7 +227,9 @@ void Harness::CheckAll(const std::array<Reported, KindCount>& reported, std::uin
     const std::string tempPath = SafeFileWriter::TempPathFor(PathFor(m_layout, kind));
     const bool midSave = unfinished && std::filesystem::exists(tempPath);
 
-    const FileCheck check = CheckFile(m_layout, kind, allowed);
+    const FileCheck check = m_settings.command != nullptr
+                                ? CheckFileState(m_layout, kind, allowed, m_states)
+                                : CheckFile(m_layout, kind, allowed);
     if (!check.ok) {
       Failure(kill, delayUs, std::string(KindName(kind)) + ": " + check.problem);
       if (count) ++m_tally[k].failures;
@@ -221,6 +242,8 @@ void Harness::CheckAll(const std::array<Reported, KindCount>& reported, std::uin
       t.renamedUnreported += unfinished && *check.generation == *r.lastBegin ? 1 : 0;
       t.advanced += *check.generation != m_onDisk[k] ? 1 : 0;
       (VersionLetter(*check.generation) == 'A' ? t.holdsA : t.holdsB) += 1;
+      if (midSave) midSaveOf[r.lastBeginCommand] = true;
+      if (unfinished && *check.generation == *r.lastBegin) unreportedOf[r.lastBeginCommand] = true;
     }
     anyMidSave |= midSave;
     m_onDisk[k] = *check.generation;
@@ -228,6 +251,10 @@ void Harness::CheckAll(const std::array<Reported, KindCount>& reported, std::uin
   if (count) {
     m_anyMidSave += anyMidSave ? 1 : 0;
     m_beforeFirstSave += anyBegin ? 0 : 1;
+    for (const auto& [command, yes] : midSaveOf) m_commandTally[command].midSave += yes ? 1 : 0;
+    for (const auto& [command, yes] : unreportedOf) {
+      m_commandTally[command].renamedUnreported += yes ? 1 : 0;
+    }
   }
   for (const Reported& r : reported) {
     if (r.lastBegin.has_value()) m_next = std::max(m_next, *r.lastBegin + 1);
@@ -240,6 +267,15 @@ int Harness::Run() {
   if (!selfCheck.empty()) {
     std::fprintf(stderr, "tallyfold-power-loss: self-check: %s\n", selfCheck.c_str());
     return 2;
+  }
+  if (m_settings.command != nullptr) {
+    std::string problem;
+    m_states = ReferenceStates(m_layout, *m_settings.command, problem);
+    if (!problem.empty()) {
+      std::fprintf(stderr, "tallyfold-power-loss: %s in memory: %s\n", m_settings.command->name,
+                   problem.c_str());
+      return 2;
+    }
   }
   std::error_code ignored;
   std::filesystem::remove_all(m_layout.root, ignored);
@@ -258,9 +294,11 @@ int Harness::Run() {
   if (m_failures != 0) return 1;
   const double cycleMs = static_cast<double>(spent) / 1000.0 / static_cast<double>(cycles);
 
+  const std::string saves =
+      m_settings.command != nullptr ? std::string("command ") + m_settings.command->name : kinds;
   std::printf("power loss: %llu kills of the saver (%s), seed %llu, kill 0-%llu us after it is "
               "ready\n",
-              static_cast<unsigned long long>(m_settings.kills), kinds.c_str(),
+              static_cast<unsigned long long>(m_settings.kills), saves.c_str(),
               static_cast<unsigned long long>(m_settings.seed),
               static_cast<unsigned long long>(m_settings.maxDelayUs));
   std::printf("one save cycle takes %.3f ms (mean of %llu whole cycles), so the kills spread "
@@ -322,6 +360,12 @@ int Harness::Run() {
                 static_cast<unsigned long long>(t.holdsB),
                 static_cast<unsigned long long>(t.failures));
   }
+  std::printf("\n%-8s %10s %11s\n", "save", "temp-left", "unreported");
+  for (const auto& [command, t] : m_commandTally) {
+    std::printf("%-8s %10llu %11llu\n", command.c_str(),
+                static_cast<unsigned long long>(t.midSave),
+                static_cast<unsigned long long>(t.renamedUnreported));
+  }
   std::printf("temp-left: the kill came while that file's save had its temporary file and had "
               "not yet put it in place.\nunreported: the kill came after the new file was put "
               "in place, before the saver logged it.\nadvanced: the file held a newer save "
@@ -339,7 +383,7 @@ int Harness::Run() {
 int Usage() {
   std::fprintf(stderr,
                "usage: tallyfold-power-loss [--kills N] [--seed S] [--max-delay-us U] "
-               "[--kinds account,info,options] [--folder DIR] [--saver PATH] "
+               "[--kinds account,info,options] [--command NAME] [--folder DIR] [--saver PATH] "
                "[--calibration-cycles C] [--saver-in-place yes]\n");
   return 2;
 }
@@ -365,6 +409,9 @@ int main(int argc, char** argv) {
       settings.folder = value;
     } else if (option == "--saver") {
       settings.saver = value;
+    } else if (option == "--command") {
+      settings.command = FindCommandKind(value);
+      if (settings.command == nullptr) return Usage();
     } else if (option == "--saver-in-place") {
       settings.inPlace = value == "yes";
     } else if (option == "--kinds") {

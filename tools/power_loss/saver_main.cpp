@@ -1,15 +1,20 @@
 // tallyfold-power-saver: saves the account, its information file and the options over and
-// over in a folder, through the program's own save code and file port, alternating between
-// versions A and B, until it is killed.
+// over in a folder, through the program's own save code and file port, until it is killed:
+// either the edit and options saves themselves, alternating between versions A and B, or one
+// of the program's commands (--command: undo, import, rename, sheet, password) run back and
+// forth through the register, the dialogs and the commands as the program wires them.
 //
 //   tallyfold-power-saver FOLDER [--start G] [--cycles N] [--kinds account,info,options]
-//                          [--in-place yes]
+//                          [--command NAME] [--in-place yes]
 //
 // It starts as the program does (loads the options, the account and its information), prints
 // "ready" on standard output, then runs save cycles with generations G, G+1, ...: the account
-// and its information file through SaveAccount, then the options through SaveOptions. Each
-// temporary file it creates and each file it puts in place is reported, with the generation,
-// in FOLDER/saver.log, one write per line, so the harness knows after a kill which saves had
+// and its information file through SaveAccount, then the options through SaveOptions. With
+// --command a cycle is one run of the command, which takes the files from one of the kind's
+// two states to the other (command_kinds.h); its saves are numbered so that an even
+// generation writes state 0 and an odd one state 1. Each temporary file it creates and each
+// file it puts in place is reported, with the generation and the command that saved it, in
+// FOLDER/saver.log, one write per line, so the harness knows after a kill which saves had
 // begun and which had finished. With --cycles it ends after N cycles and prints
 // "done N <microseconds>". --in-place yes makes its saves write over the files themselves,
 // a fault the harness must report.
@@ -20,6 +25,8 @@
 #include <optional>
 #include <string>
 
+#include "command_kinds.h"
+#include "desk.h"
 #include "quiet_ports.h"
 #include "store/account_file.h"
 #include "store/options.h"
@@ -42,6 +49,8 @@ class ReportingFileSystem final : public platform::FileSystem {
 
   bool reporting = false;
   std::uint32_t generation = 0;
+  std::string command = "edit";  // what the log names as the command that saves
+  int commits = 0;
   // The fault the harness must catch: the files are written in place, as a naive save would,
   // instead of through a temporary file.
   bool inPlace = false;
@@ -65,6 +74,7 @@ class ReportingFileSystem final : public platform::FileSystem {
     for (Kind kind : AllKinds) {
       if (target == PathFor(m_layout, kind)) Report("commit", kind);
     }
+    ++commits;
     return true;
   }
   bool SetNormalAttributes(const std::string& path) override {
@@ -86,8 +96,8 @@ class ReportingFileSystem final : public platform::FileSystem {
 
   void Report(const char* what, Kind kind) {
     if (!reporting) return;
-    const std::string line =
-        std::string(what) + ' ' + KindName(kind) + ' ' + std::to_string(generation) + '\n';
+    const std::string line = std::string(what) + ' ' + KindName(kind) + ' ' +
+                             std::to_string(generation) + ' ' + command + '\n';
     if (!m_log.Write(line.data(), line.size())) {
       std::fprintf(stderr, "tallyfold-power-saver: the log cannot be written\n");
       std::exit(5);
@@ -111,8 +121,63 @@ void NoMessages(const RecordingAlerts& alerts, const char* during) {
 int Usage() {
   std::fprintf(stderr,
                "usage: tallyfold-power-saver FOLDER [--start G] [--cycles N] "
-               "[--kinds account,info,options] [--in-place yes]\n");
+               "[--kinds account,info,options] [--command NAME] [--in-place yes]\n");
   return 2;
+}
+
+
+// The saves of one of the program's commands, back and forth between the kind's two states.
+int RunCommand(const CommandKind& kind, ReportingFileSystem& files, const Layout& layout,
+               std::uint32_t start, std::uint64_t cycles) {
+  std::string problem;
+  const TwoStates states = ReferenceStates(layout, kind, problem);
+  if (!problem.empty()) Fatal("in memory, " + problem);
+  std::uint32_t next = start;
+  const BeforeSave beforeSave = [&](int state, const char* command) {
+    files.generation = next + (next % 2 == static_cast<std::uint32_t>(state) ? 0 : 1);
+    next = files.generation + 1;
+    files.command = command;
+  };
+  files.reporting = true;
+  if (!files.Exists(layout.accountPath)) {
+    Desk creator(files, layout);
+    beforeSave(0, "create");
+    CreateFirstState(creator);
+    NoMessages(creator.alerts, "making the first files");
+  }
+  Desk desk(files, layout);
+  if (!desk.Start()) Fatal("the account does not open");
+  NoMessages(desk.alerts, "opening the account");
+  int state = StateOnDisk(layout, states);
+  if (state < 0) Fatal("the files are in neither state of " + std::string(kind.name));
+  state = kind.prepare(desk, state, beforeSave);
+  NoMessages(desk.alerts, "getting ready");
+  if (StateOnDisk(layout, states) != state) Fatal("getting ready left the files in another state");
+  std::fputs("ready\n", stdout);
+  std::fflush(stdout);
+
+  const auto began = std::chrono::steady_clock::now();
+  for (std::uint64_t cycle = 0; cycles == 0 || cycle < cycles; ++cycle) {
+    beforeSave(1 - state, kind.leaves[state]);
+    const int commitsBefore = files.commits;
+    const std::string caption = kind.step(desk, state);
+    const bool told = caption.empty() ? desk.alerts.shown.empty()
+                                      : desk.alerts.shown.size() == 1 &&
+                                            desk.alerts.shown[0].rfind(caption + ":", 0) == 0;
+    if (!told) {
+      Fatal(std::string(kind.leaves[state]) + " showed " +
+            (desk.alerts.shown.empty() ? "nothing" : "\"" + desk.alerts.shown.front() + "\""));
+    }
+    if (files.commits == commitsBefore) Fatal(std::string(kind.leaves[state]) + " saved nothing");
+    desk.alerts.shown.clear();
+    state = 1 - state;
+  }
+  const auto spent = std::chrono::duration_cast<std::chrono::microseconds>(
+      std::chrono::steady_clock::now() - began);
+  std::printf("done %llu %lld\n", static_cast<unsigned long long>(cycles),
+              static_cast<long long>(spent.count()));
+  std::fflush(stdout);
+  return 0;
 }
 
 }  // namespace
@@ -124,6 +189,7 @@ int main(int argc, char** argv) {
   std::uint64_t cycles = 0;
   bool save[KindCount] = {true, true, true};
   bool inPlace = false;
+  const CommandKind* command = nullptr;
   for (int i = 2; i < argc; i += 2) {
     if (i + 1 >= argc) return Usage();
     const std::string option = argv[i];
@@ -134,6 +200,9 @@ int main(int argc, char** argv) {
       cycles = std::strtoull(value.c_str(), nullptr, 10);
     } else if (option == "--in-place") {
       inPlace = value == "yes";
+    } else if (option == "--command") {
+      command = FindCommandKind(value);
+      if (command == nullptr) return Usage();
     } else if (option == "--kinds") {
       for (bool& s : save) s = false;
       std::size_t from = 0;
@@ -165,6 +234,7 @@ int main(int argc, char** argv) {
   }
   ReportingFileSystem files(system, layout, *log);
   files.inPlace = inPlace;
+  if (command != nullptr) return RunCommand(*command, files, layout, start, cycles);
 
   // Start as the program starts: the options, then the most recent account and its sheet.
   RecordingAlerts alerts;
@@ -202,6 +272,7 @@ int main(int argc, char** argv) {
   for (std::uint64_t cycle = 0; cycles == 0 || cycle < cycles; ++cycle) {
     const auto generation = static_cast<std::uint32_t>(start + cycle);
     files.generation = generation;
+    files.command = "edit";
     if (saveAccount) {
       FillAccount(account, generation);
       if (saveInfo) account.info = InfoFieldsFor(generation);
@@ -214,6 +285,7 @@ int main(int argc, char** argv) {
       }
     }
     if (saveOptions) {
+      files.command = "options";
       const OptionsVersion version = OptionsFor(layout, generation);
       if (!ApplyOptions(options, dates, crypto, version, generation)) Fatal("no password digest");
       if (!options.SaveOptions(version.recentAccount)) Fatal("SaveOptions failed");

@@ -81,6 +81,7 @@ Layout MakeLayout(const std::string& root) {
   layout.accountPath = layout.dataFolder + "CHECK1.CKB";
   layout.infoPath = InfoFilePath(layout.accountPath);
   layout.optionsPath = layout.optionsFolder + "Options.dta";
+  layout.statementPath = root + sep + "statement.ofx";
   layout.logPath = root + sep + "saver.log";
   layout.scratchFolder = root + sep + "check-copy" + sep;
   return layout;
@@ -159,9 +160,10 @@ std::vector<unsigned char> ExpectedAccountBytes(std::uint32_t generation) {
   return testing::AccountBytes(AccountHeaderFor(generation), AccountRecordsFor(generation));
 }
 
-void FillAccount(AccountState& account, std::uint32_t generation) {
+void FillAccount(AccountState& account, std::uint32_t generation, bool withBlankRow) {
   account.header = AccountHeaderFor(generation);
-  const std::vector<TransactionRecord> records = AccountRecordsFor(generation);
+  std::vector<TransactionRecord> records = AccountRecordsFor(generation);
+  if (!withBlankRow) records.pop_back();
   account.list.ClearList();
   TransactionNode* node = account.list.AppendBlankRun(records.size());
   for (const TransactionRecord& record : records) {

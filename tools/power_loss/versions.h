@@ -39,6 +39,7 @@ struct Layout {
   std::string accountPath;
   std::string infoPath;
   std::string optionsPath;
+  std::string statementPath;  // the bank statement the import command reads
   std::string logPath;        // the saver's report of what it began and committed
   std::string scratchFolder;  // where the checker loads its copy of the options file
 };
@@ -55,8 +56,9 @@ std::vector<TransactionRecord> BuildAccountRecords(std::uint32_t generation);
 // The generation named in an account header; nothing for a header of unknown form.
 std::optional<std::uint32_t> GenerationOfHeader(const ACCOUNTDATA& header);
 std::vector<unsigned char> ExpectedAccountBytes(std::uint32_t generation);
-// Puts the generation's header and records into the open account, as typing them would.
-void FillAccount(AccountState& account, std::uint32_t generation);
+// Puts the generation's header and records into the open account, as typing them would;
+// without the blank row at the end when withBlankRow is false.
+void FillAccount(AccountState& account, std::uint32_t generation, bool withBlankRow = true);
 
 // Information file: seven fields of different lengths, different in A and B.
 AccountInfoFields InfoFieldsFor(std::uint32_t generation);
