@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <type_traits>
+#include <vector>
 
 #include "support/test_files.h"
 
@@ -52,6 +53,62 @@ TEST(DataLocations, RefusesAProgramFolderTooDeepForItsPaths) {
   EXPECT_FALSE(std::filesystem::exists(tooDeep, ignored));
   EXPECT_TRUE(locations.DataFolder().empty());
   EXPECT_TRUE(DataLocations().Initialize(fits, platform::SystemFileSystem()));
+}
+
+// A program folder whose path, its separator included, is exactly this long.
+std::string FolderOfLength(const testing::TempFolder& folder, std::size_t length) {
+  const std::string base = folder.root().string() + Sep;
+  return base + std::string(length - 1 - base.size(), 'd');
+}
+
+// How deep the folder may be before Windows cannot save the files in it (259 characters): the
+// settings file first (21 characters after the folder), then the accounts of two-digit slots
+// with their information files (19), then every account (18).
+TEST(DataLocations, SaysOnceWhatCannotBeSavedInAFolderTooDeepForWindows) {
+  testing::TempFolder folder;
+  struct Case {
+    std::size_t folderChars;
+    bool optionsFit;
+    bool firstAccountFits, tenthAccountFits;
+    std::vector<std::string> said;  // lines of the message besides the folder and the advice
+  };
+  const std::string settings =
+      "Tallyfold cannot save its settings, so the date format, the start-up password and the "
+      "most recent account will not be kept.";
+  const Case cases[] = {
+      {238, true, true, true, {}},
+      {239, false, true, true, {settings}},
+      {240, false, true, true, {settings}},
+      {241, false, true, false,
+       {settings, "The accounts CHECK10.CKB to CHECK99.CKB cannot be created or opened in its "
+                  "CKdata folder."}},
+      {242, false, false, false,
+       {settings, "No account can be created or opened in its CKdata folder."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folderChars);
+    DataLocations locations;
+    const std::string program = FolderOfLength(folder, c.folderChars);
+    ASSERT_TRUE(locations.Initialize(program, platform::SystemFileSystem()));
+    ASSERT_EQ(locations.ProgramFolder().size(), c.folderChars);
+    EXPECT_EQ(locations.OptionsPathFits(), c.optionsFit);
+    EXPECT_EQ(locations.AccountSlotFits(1), c.firstAccountFits);
+    EXPECT_EQ(locations.AccountSlotFits(SampleAccountSlot), c.firstAccountFits);
+    EXPECT_EQ(locations.AccountSlotFits(10), c.firstAccountFits);  // CHECK9.CKB
+    EXPECT_EQ(locations.AccountSlotFits(11), c.tenthAccountFits);  // CHECK10.CKB
+    const std::string message = locations.PathsTooLongMessage();
+    if (c.said.empty()) {
+      EXPECT_EQ(message, "");
+      continue;
+    }
+    std::string expected =
+        "Tallyfold is in a folder so deep that Windows cannot save some of its files there: a "
+        "file's path may have at most 259 characters.\n\n" +
+        program + Sep + "\n";
+    for (const std::string& line : c.said) expected += "\n" + line;
+    expected += "\n\nMove the Tallyfold folder closer to the top of the drive and start it again.";
+    EXPECT_EQ(message, expected);
+  }
 }
 
 // Its vector points into its own strings: a copy would point into the original, so there is

@@ -14,6 +14,7 @@
 
 #include "features/export_command.h"
 #include "features/password_commands.h"
+#include "features/win32/win32_save_as.h"
 #include "message_box_hook.h"
 #include "program_fixture.h"
 #include "platform/win32/running_under_wine.h"
@@ -547,6 +548,33 @@ TEST(Dialogs, TheRangeRadioButtonsAreSelectedByArrowsAndSpace) {
     }
   }
   PumpMessages();
+}
+
+// Saving through the Save-As dialog into another folder leaves the current folder where it
+// was: what the program does next never depends on the last dialog.
+TEST(Dialogs, TheSaveAsDialogLeavesTheCurrentFolderAlone) {
+  char before[MAX_PATH] = {};
+  ASSERT_GT(::GetCurrentDirectoryA(sizeof before, before), 0u);
+  const std::string elsewhere = ProgramFolder() + "\\save-as-elsewhere";
+  std::filesystem::create_directories(elsewhere);
+  MessageBoxHook hook;
+  hook.Press(IDOK);
+  HWND owner = MainWindow();
+  win32::Win32SaveAs saveAs(&owner);
+  std::string chosen;
+  const SaveAsRequest request{"Text Documents (*.txt)", "*.txt", "txt", "Save Export File",
+                              "Untitled.txt", elsewhere};
+  const bool saved = saveAs.Ask(request, chosen);
+  char after[MAX_PATH] = {};
+  ::GetCurrentDirectoryA(sizeof after, after);
+  ::SetCurrentDirectoryA(before);
+  std::error_code ignored;
+  std::filesystem::remove_all(elsewhere, ignored);
+  ASSERT_TRUE(saved);
+  ASSERT_EQ(hook.seen.size(), 1u);
+  EXPECT_EQ(hook.seen[0].caption, "Save Export File");
+  EXPECT_EQ(lstrcmpiA(chosen.c_str(), (elsewhere + "\\Untitled.txt").c_str()), 0) << chosen;
+  EXPECT_STREQ(after, before);
 }
 
 class ChoiceDialog final : public win32::DialogBaseClass {
