@@ -70,6 +70,31 @@ bool DataLocations::Initialize(const std::string& programFolder, platform::FileS
   return true;
 }
 
+namespace {
+
+// A message box widens to its longest unbroken line: a deep folder's path is given in lines of
+// at most this many characters, broken after a separator where one is near.
+constexpr std::size_t FolderLineChars = 64;
+
+std::string FolderInLines(const std::string& folder) {
+  std::string lines;
+  std::size_t start = 0;
+  while (folder.size() - start > FolderLineChars) {
+    std::size_t end = start + FolderLineChars;
+    for (std::size_t i = end; i > start + 1; --i) {
+      if (platform::IsPathSeparator(folder[i - 1])) {
+        end = i;
+        break;
+      }
+    }
+    lines += folder.substr(start, end - start) + "\n";
+    start = end;
+  }
+  return lines + folder.substr(start);
+}
+
+}  // namespace
+
 bool DataLocations::OptionsPathFits() const { return m_optionsPath.size() <= DataFilePathChars; }
 
 bool DataLocations::AccountSlotFits(int slot) const {
@@ -87,7 +112,7 @@ std::string DataLocations::PathsTooLongMessage() const {
 
   std::string text = "Tallyfold is in a folder so deep that Windows cannot save some of its files "
                      "there: a file's path may have at most " +
-                     std::to_string(DataFilePathChars) + " characters.\n\n" + m_programFolder +
+                     std::to_string(DataFilePathChars) + " characters.\n\n" + FolderInLines(m_programFolder) +
                      "\n";
   if (!OptionsPathFits()) {
     text += "\nTallyfold cannot save its settings, so the date format, the start-up password "

@@ -56,8 +56,10 @@ TEST(DataLocations, RefusesAProgramFolderTooDeepForItsPaths) {
 }
 
 // A program folder whose path, its separator included, is exactly this long.
+// Its last part is one long name, so the line breaks fall both after separators and inside
+// a name.
 std::string FolderOfLength(const testing::TempFolder& folder, std::size_t length) {
-  const std::string base = folder.root().string() + Sep;
+  const std::string base = folder.root().string() + Sep + "Documents" + Sep + "Money" + Sep;
   return base + std::string(length - 1 - base.size(), 'd');
 }
 
@@ -101,13 +103,33 @@ TEST(DataLocations, SaysOnceWhatCannotBeSavedInAFolderTooDeepForWindows) {
       EXPECT_EQ(message, "");
       continue;
     }
-    std::string expected =
-        "Tallyfold is in a folder so deep that Windows cannot save some of its files there: a "
-        "file's path may have at most 259 characters.\n\n" +
-        program + Sep + "\n";
-    for (const std::string& line : c.said) expected += "\n" + line;
-    expected += "\n\nMove the Tallyfold folder closer to the top of the drive and start it again.";
-    EXPECT_EQ(message, expected);
+    // The folder comes in lines short enough for a message box on any screen.
+    std::vector<std::string> lines;
+    for (std::size_t start = 0;;) {
+      const std::size_t end = message.find('\n', start);
+      lines.push_back(message.substr(start, end == std::string::npos ? end : end - start));
+      if (end == std::string::npos) break;
+      start = end + 1;
+    }
+    ASSERT_GE(lines.size(), 6u);
+    EXPECT_EQ(lines[0],
+              "Tallyfold is in a folder so deep that Windows cannot save some of its files there: "
+              "a file's path may have at most 259 characters.");
+    EXPECT_EQ(lines[1], "");
+    std::size_t line = 2;
+    std::string shownFolder;
+    for (; line < lines.size() && !lines[line].empty(); ++line) {
+      EXPECT_LE(lines[line].size(), 64u) << lines[line];
+      shownFolder += lines[line];
+    }
+    EXPECT_EQ(shownFolder, program + Sep);
+    const std::vector<std::string> rest(lines.begin() + static_cast<std::ptrdiff_t>(line) + 1,
+                                        lines.end());
+    std::vector<std::string> expected = c.said;
+    expected.push_back("");
+    expected.push_back(
+        "Move the Tallyfold folder closer to the top of the drive and start it again.");
+    EXPECT_EQ(rest, expected);
   }
 }
 
