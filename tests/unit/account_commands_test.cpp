@@ -416,7 +416,9 @@ TEST_F(AccountCommandsTest, TheDiskReadyCheckLooksAtTheProgramsFolderNotTheCurre
   const std::filesystem::path gone = folder.root() / "removed-stick";
   std::filesystem::create_directory(gone);
   std::filesystem::current_path(gone);
-  std::filesystem::remove(gone);
+  // Windows keeps a current folder from being removed; elsewhere it goes from under us.
+  std::error_code notRemoved;
+  std::filesystem::remove(gone, notRemoved);
   dialogs.Next({PressButton(IdCancel)});
   commands.OpenAccount();
   std::filesystem::current_path(kept);
@@ -424,7 +426,7 @@ TEST_F(AccountCommandsTest, TheDiskReadyCheckLooksAtTheProgramsFolderNotTheCurre
   ASSERT_EQ(dialogs.runs.size(), 1u);
   EXPECT_EQ(dialogs.runs[0].templateIndex, OpenAccountDialog);
 
-  ASSERT_TRUE(locations.Initialize(gone.string(), files));
+  ASSERT_TRUE(locations.Initialize((folder.root() / "never-there").string(), files));
   commands.OpenAccount();
   EXPECT_EQ(alerts.OnlyText(), "The disk is not ready.");
   EXPECT_EQ(dialogs.runs.size(), 1u);
