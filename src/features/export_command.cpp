@@ -84,7 +84,7 @@ int RunExport(ExportRange& range, TransactionList& list, DateConverter& dates, A
   if (dialogs.RunModal(rangeDialog) != IdOk) return 0;
 
   const bool hidesReconciled = list.view == ViewFilter::Current;
-  const int data = CheckRangeData(range, list.head, hidesReconciled);
+  const int data = CheckRangeData(range, list.head, hidesReconciled, EntryRowOf(list));
   if (data != DataToOutput) {
     alerts.Show({data == NoDataInRange ? NoExportDataInRangeMessage : NoExportDataMessage,
                  ExportRangeCaption, AlertButtons::Ok, AlertIcon::None, AlertOwner::MainWindow()});
@@ -104,7 +104,8 @@ int RunExport(ExportRange& range, TransactionList& list, DateConverter& dates, A
   list.RecomputeBalances();
   Exporter exporter(files, path);
   WriteTransactions(list.head, hidesReconciled, range,
-                    [&exporter](const TransactionNode& node) { return exporter.WriteLine(node); });
+                    [&exporter](const TransactionNode& node) { return exporter.WriteLine(node); },
+                    EntryRowOf(list));
   if (!exporter.Finish()) {
     std::vector<char> text(std::char_traits<char>::length(ExportWriteErrorFormat) + path.size() + 1);
     std::snprintf(text.data(), text.size(), ExportWriteErrorFormat, path.c_str());

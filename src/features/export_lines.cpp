@@ -46,8 +46,10 @@ std::string FormatExportLine(const TransactionNode& node) {
 }
 
 int WriteTransactions(const TransactionNode* first, bool hidesReconciled, const ExportRange& range,
-                      const std::function<int(const TransactionNode&)>& writeLine) {
+                      const std::function<int(const TransactionNode&)>& writeLine,
+                      const TransactionNode* entryRow) {
   for (const TransactionNode* node = first; node != nullptr; node = node->next) {
+    if (node == entryRow) continue;
     if (hidesReconciled && IsReconciled(*node->record)) continue;
     if (range.mode == RangeAll || (range.mode == RangeFromTo && InRange(range, *node->record))) {
       writeLine(*node);

@@ -15,10 +15,12 @@ namespace tallyfold {
 // tab, CR or LF inside the mark, number or description is written as a blank.
 std::string FormatExportLine(const TransactionNode& node);
 
-// Hands every node of the range (and of the view) to writeLine, in register order; the walk
-// always reaches the end of the list. Returns 1.
+// Hands every node of the range (and of the view) to writeLine, in register order, but
+// entryRow when given (the register's blank row, EntryRowOf); the walk always reaches the end
+// of the list. Returns 1.
 int WriteTransactions(const TransactionNode* first, bool hidesReconciled, const ExportRange& range,
-                      const std::function<int(const TransactionNode&)>& writeLine);
+                      const std::function<int(const TransactionNode&)>& writeLine,
+                      const TransactionNode* entryRow = nullptr);
 
 // One export run into one new file. The file is created at the first line and takes the
 // place of any file of that name only when the export is complete.

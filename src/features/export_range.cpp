@@ -1,5 +1,7 @@
 #include "features/export_range.h"
 
+#include <cstring>
+
 #include "values/fixed_text.h"
 
 namespace tallyfold {
@@ -19,9 +21,18 @@ bool InRange(const ExportRange& range, const TransactionRecord& record) {
   return afterFrom && beforeTo;
 }
 
-int CheckRangeData(const ExportRange& range, const TransactionNode* head, bool hidesReconciled) {
+const TransactionNode* EntryRowOf(const TransactionList& list) {
+  if (list.tail == nullptr) return nullptr;
+  TransactionRecord blank;
+  std::memset(&blank, 0, sizeof blank);
+  return std::memcmp(list.tail->record, &blank, sizeof blank) == 0 ? list.tail : nullptr;
+}
+
+int CheckRangeData(const ExportRange& range, const TransactionNode* head, bool hidesReconciled,
+                   const TransactionNode* entryRow) {
   bool anyVisible = false;
   for (const TransactionNode* node = head; node != nullptr; node = node->next) {
+    if (node == entryRow) continue;
     if (hidesReconciled && IsReconciled(*node->record)) continue;
     anyVisible = true;
     if (range.mode != RangeFromTo || InRange(range, *node->record)) return DataToOutput;

@@ -39,7 +39,15 @@ enum RangeData : int { NoDataInRange = 0, NoData = 1, DataToOutput = 2 };
 
 bool RangeIsOrdered(const ExportRange& range);
 bool InRange(const ExportRange& range, const TransactionRecord& record);
-int CheckRangeData(const ExportRange& range, const TransactionNode* head, bool hidesReconciled);
+
+// The blank row the register keeps at the end of the list to type a new transaction into: the
+// last node when its record holds nothing at all, otherwise none. It is no transaction, so
+// Print and Export leave it out, and a view that shows only it has no data.
+const TransactionNode* EntryRowOf(const TransactionList& list);
+
+// entryRow, when given, is left out as if it were not in the list.
+int CheckRangeData(const ExportRange& range, const TransactionNode* head, bool hidesReconciled,
+                   const TransactionNode* entryRow = nullptr);
 
 // The range dialog's OK: both dates are read (at most 8 characters each) in the current
 // format and must be in order. Returns the first problem found.

@@ -19,7 +19,7 @@ bool SendDocument(ExportRange& range, TransactionList& list, const PrintRequest&
   }
   const bool complete =
       PrintBody(canvas, geometry, request.accountName, PrintTodayText(dates), dates, list.head,
-                list.view == ViewFilter::Current, range);
+                list.view == ViewFilter::Current, range, EntryRowOf(list));
   if (device.Aborted()) {
     // The user's Cancel: the job is dropped, not finished.
     device.AbortDocument();
@@ -42,7 +42,7 @@ int RunPrint(ExportRange& range, TransactionList& list, const PrintRequest& requ
   if (dialogs.RunModal(rangeDialog) != IdOk) return 0;
 
   const std::string noData =
-      PrintDataMessage(range, list.head, list.view == ViewFilter::Current);
+      PrintDataMessage(range, list.head, list.view == ViewFilter::Current, EntryRowOf(list));
   if (!noData.empty()) {
     alerts.Show({noData, PrintRangeCaption, AlertButtons::Ok, AlertIcon::None,
                  AlertOwner::MainWindow()});

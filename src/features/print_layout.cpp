@@ -135,8 +135,8 @@ std::string DocumentName(std::string_view windowTitle) {
 }
 
 std::string PrintDataMessage(const ExportRange& range, const TransactionNode* head,
-                             bool hidesReconciled) {
-  switch (CheckRangeData(range, head, hidesReconciled)) {
+                             bool hidesReconciled, const TransactionNode* entryRow) {
+  switch (CheckRangeData(range, head, hidesReconciled, entryRow)) {
     case NoDataInRange: return NoPrintDataInRangeMessage;
     case NoData: return NoPrintDataMessage;
     default: return {};
@@ -145,7 +145,8 @@ std::string PrintDataMessage(const ExportRange& range, const TransactionNode* he
 
 bool PrintBody(PageCanvas& canvas, const PageGeometry& geometry, const std::string& accountName,
                const std::string& todayText, const DateConverter& dates,
-               const TransactionNode* head, bool hidesReconciled, const ExportRange& range) {
+               const TransactionNode* head, bool hidesReconciled, const ExportRange& range,
+               const TransactionNode* entryRow) {
   if (!IsPrintable(geometry)) return StopOnPage(canvas);
 
   canvas.SelectFont(PageFont::Bold);
@@ -155,7 +156,7 @@ bool PrintBody(PageCanvas& canvas, const PageGeometry& geometry, const std::stri
 
   int textRow = FirstRowOnFirstPage;
   for (const TransactionNode* node = head; node != nullptr; node = node->next) {
-    if (!IsPrinted(*node->record, hidesReconciled, range)) continue;
+    if (node == entryRow || !IsPrinted(*node->record, hidesReconciled, range)) continue;
     if (!PrintRow(canvas, geometry, textRow, PrintRowTexts(*node, dates))) {
       return StopOnPage(canvas);
     }

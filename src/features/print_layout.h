@@ -101,16 +101,19 @@ std::string PrintTodayText(const DateConverter& dates);
 std::string DocumentName(std::string_view windowTitle);
 
 // The message to show before printing anything, or empty when there is something to print.
+// entryRow, when given (the register's blank row, EntryRowOf), is not something to print.
 std::string PrintDataMessage(const ExportRange& range, const TransactionNode* head,
-                             bool hidesReconciled);
+                             bool hidesReconciled, const TransactionNode* entryRow = nullptr);
 
 // Lays out the register on the canvas. The caller has started the first page; the body ends
 // every page it draws on, so no page is open when it returns, whatever the result. True when
 // every record of the view (and of the range) was printed and every page ended; false when it
 // stopped early: a text or frame was refused (the page is then ended and nothing more drawn),
-// a page could not be ended or started, or the geometry is not printable.
+// a page could not be ended or started, or the geometry is not printable. entryRow, when
+// given (the register's blank row), is left out.
 bool PrintBody(PageCanvas& canvas, const PageGeometry& geometry, const std::string& accountName,
                const std::string& todayText, const DateConverter& dates,
-               const TransactionNode* head, bool hidesReconciled, const ExportRange& range);
+               const TransactionNode* head, bool hidesReconciled, const ExportRange& range,
+               const TransactionNode* entryRow = nullptr);
 
 }  // namespace tallyfold

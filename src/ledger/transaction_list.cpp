@@ -252,7 +252,12 @@ void TransactionList::GetDateRange(std::string& first, std::string& last,
   first.clear();
   last.clear();
   if (view == ViewFilter::All) {
-    if (head == nullptr) return;
+    // Nothing dated (no account, or only the blank row): today's date twice, as in the
+    // Current view, so the dialog's OK tells there is no data rather than a date error.
+    if (head == nullptr || !HasDate(*head->record)) {
+      first = last = dates.TodayKey();
+      return;
+    }
     first = FieldText(head->record->dateKey);
     TransactionNode* node = head;
     while (node->next != nullptr && HasDate(*node->next->record)) node = node->next;

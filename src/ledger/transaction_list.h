@@ -67,7 +67,8 @@ class TransactionList {
   TransactionNode* InsertBlankBeforeNode(TransactionNode* next);
   // Unlinks and frees one node; no row entry or top pointer keeps it.
   void RemoveNode(TransactionNode* node);
-  // The first and last date keys of the view, for the range dialogs.
+  // The first and last date keys of the view, for the range dialogs; today's twice when the
+  // view has no dated record.
   void GetDateRange(std::string& first, std::string& last, const DateConverter& dates);
   int PageEndIndex() const { return viewCount >= GridRows - 1 ? viewCount - (GridRows - 1) : 0; }
 

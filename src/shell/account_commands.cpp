@@ -1,5 +1,6 @@
 #include "shell/account_commands.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -27,6 +28,16 @@ void MakeOpeningBalanceRecord(TransactionRecord& record, const ACCOUNTDATA& head
   if (balance < 0) record.payment = -balance;
 }
 
+// Names compared as Windows' own file system orders them: letters without regard to case.
+bool NameBefore(const std::string& first, const std::string& second) {
+  auto folded = [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte >= 'a' && byte <= 'z' ? static_cast<unsigned char>(byte - 'a' + 'A') : byte;
+  };
+  return std::lexicographical_compare(first.begin(), first.end(), second.begin(), second.end(),
+                                      [&](char a, char b) { return folded(a) < folded(b); });
+}
+
 }  // namespace
 
 AccountCommands::AccountCommands(AccountState& account, MultiRecords& grid, DataFile& dataFile,
@@ -47,16 +58,19 @@ int AccountCommands::CountExistingAccounts() {
 
 std::string AccountCommands::FindFreeSlot() {
   for (int slot = FirstAccountSlot; slot < AccountSlotCount; ++slot) {
-    if (slot == SampleAccountSlot) continue;
+    // A slot whose path is too long for Windows could be made but never saved.
+    if (slot == SampleAccountSlot || !m_locations.AccountSlotFits(slot)) continue;
     const std::string& path = m_locations.AccountSlot(slot);
     if (!m_dataFile.FileExists(path)) return path;
   }
   return {};
 }
 
+// The program's own folder is listed, never the current folder, which a dialog may have left
+// on a drive since removed.
 bool AccountCommands::CheckDiskReady() {
   std::error_code error;
-  std::filesystem::directory_iterator listing(std::filesystem::current_path(error), error);
+  std::filesystem::directory_iterator listing(m_locations.ProgramFolder(), error);
   if (error) {
     m_alerts.Inform(DiskNotReadyText, DiskErrorCaption);
     return false;
@@ -180,7 +194,10 @@ void AccountCommands::CreateAccount() {
   const std::string previous = m_account.currentAccountPath;
   const std::string path = FindFreeSlot();
   if (path.empty()) {
-    m_alerts.Inform(AccountLimitText, CreateAccountCaption);
+    // The free slots left may be those whose paths are too long for Windows.
+    const std::string tooLong = m_locations.PathsTooLongMessage();
+    m_alerts.Inform(tooLong.empty() ? std::string(AccountLimitText) : tooLong,
+                    CreateAccountCaption);
     return;
   }
   m_account.currentAccountPath = path;
@@ -247,6 +264,22 @@ AccountCommands::ChooserChoice AccountCommands::ChooseAccount(bool forDeletion) 
     items.push_back({std::string(FieldText(header.accountName)), AccountSlotFileNames()[slot]});
     paths.push_back(path);
   }
+  // By name, as a person looks for one; accounts of one name in the order of their files.
+  std::vector<std::size_t> order(items.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    if (NameBefore(items[a].name, items[b].name)) return true;
+    if (NameBefore(items[b].name, items[a].name)) return false;
+    return NameBefore(items[a].fileName, items[b].fileName);
+  });
+  std::vector<AccountChooserItem> sortedItems;
+  std::vector<std::string> sortedPaths;
+  for (const std::size_t i : order) {
+    sortedItems.push_back(items[i]);
+    sortedPaths.push_back(paths[i]);
+  }
+  items = std::move(sortedItems);
+  paths = std::move(sortedPaths);
   if (items.empty()) {
     m_alerts.Inform(NoAccountsText, NoAccountsCaption);
     return {};

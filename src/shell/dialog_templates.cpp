@@ -32,7 +32,11 @@ constexpr std::uint32_t RightLabel = Visible | StaticRight;  // the account info
 constexpr std::uint32_t Separator = Visible | BlackFrame;
 constexpr std::uint32_t Push = Visible | TabStop | PushButton;
 constexpr std::uint32_t Default = Visible | TabStop | DefPushButton;
-constexpr std::uint32_t Radio = Visible | TabStop | RadioButton;
+// A radio group starts at its first button (Group) and ends before the next control that
+// starts a group; the buttons select themselves, so an arrow key and Space select as they
+// move, as everywhere in the system.
+constexpr std::uint32_t FirstRadio = Visible | TabStop | Group | AutoRadioButton;
+constexpr std::uint32_t Radio = Visible | TabStop | AutoRadioButton;
 constexpr std::uint32_t CheckBoxStyle = Visible | TabStop | AutoCheckBox;
 constexpr std::uint32_t PlainEdit = Visible | Border | TabStop;
 constexpr std::uint32_t PasswordEdit = PlainEdit | EditPassword;
@@ -73,9 +77,9 @@ std::array<DialogTemplate, DialogTemplateCount> MakeTable() {
       {
           {54, 50, 23, 9, IdStaticText0, Label, Static, u"From:"},
           {54, 64, 23, 9, IdStaticText1, Label, Static, u"To:"},
-          {15, 31, 23, 12, IdRangeAll, Radio, Button, u"&All"},
+          {15, 31, 23, 12, IdRangeAll, FirstRadio, Button, u"&All"},
           {15, 49, 32, 12, IdRangeFromTo, Radio, Button, u"&Range"},
-          {79, 48, 33, 12, IdRangeFrom, PlainEdit, Edit, u""},
+          {79, 48, 33, 12, IdRangeFrom, PlainEdit | Group, Edit, u""},
           {79, 63, 33, 12, IdRangeTo, PlainEdit, Edit, u""},
           {29, 96, 31, 14, IdOk, Default, Button, u"&OK"},
           {76, 96, 31, 14, IdCancel, Push, Button, u"&Cancel"},

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "store/data_file.h"
+
 namespace tallyfold {
 
 const std::array<std::string, AccountSlotCount>& AccountSlotFileNames() {
@@ -66,6 +68,64 @@ bool DataLocations::Initialize(const std::string& programFolder, platform::FileS
   if (!files.IsFolder(m_optionsFolder)) files.CreateFolder(m_optionsFolder);
   if (!files.IsFolder(m_dataFolder)) files.CreateFolder(m_dataFolder);
   return true;
+}
+
+namespace {
+
+// A message box widens to its longest unbroken line: a deep folder's path is given in lines of
+// at most this many characters, broken after a separator where one is near.
+constexpr std::size_t FolderLineChars = 64;
+
+std::string FolderInLines(const std::string& folder) {
+  std::string lines;
+  std::size_t start = 0;
+  while (folder.size() - start > FolderLineChars) {
+    std::size_t end = start + FolderLineChars;
+    for (std::size_t i = end; i > start + 1; --i) {
+      if (platform::IsPathSeparator(folder[i - 1])) {
+        end = i;
+        break;
+      }
+    }
+    lines += folder.substr(start, end - start) + "\n";
+    start = end;
+  }
+  return lines + folder.substr(start);
+}
+
+}  // namespace
+
+bool DataLocations::OptionsPathFits() const { return m_optionsPath.size() <= DataFilePathChars; }
+
+bool DataLocations::AccountSlotFits(int slot) const {
+  const std::string& path = AccountSlot(slot);
+  return !path.empty() && path.size() <= ProgramAccountPathChars;
+}
+
+std::string DataLocations::PathsTooLongMessage() const {
+  int firstTooLong = 0;  // the first of the user's own account slots that does not fit
+  for (int slot = FirstAccountSlot; slot < AccountSlotCount && firstTooLong == 0; ++slot) {
+    if (slot != SampleAccountSlot && !AccountSlotFits(slot)) firstTooLong = slot;
+  }
+  // The sample's name is as long as the first slot's: it fits when that one does.
+  if (OptionsPathFits() && firstTooLong == 0) return {};
+
+  std::string text = "Tallyfold is in a folder so deep that Windows cannot save some of its files "
+                     "there: a file's path may have at most " +
+                     std::to_string(DataFilePathChars) + " characters.\n\n" + FolderInLines(m_programFolder) +
+                     "\n";
+  if (!OptionsPathFits()) {
+    text += "\nTallyfold cannot save its settings, so the date format, the start-up password "
+            "and the most recent account will not be kept.";
+  }
+  if (firstTooLong == FirstAccountSlot) {
+    text += "\nNo account can be created or opened in its CKdata folder.";
+  } else if (firstTooLong != 0) {
+    text += "\nThe accounts " + AccountSlotFileNames()[firstTooLong] + " to " +
+            AccountSlotFileNames().back() + " cannot be created or opened in its CKdata folder.";
+  }
+  text += "\n\nMove the Tallyfold folder closer to the top of the drive and start it again.";
+  return text;
 }
 
 const std::string& DataLocations::AccountSlot(int slot) const {

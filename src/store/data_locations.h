@@ -24,6 +24,10 @@ inline constexpr const char* FolderTooDeepMessage =
     "Tallyfold cannot run from this folder because its path is too long.\nMove the Tallyfold "
     "folder closer to the top of the drive and start it again.";
 
+// Said once at start when the program folder is so deep that some of the files the program
+// writes there would pass the length Windows takes in a path; the program runs on.
+inline constexpr const char* PathsTooLongCaption = "Tallyfold";
+
 // Account slots: 0 the data folder itself, 1 "CHECK1.CKB", 2 the sample "SAMPLE.CKB", and 3 to
 // 100 "CHECK2.CKB" to "CHECK99.CKB": up to 99 accounts of the user's own besides the sample.
 inline constexpr int AccountSlotCount = 101;
@@ -67,6 +71,15 @@ class DataLocations {
   const std::string& OptionsPath() const { return m_optionsPath; }
   const std::string& AccountSlot(int slot) const;
   const std::array<std::string, AccountSlotCount>& AccountPathSlots() const { return m_slots; }
+
+  // Whether the program can save the file there: its path, and for an account its information
+  // file's too, within the length Windows takes (DataFilePathChars). The same on every system,
+  // so the program behaves as it would on Windows.
+  bool OptionsPathFits() const;
+  bool AccountSlotFits(int slot) const;
+  // The start-up message naming the program folder, the limit and what cannot be saved there;
+  // empty when every file fits.
+  std::string PathsTooLongMessage() const;
 
  private:
   std::string m_programFolder;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "store/data_file.h"
 #include "store/data_locations.h"
 #include "store/diagnostic_log.h"
 #include "store/whole_file.h"
@@ -237,6 +238,12 @@ void OPTIONS_INIT::RebaseMostRecent(const std::string& dataFolder) {
 
 bool OPTIONS_INIT::SaveOptions(const std::string& currentAccountPath) {
   if (m_problem != OptionsProblem::None) return false;
+  // Windows cannot make a file of a longer path: nothing is written on any system, and the
+  // program said so at start (DataLocations::PathsTooLongMessage).
+  if (m_optionsPath.size() > DataFilePathChars) {
+    WriteLog("OPTIONS_INIT::SaveOptions: the path is too long: %s", m_optionsPath.c_str());
+    return false;
+  }
   m_record.savedWindowState = m_record.windowState;
   if (currentAccountPath.empty()) {
     std::memset(m_record.mostRecentAccount, 0, sizeof m_record.mostRecentAccount);

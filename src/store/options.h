@@ -119,7 +119,8 @@ class OPTIONS_INIT {
   // held and SaveOptions writes nothing. The program then says so and ends.
   bool LoadOptions(const std::string& optionsPath, const std::string& dataFolder);
   OptionsProblem Problem() const { return m_problem; }
-  // Writes the file; true when it was written whole. currentAccountPath is the open account's
+  // Writes the file; true when it was written whole. Nothing is written when its path is longer
+  // than Windows takes (DataFilePathChars). currentAccountPath is the open account's
   // file: a path longer than three characters is remembered, an empty one clears the memory,
   // the "new" marker keeps what was stored.
   bool SaveOptions(const std::string& currentAccountPath);

@@ -384,6 +384,97 @@ TEST_F(AccountCommandsTest, RenameChangesTheNameNotTheFile) {
   EXPECT_EQ(FieldText(header.accountName), "Joint");
 }
 
+// The Open and Delete lists are in order of the accounts' names, as a person looks for one,
+// capitals or not; each name still opens its own file.
+TEST_F(AccountCommandsTest, TheAccountListsAreSortedByNameWithoutRegardToCase) {
+  const TransactionRecord opening = MakeRecord(2026, 11, 1, "", "OPENING BALANCE", 0, 5, true);
+  WriteAccount(1, "zeta", {opening});
+  WriteAccount(SampleAccountSlot, "Sample", {opening});
+  WriteAccount(3, "alpha", {opening});
+  WriteAccount(4, "Beta", {opening});
+  WriteAccount(5, "beta", {opening});
+  dialogs.Next({SelectItem(IdAccountList, 1), PressButton(IdOk)});
+  commands.OpenAccount();
+  ASSERT_EQ(dialogs.runs.size(), 1u);
+  EXPECT_EQ(dialogs.runs[0].dialog.lists.at(IdAccountList),
+            (std::vector<std::string>{"alpha", "Beta", "beta", "Sample", "zeta"}));
+  EXPECT_EQ(account.currentAccountPath, locations.AccountSlot(4));
+
+  dialogs.Next({SelectItem(IdAccountList, 4), PressButton(IdCancel)});
+  commands.DeleteAccount();
+  ASSERT_EQ(dialogs.runs.size(), 2u);
+  EXPECT_EQ(dialogs.runs[1].dialog.lists.at(IdAccountList), dialogs.runs[0].dialog.lists.at(IdAccountList));
+  EXPECT_TRUE(alerts.shown.empty());
+}
+
+// The disk-ready check before the Open list looks at the program's own folder: a current
+// folder left by a dialog on a drive since removed does not stop it, a program folder gone
+// does.
+TEST_F(AccountCommandsTest, TheDiskReadyCheckLooksAtTheProgramsFolderNotTheCurrentOne) {
+  WriteAccount(1, "Everyday", {MakeRecord(2026, 11, 1, "", "OPENING BALANCE", 0, 5, true)});
+  const std::filesystem::path kept = std::filesystem::current_path();
+  const std::filesystem::path gone = folder.root() / "removed-stick";
+  std::filesystem::create_directory(gone);
+  std::filesystem::current_path(gone);
+  // Windows keeps a current folder from being removed; elsewhere it goes from under us.
+  std::error_code notRemoved;
+  std::filesystem::remove(gone, notRemoved);
+  dialogs.Next({PressButton(IdCancel)});
+  commands.OpenAccount();
+  std::filesystem::current_path(kept);
+  EXPECT_TRUE(alerts.shown.empty());
+  ASSERT_EQ(dialogs.runs.size(), 1u);
+  EXPECT_EQ(dialogs.runs[0].templateIndex, OpenAccountDialog);
+
+  ASSERT_TRUE(locations.Initialize((folder.root() / "never-there").string(), files));
+  commands.OpenAccount();
+  EXPECT_EQ(alerts.OnlyText(), "The disk is not ready.");
+  EXPECT_EQ(dialogs.runs.size(), 1u);
+}
+
+// A program folder so deep that an account's path (its information file's with it) passes what
+// Windows takes: such an account is not left out of the list without a word, and no new
+// account is made where it could never be saved.
+class DeepFolderAccountsTest : public AccountCommandsTest {
+ protected:
+  void SetUp() override {
+    // 241 characters with the separator: CHECK1.CKB's path is 258, CHECK10.CKB's 259.
+    const std::string base = folder.root().string() + std::string(1, platform::PathSeparator);
+    const std::string program = base + std::string(240 - base.size(), 'd');
+    ASSERT_TRUE(files.CreateFolder(program));
+    ASSERT_TRUE(locations.Initialize(program, files));
+    ASSERT_EQ(locations.AccountSlot(1).size(), 258u);
+    ASSERT_EQ(locations.AccountSlot(11).size(), 259u);
+    options.LoadOptions(locations.OptionsPath(), locations.DataFolder());
+  }
+};
+
+TEST_F(DeepFolderAccountsTest, AnAccountTooDeepForWindowsIsNamedAndNoneIsMadeThere) {
+  const TransactionRecord opening = MakeRecord(2026, 11, 1, "", "OPENING BALANCE", 0, 5, true);
+  WriteAccount(1, "Everyday", {opening});
+  const std::string tooLong = WriteAccount(11, "Savings", {opening});
+  dialogs.Next({PressButton(IdOk)});
+  commands.OpenAccount();
+  ASSERT_EQ(dialogs.runs.size(), 1u);
+  EXPECT_EQ(dialogs.runs[0].dialog.lists.at(IdAccountList), std::vector<std::string>{"Everyday"});
+  EXPECT_EQ(alerts.OnlyText(), "Unable to open account " + tooLong + ".");
+  EXPECT_EQ(account.currentAccountPath, locations.AccountSlot(1));
+
+  // Slots 1 to 10 taken: the free ones left are too deep, which is said instead of the limit.
+  for (int slot = 3; slot <= 10; ++slot) WriteAccount(slot, "A" + std::to_string(slot), {});
+  std::filesystem::remove(tooLong);
+  EXPECT_EQ(commands.FindFreeSlot(), "");
+  alerts.shown.clear();
+  dialogs.runs.clear();
+  commands.CreateAccount();
+  EXPECT_EQ(alerts.OnlyText(), locations.PathsTooLongMessage());
+  EXPECT_NE(alerts.OnlyText().find("The accounts CHECK10.CKB to CHECK99.CKB cannot be created"),
+            std::string::npos);
+  EXPECT_EQ(alerts.OnlyCaption(), "Create New Account");
+  EXPECT_TRUE(dialogs.runs.empty());
+  EXPECT_FALSE(testing::FileExists(locations.AccountSlot(11)));
+}
+
 TEST_F(AccountCommandsTest, TheNinetyNinthAccountIsTheLast) {
   for (int slot = 1; slot < AccountSlotCount; ++slot) {
     if (slot != SampleAccountSlot) WriteAccount(slot, "A" + std::to_string(slot), {});

@@ -190,7 +190,8 @@ struct ExpectedControl {
 constexpr std::uint32_t V = WsVisible;
 constexpr std::uint32_t T = WsTabStop;
 constexpr std::uint32_t WsVScroll = 0x00200000;
-constexpr std::uint32_t BsPush = 0x0, BsDefault = 0x1, BsAutoCheck = 0x3, BsRadio = 0x4,
+constexpr std::uint32_t WsGroup = 0x00020000;
+constexpr std::uint32_t BsPush = 0x0, BsDefault = 0x1, BsAutoCheck = 0x3, BsAutoRadio = 0x9,
                         BsGroupBox = 0x7;
 constexpr std::uint32_t SsLeft = 0x0, SsCenter = 0x1, SsRight = 0x2, SsIcon = 0x3,
                         SsWhiteRect = 0x6, SsBlackFrame = 0x7;
@@ -209,9 +210,10 @@ const std::vector<ExpectedControl> kControls[DialogTemplateCount] = {
     // 0 Print Range
     {{2500, u"STATIC", u"From:", V | SsLeft, 54, 50, 23, 9},
      {2501, u"STATIC", u"To:", V | SsLeft, 54, 64, 23, 9},
-     {1000, u"BUTTON", u"&All", V | T | BsRadio, 15, 31, 23, 12},
-     {1001, u"BUTTON", u"&Range", V | T | BsRadio, 15, 49, 32, 12},
-     {2100, u"EDIT", u"", EditStyle, 79, 48, 33, 12},
+     // All and Range are one group of buttons that select themselves; From starts the next.
+     {1000, u"BUTTON", u"&All", V | T | WsGroup | BsAutoRadio, 15, 31, 23, 12},
+     {1001, u"BUTTON", u"&Range", V | T | BsAutoRadio, 15, 49, 32, 12},
+     {2100, u"EDIT", u"", EditStyle | WsGroup, 79, 48, 33, 12},
      {2101, u"EDIT", u"", EditStyle, 79, 63, 33, 12},
      {1, u"BUTTON", u"&OK", DefaultStyle, 29, 96, 31, 14},
      {2, u"BUTTON", u"&Cancel", PushStyle, 76, 96, 31, 14},
@@ -572,7 +574,9 @@ TEST(DialogTemplates, EditsAreBorderedTabStopsAndOnlyPasswordBoxesMask) {
     for (const DialogItemEntry& item : DialogTemplateTable(index).items) {
       if (item.className != u"EDIT") continue;
       SCOPED_TRACE("id " + std::to_string(item.id));
-      EXPECT_EQ(item.style & ~(style::EditPassword | style::EditMultiline | style::EditWantReturn),
+      // A box may start a group of controls (the range dialog's From, after its radio buttons).
+      EXPECT_EQ(item.style & ~(style::EditPassword | style::EditMultiline | style::EditWantReturn |
+                               style::Group),
                 WsVisible | WsBorder | WsTabStop);
       EXPECT_EQ((item.style & style::EditPassword) != 0, passwordDialog);
       EXPECT_TRUE(item.text.empty());

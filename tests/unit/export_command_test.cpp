@@ -101,6 +101,43 @@ TEST_F(ExportCommandTest, NothingToExportSaysSoAndAsksForNoFile) {
   EXPECT_TRUE(saveAs.asked.empty());
 }
 
+// The register's blank row at the end, to type into, is no transaction: with only the
+// reconciled opening balance the Current view has nothing to export, and the All view's file
+// holds the opening balance alone.
+TEST_F(ExportCommandTest, TheRegistersBlankRowIsNeverExported) {
+  list.ClearList();
+  *list.AppendBlank()->record = MakeRecord(2026, 11, 1, "", "OPENING BALANCE", 0, 500, true);
+  list.AppendBlank();
+  list.RecomputeBalances();
+  dialogs.Next({PressButton(IdOk)});
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(alerts.OnlyText(), "There is no data to export.");
+  EXPECT_TRUE(saveAs.asked.empty());
+
+  alerts.shown.clear();
+  list.view = ViewFilter::All;
+  saveAs.answer = folder.Path("all.txt");
+  dialogs.Next({PressButton(IdOk)});
+  EXPECT_EQ(Run(), 1);
+  const auto bytes = testing::ReadBytes(saveAs.answer);
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()),
+            "R\t11/01/26\t\tOPENING BALANCE\t\t500.00\t500.00\r\n");
+}
+
+// With no account the All view holds nothing: the dialog opens on today's date and its OK
+// says there is nothing to export.
+TEST_F(ExportCommandTest, NoAccountInTheAllViewHasNoDataToExport) {
+  list.ClearList();
+  list.view = ViewFilter::All;
+  dialogs.Next({PressButton(IdOk)});
+  EXPECT_EQ(Run(), 0);
+  ASSERT_EQ(dialogs.runs.size(), 1u);
+  EXPECT_EQ(dialogs.runs[0].textsWhenOpened.at(IdRangeFrom), "12/20/26");
+  EXPECT_EQ(dialogs.runs[0].textsWhenOpened.at(IdRangeTo), "12/20/26");
+  EXPECT_EQ(alerts.OnlyText(), "There is no data to export.");
+  EXPECT_TRUE(saveAs.asked.empty());
+}
+
 TEST_F(ExportCommandTest, AFileThatCannotBeWrittenIsReportedAndLeftOut) {
   saveAs.answer = folder.Path("out.txt");
   testing::FaultyFileSystem faulty(platform::SystemFileSystem());

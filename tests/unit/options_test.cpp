@@ -82,6 +82,26 @@ TEST_F(OptionsTest, FirstStartWritesTheDefaultsAndASecondStartReadsThemBack) {
   EXPECT_TRUE(alerts.shown.empty());
 }
 
+// A settings file whose path Windows cannot take (more than 259 characters) is never written,
+// on any system, and each save says it was not made; the program told the person at start.
+TEST_F(OptionsTest, ASettingsFileTooDeepForWindowsIsNeverWritten) {
+  const std::string base = folder.root().string() + std::string(1, platform::PathSeparator);
+  for (const std::size_t folderChars : {238u, 239u}) {
+    SCOPED_TRACE(folderChars);
+    DataLocations deep;
+    const std::string program = base + std::string(folderChars - 1 - base.size(), 'd');
+    ASSERT_TRUE(files.CreateFolder(program));
+    ASSERT_TRUE(deep.Initialize(program, files));
+    OPTIONS_INIT options(files, alerts, crypto, dates);
+    options.LoadOptions(deep.OptionsPath(), deep.DataFolder());
+    const bool fits = deep.OptionsPath().size() <= 259;
+    EXPECT_EQ(files.Exists(deep.OptionsPath()), fits);
+    EXPECT_EQ(options.SaveOptions(deep.AccountSlot(1)), fits);
+    EXPECT_EQ(files.Exists(deep.OptionsPath()), fits);
+  }
+  EXPECT_TRUE(alerts.shown.empty());
+}
+
 TEST_F(OptionsTest, AnInvalidFileGivesTheDefaultsAndIsRewritten) {
   using Spoil = void (*)(OptionsRecord&, std::vector<unsigned char>&);
   const std::pair<const char*, Spoil> cases[] = {

@@ -231,5 +231,53 @@ TEST_F(PrintCommandTest, NoDataMessagesAreCaptionedPrintRange) {
   EXPECT_TRUE(printer.events.empty());
 }
 
+// The register keeps a blank row at the end to type into: it is no transaction. An account
+// of only its reconciled opening balance has nothing to print in the Current view, and in the
+// All view the page holds the same rows with the blank row as without it.
+TEST_F(PrintCommandTest, TheRegistersBlankRowIsNeverPrinted) {
+  auto openingOnly = [](TransactionList& into, bool withBlankRow) {
+    *into.AppendBlank()->record = MakeRecord(2026, 11, 1, "", "OPENING BALANCE", 0, 500, true);
+    if (withBlankRow) into.AppendBlank();
+    into.RecomputeBalances();
+  };
+  TransactionList account;
+  openingOnly(account, true);
+  dialogs.Next({PressButton(IdOk)});
+  EXPECT_EQ(Run(account), 0);
+  EXPECT_EQ(alerts.OnlyText(), "There is no data to print.");
+  EXPECT_TRUE(printer.events.empty());
+
+  std::vector<int> rowTops[2];
+  for (const bool withBlankRow : {false, true}) {
+    SCOPED_TRACE(withBlankRow ? "with the blank row" : "without it");
+    printer = FakePrinter();
+    alerts.shown.clear();
+    TransactionList all;
+    openingOnly(all, withBlankRow);
+    all.view = ViewFilter::All;
+    dialogs.Next({PressButton(IdOk)});
+    EXPECT_EQ(Run(all), 1);
+    EXPECT_TRUE(alerts.shown.empty());
+    rowTops[withBlankRow ? 1 : 0] = printer.canvas.FramedRowTops(0);
+  }
+  EXPECT_FALSE(rowTops[0].empty());
+  EXPECT_EQ(rowTops[1], rowTops[0]);
+}
+
+// With no account the All view holds nothing: the range dialog opens on today's date, as the
+// Current view's does, and its OK says there is nothing to print.
+TEST_F(PrintCommandTest, NoAccountInTheAllViewHasNoDataToPrint) {
+  TransactionList none;
+  none.view = ViewFilter::All;
+  dialogs.Next({PressButton(IdOk)});
+  EXPECT_EQ(Run(none), 0);
+  ASSERT_EQ(dialogs.runs.size(), 1u);
+  EXPECT_EQ(dialogs.runs[0].textsWhenOpened.at(IdRangeFrom), "12/20/26");
+  EXPECT_EQ(dialogs.runs[0].textsWhenOpened.at(IdRangeTo), "12/20/26");
+  EXPECT_EQ(alerts.OnlyText(), "There is no data to print.");
+  EXPECT_EQ(alerts.OnlyCaption(), "Print Range");
+  EXPECT_TRUE(printer.events.empty());
+}
+
 }  // namespace
 }  // namespace tallyfold

@@ -360,6 +360,16 @@ TEST_F(ListTest, DateRangeOfTheView) {
   list.GetDateRange(first, last, dates);
   EXPECT_EQ(first, "20131215");
   EXPECT_EQ(last, "20131215");
+
+  // Nothing dated in the All view (no account, or only a blank row): today's date twice too.
+  list.view = ViewFilter::All;
+  for (const bool blankRow : {false, true}) {
+    list.ClearList();
+    if (blankRow) list.AppendBlank();
+    list.GetDateRange(first, last, dates);
+    EXPECT_EQ(first, "20131215") << blankRow;
+    EXPECT_EQ(last, "20131215") << blankRow;
+  }
 }
 
 TEST_F(ListTest, RowTextsAreTheRegisterDisplay) {

@@ -8,10 +8,13 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "features/export_command.h"
 #include "features/password_commands.h"
+#include "features/win32/win32_save_as.h"
 #include "message_box_hook.h"
 #include "program_fixture.h"
 #include "platform/win32/running_under_wine.h"
@@ -19,6 +22,7 @@
 #include "shell/dialog_templates.h"
 #include "shell/win32/about_intro.h"
 #include "shell/win32/app.h"
+#include "shell/win32/controller_host.h"
 #include "shell/win32/dialog_runner.h"
 #include "shell/win32/window_objects.h"
 
@@ -447,6 +451,130 @@ TEST(Dialogs, AHelpPageThatCannotBeOpenedIsNamed) {
   }
   std::filesystem::remove_all(ProgramFolder() + "\\help", ignored);
   PumpMessages();
+}
+
+// Runs the action on a controller's modal dialog once it is open and active, then closes it.
+class WhileDialogOpen {
+ public:
+  explicit WhileDialogOpen(std::function<void(HWND)> act) : m_act(std::move(act)) {
+    s_active = this;
+    m_hook = ::SetWindowsHookExA(WH_CBT, &Hook, nullptr, ::GetCurrentThreadId());
+  }
+  ~WhileDialogOpen() {
+    ::UnhookWindowsHookEx(m_hook);
+    s_active = nullptr;
+  }
+  bool ran = false;
+
+ private:
+  static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HCBT_ACTIVATE && s_active != nullptr && s_active->m_dialog == nullptr) {
+      s_active->m_dialog = reinterpret_cast<HWND>(wParam);
+      // The keys go in from the dialog's own message loop, once it has the focus.
+      ::SetTimer(nullptr, 0, 10, &Run);
+    }
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+  }
+  static void CALLBACK Run(HWND, UINT, UINT_PTR timer, DWORD) {
+    ::KillTimer(nullptr, timer);
+    WhileDialogOpen* self = s_active;
+    if (self == nullptr || self->ran) return;
+    self->ran = true;
+    self->m_act(self->m_dialog);
+    ::PostMessageA(self->m_dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(::GetDlgItem(self->m_dialog, IDCANCEL)));
+  }
+  static inline WhileDialogOpen* s_active = nullptr;
+  std::function<void(HWND)> m_act;
+  HWND m_dialog = nullptr;
+  HHOOK m_hook = nullptr;
+};
+
+// A key pressed and let go in a dialog, as the message loop hands each to the dialog manager.
+void PressDialogKey(HWND dialog, WPARAM key) {
+  MSG down{::GetFocus(), WM_KEYDOWN, key, 0x00000001, 0, {}};
+  if (!::IsDialogMessageA(dialog, &down)) ::DispatchMessageA(&down);
+  MSG up{::GetFocus(), WM_KEYUP, key, static_cast<LPARAM>(0xC0000001), 0, {}};
+  if (!::IsDialogMessageA(dialog, &up)) ::DispatchMessageA(&up);
+  PumpMessages();
+}
+
+TEST(Dialogs, TheRangeRadioButtonsAreSelectedByArrowsAndSpace) {
+  win32::App& app = TheApp();
+  for (const char* caption : {PrintRangeCaption, ExportRangeCaption}) {
+    SCOPED_TRACE(caption);
+    ExportRange range;
+    RangeDialog controller(range, app.account.list, app.dates, app.alerts, caption);
+    bool checked[6] = {};
+    bool rangeBoxEnabled[6] = {};
+    int focused[6] = {};
+    WhileDialogOpen open([&](HWND dialog) {
+      auto look = [&](int step) {
+        checked[step] = ::IsDlgButtonChecked(dialog, IdRangeFromTo) == BST_CHECKED;
+        rangeBoxEnabled[step] = ::IsWindowEnabled(::GetDlgItem(dialog, IdRangeFrom)) != 0;
+        focused[step] = ::GetDlgCtrlID(::GetFocus());
+      };
+      ::SendMessageA(dialog, WM_NEXTDLGCTL,
+                     reinterpret_cast<WPARAM>(::GetDlgItem(dialog, IdRangeAll)), TRUE);
+      PumpMessages();
+      look(0);
+      PressDialogKey(dialog, VK_DOWN);  // All to Range: Range is selected
+      look(1);
+      PressDialogKey(dialog, VK_DOWN);  // the group ends at Range: back to All
+      look(2);
+      PressDialogKey(dialog, VK_RIGHT);
+      look(3);
+      PressDialogKey(dialog, VK_LEFT);
+      look(4);
+      // Space selects the focused button: the focus put on Range without selecting it.
+      ::SendMessageA(dialog, WM_NEXTDLGCTL,
+                     reinterpret_cast<WPARAM>(::GetDlgItem(dialog, IdRangeFromTo)), TRUE);
+      ::CheckRadioButton(dialog, IdRangeAll, IdRangeFromTo, IdRangeAll);
+      ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IdRangeAll, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IdRangeAll)));
+      PumpMessages();
+      PressDialogKey(dialog, VK_SPACE);
+      look(5);
+    });
+    EXPECT_EQ(win32::RunControllerModal(MainWindow(), controller), IDCANCEL);
+    ASSERT_TRUE(open.ran);
+    const bool expectedChecked[6] = {false, true, false, true, false, true};
+    const int expectedFocus[6] = {IdRangeAll, IdRangeFromTo, IdRangeAll, IdRangeFromTo,
+                                  IdRangeAll, IdRangeFromTo};
+    for (int step = 0; step < 6; ++step) {
+      EXPECT_EQ(checked[step], expectedChecked[step]) << "step " << step;
+      EXPECT_EQ(rangeBoxEnabled[step], expectedChecked[step]) << "step " << step;
+      EXPECT_EQ(focused[step], expectedFocus[step]) << "step " << step;
+    }
+  }
+  PumpMessages();
+}
+
+// Saving through the Save-As dialog into another folder leaves the current folder where it
+// was: what the program does next never depends on the last dialog.
+TEST(Dialogs, TheSaveAsDialogLeavesTheCurrentFolderAlone) {
+  char before[MAX_PATH] = {};
+  ASSERT_GT(::GetCurrentDirectoryA(sizeof before, before), 0u);
+  const std::string elsewhere = ProgramFolder() + "\\save-as-elsewhere";
+  std::filesystem::create_directories(elsewhere);
+  MessageBoxHook hook;
+  hook.Press(IDOK);
+  HWND owner = MainWindow();
+  win32::Win32SaveAs saveAs(&owner);
+  std::string chosen;
+  const SaveAsRequest request{"Text Documents (*.txt)", "*.txt", "txt", "Save Export File",
+                              "Untitled.txt", elsewhere};
+  const bool saved = saveAs.Ask(request, chosen);
+  char after[MAX_PATH] = {};
+  ::GetCurrentDirectoryA(sizeof after, after);
+  ::SetCurrentDirectoryA(before);
+  std::error_code ignored;
+  std::filesystem::remove_all(elsewhere, ignored);
+  ASSERT_TRUE(saved);
+  ASSERT_EQ(hook.seen.size(), 1u);
+  EXPECT_EQ(hook.seen[0].caption, "Save Export File");
+  EXPECT_EQ(lstrcmpiA(chosen.c_str(), (elsewhere + "\\Untitled.txt").c_str()), 0) << chosen;
+  EXPECT_STREQ(after, before);
 }
 
 class ChoiceDialog final : public win32::DialogBaseClass {

@@ -34,7 +34,9 @@ bool Win32SaveAs::Ask(const SaveAsRequest& request, std::string& path) {
   dialog.lpstrInitialDir = folder;
   dialog.lpstrTitle = request.title.c_str();
   dialog.lpstrDefExt = request.defaultExtension.c_str();
-  dialog.Flags = OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
+  // The current folder stays where it was: the program never depends on the last dialog.
+  dialog.Flags = OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT |
+                 OFN_NOCHANGEDIR;
   if (!::GetSaveFileNameA(&dialog)) return false;
   path = file;
   return true;

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <string>
 
 #include "register/win32/register_window.h"
 #include "shell/win32/app.h"
@@ -48,6 +49,11 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCode) {
   }
   WriteLog("%s", app.locations.OptionsPath().c_str());
   WriteLog("%s", app.locations.DataFolder().c_str());
+  // Said once: the program runs on, and the saves that cannot be made are the ones named.
+  const std::string tooLong = app.locations.PathsTooLongMessage();
+  if (!tooLong.empty()) {
+    ::MessageBoxA(nullptr, tooLong.c_str(), PathsTooLongCaption, MB_OK | MB_ICONINFORMATION);
+  }
 
   app.fonts.Create();
   RegisterMainWindowClass(instance);
