@@ -20,6 +20,7 @@
 #include "cli/import_preview_command.h"
 #include "cli/info_command.h"
 #include "cli/option_values.h"
+#include "cli/path_checks.h"
 #include "cli/password_gate.h"
 #include "cli/report_command.h"
 #include "cli/register_table.h"
@@ -588,6 +589,18 @@ int Dispatch(const std::vector<std::string>& args, const Io& io) {
     return ExitSuccess;
   }
   if (!problem.empty()) return UsageError(io, command->name, problem);
+  // A folder, named pipe or device is refused before anything waits on it.
+  for (std::size_t i = 0; i < command->operands.size(); ++i) {
+    const std::string_view name = command->operands[i];
+    if (name != "FILE" && name != "BANKFILE") continue;
+    const std::string pathProblem =
+        PathProblem(io.files, parsed.operands[i],
+                    name == "FILE" ? ExpectedFile::Account : ExpectedFile::BankStatement);
+    if (!pathProblem.empty()) {
+      PrintError(io.err, pathProblem);
+      return ExitError;
+    }
+  }
   Context context{command->name, parsed, io, CliAlerts(io.err)};
   if (!PasswordAllows(context.file(), parsed.Has("--password-stdin"), io)) return ExitError;
   return command->run(context);

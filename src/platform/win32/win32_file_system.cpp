@@ -98,7 +98,41 @@ class Win32FileSystem final : public FileSystem {
       Failed();
       return nullptr;
     }
+    // A pipe, or a device such as CON read from, would wait for input that may never come.
+    const DWORD type = ::GetFileType(handle);
+    if (type != FILE_TYPE_DISK && !(type == FILE_TYPE_CHAR && access == FileAccess::ReadWrite)) {
+      ::CloseHandle(handle);
+      ::SetLastError(ERROR_BAD_FILE_TYPE);
+      Failed();
+      return nullptr;
+    }
     return std::make_unique<Win32File>(handle);
+  }
+
+  PathKind KindOf(const std::string& path) override {
+    // A name in the device space (\\.\pipe\..., \\.\COM1) is not opened to look at it.
+    if (path.size() >= 4 && (path[0] == '\\' || path[0] == '/') &&
+        (path[1] == '\\' || path[1] == '/') && path[2] == '.' &&
+        (path[3] == '\\' || path[3] == '/')) {
+      return PathKind::Other;
+    }
+    const DWORD attributes = ::GetFileAttributesA(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+      return PathKind::Folder;
+    }
+    if (attributes == INVALID_FILE_ATTRIBUTES) Failed();
+    // Opened without any access, which reads nothing, to ask what it is (CON, NUL ...).
+    const HANDLE handle =
+        ::CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+      if (attributes != INVALID_FILE_ATTRIBUTES) return PathKind::File;
+      Failed();
+      return PathKind::NotFound;
+    }
+    const DWORD type = ::GetFileType(handle);
+    ::CloseHandle(handle);
+    return type == FILE_TYPE_DISK ? PathKind::File : PathKind::Other;
   }
 
   bool SetNormalAttributes(const std::string& path) override {
