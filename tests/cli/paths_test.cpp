@@ -104,6 +104,15 @@ TEST_F(PathsTest, ANamedPipeThatTheLookMissedIsNeverWaitedOn) {
   EXPECT_EQ(info.status, 2);
   EXPECT_EQ(info.out, "");
 }
+
+// OUT is replaced whatever it is; a named pipe there is not waited on either.
+TEST_F(PathsTest, AnExportOverANamedPipeReplacesItWithoutWaiting) {
+  const CliResult result = RunReleasingPipes(platform::SystemFileSystem(),
+                                             {"export", account, "-o", pipe}, {pipe});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_TRUE(std::filesystem::is_regular_file(pipe));
+  EXPECT_EQ(Run({"export", account}).out.size(), std::filesystem::file_size(pipe));
+}
 #endif
 
 TEST_F(PathsTest, APathLongerThanWindowsOpensIsRefusedNamingTheLimit) {
