@@ -75,11 +75,10 @@ bool AccountStream::Unreadable() {
   return false;
 }
 
-bool AccountStream::NonFinite(std::uint64_t recordNumber) {
+bool AccountStream::BadAmount(std::uint64_t recordNumber, StoredAmountFault fault) {
   m_file.CloseFile();
-  WriteLog("LoadAccount: transaction %llu has an amount that is not a number\n%s",
-           static_cast<unsigned long long>(recordNumber), m_path.c_str());
-  m_alerts.Inform(FormatAmountNotANumber(m_path, recordNumber), FileReadErrorCaption);
+  LogStoredAmountFault(m_path, recordNumber, fault);
+  m_alerts.Inform(FormatStoredAmountFault(m_path, recordNumber, fault), FileReadErrorCaption);
   return false;
 }
 

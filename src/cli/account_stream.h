@@ -2,13 +2,13 @@
 // messages as loading it into the register, without holding more than one block.
 #pragma once
 
-#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "platform/file_system.h"
 #include "ledger/transaction_record.h"
+#include "store/account_file.h"
 #include "store/account_header.h"
 #include "store/data_file.h"
 #include "ui/alerts.h"
@@ -43,7 +43,8 @@ class AccountStream {
 
   // Hands every record to visit in file order (register order); a file without records gives
   // one blank record, as a load does. The first pass also refuses an amount that is not a
-  // finite number. False after a message when the records could not all be read.
+  // finite number or is too large, as a load does. False after a message when the records
+  // could not all be read.
   template <class Visit>
   bool ForEach(Visit&& visit) {
     if (m_count == 0) {
@@ -63,9 +64,8 @@ class AccountStream {
       if (!m_file.ReadRecords(m_block.get(), take)) return Unreadable();
       if (!m_checked) {
         for (std::size_t i = 0; i < take; ++i) {
-          if (!std::isfinite(m_block[i].payment) || !std::isfinite(m_block[i].deposit)) {
-            return NonFinite(done + i + 1);
-          }
+          const StoredAmountFault fault = FindStoredAmountFault(m_block[i]);
+          if (fault != StoredAmountFault::None) return BadAmount(done + i + 1, fault);
         }
       }
       for (std::size_t i = 0; i < take; ++i) visit(m_block[i]);
@@ -101,9 +101,9 @@ class AccountStream {
     std::unique_ptr<platform::FileHandle> m_handle;
   };
   // Report, once, that the records could not all be read, or that one holds an amount that
-  // is not a number; false.
+  // is not a number or too large (recordNumber counts from 1); false.
   bool Unreadable();
-  bool NonFinite(std::uint64_t recordNumber);
+  bool BadAmount(std::uint64_t recordNumber, StoredAmountFault fault);
 
  private:
   DataFile m_file;

@@ -23,9 +23,9 @@
 
 namespace tallyfold::cli {
 
-// How many threads a pass over blocks blocks uses: the limit's, or the machine's cores up to
-// four (the thread handing the pieces on keeps up with about that many), and never more than
-// the blocks.
+// How many threads a pass over blocks blocks uses: the limit's, or the processors this
+// process may run on up to four (the thread handing the pieces on keeps up with about that
+// many), and never more than the blocks.
 unsigned PassThreads(std::uint64_t blocks);
 
 enum class BlockPassResult {

@@ -20,6 +20,7 @@
 #include "cli/import_preview_command.h"
 #include "cli/info_command.h"
 #include "cli/option_values.h"
+#include "cli/path_checks.h"
 #include "cli/password_gate.h"
 #include "cli/report_command.h"
 #include "cli/register_table.h"
@@ -124,8 +125,8 @@ struct Survey {
 void Widen(std::size_t& width, std::size_t length) { width = std::max(width, length); }
 
 // What a survey learns from one block without a running balance, on any thread: each
-// record's deposit less payment and whether it is reconciled, the first amount that is not a
-// number, whether the view shows a record (in the range), and the widths of the table's
+// record's deposit less payment and whether it is reconciled, the first record whose amount
+// is not a number or too large, whether the view shows a record (in the range), and the widths of the table's
 // columns but the balance's.
 class SurveyPiece {
  public:
@@ -136,15 +137,20 @@ class SurveyPiece {
     m_first = block * m_blockSize;
     nets.clear();
     reconciled.clear();
-    nonFinite = 0;
+    badAmount = 0;
+    badAmountFault = StoredAmountFault::None;
     anyShown = false;
     anyInRange = false;
     widths.fill(0);
   }
 
   void Add(const TransactionRecord& record) {
-    if (nonFinite == 0 && (!std::isfinite(record.payment) || !std::isfinite(record.deposit))) {
-      nonFinite = m_first + nets.size() + 1;
+    if (badAmount == 0) {
+      const StoredAmountFault fault = FindStoredAmountFault(record);
+      if (fault != StoredAmountFault::None) {
+        badAmount = m_first + nets.size() + 1;
+        badAmountFault = fault;
+      }
     }
     nets.push_back(record.deposit - record.payment);
     const bool mark = IsReconciled(record);
@@ -166,7 +172,8 @@ class SurveyPiece {
 
   std::vector<double> nets;
   std::vector<unsigned char> reconciled;
-  std::uint64_t nonFinite = 0;  // the record's number, counting from 1; 0 for none
+  std::uint64_t badAmount = 0;  // the record's number, counting from 1; 0 for none
+  StoredAmountFault badAmountFault = StoredAmountFault::None;
   bool anyShown = false;
   bool anyInRange = false;
   std::array<std::size_t, FieldsPerRow> widths{};
@@ -182,14 +189,14 @@ class SurveyPiece {
 // One of the survey's passes: takeBlock(piece) is called for each block's piece in file
 // order, the pieces made on several threads when the account is large and the machine has
 // the cores, otherwise here as the blocks are read. False after the message when the records
-// could not all be read or one holds an amount that is not a number.
+// could not all be read or one holds an amount that is not a number or too large.
 template <class TakeBlock>
 bool RunSurveyPass(platform::FileSystem& files, AccountStream& stream, ViewFilter view,
                    bool measure, const ExportRange* range, const TakeBlock& takeBlock) {
   bool refused = false;
   const auto take = [&](const SurveyPiece& piece) {
-    if (piece.nonFinite != 0) {
-      stream.NonFinite(piece.nonFinite);
+    if (piece.badAmount != 0) {
+      stream.BadAmount(piece.badAmount, piece.badAmountFault);
       refused = true;
       return false;
     }
@@ -498,7 +505,7 @@ int Balance(Context& context) {
 
 int Check(Context& context) {
   // Every record is read, as a load reads them, so a file that cannot be read whole or holds
-  // an amount that is not a number is reported.
+  // an amount that is not a number or too large is reported.
   AccountStream stream(context.io.files, context.alerts);
   if (!Open(context, stream) || !stream.ForEach([](const TransactionRecord&) {})) {
     return ExitError;
@@ -582,6 +589,18 @@ int Dispatch(const std::vector<std::string>& args, const Io& io) {
     return ExitSuccess;
   }
   if (!problem.empty()) return UsageError(io, command->name, problem);
+  // A folder, named pipe or device is refused before anything waits on it.
+  for (std::size_t i = 0; i < command->operands.size(); ++i) {
+    const std::string_view name = command->operands[i];
+    if (name != "FILE" && name != "BANKFILE") continue;
+    const std::string pathProblem =
+        PathProblem(io.files, parsed.operands[i],
+                    name == "FILE" ? ExpectedFile::Account : ExpectedFile::BankStatement);
+    if (!pathProblem.empty()) {
+      PrintError(io.err, pathProblem);
+      return ExitError;
+    }
+  }
   Context context{command->name, parsed, io, CliAlerts(io.err)};
   if (!PasswordAllows(context.file(), parsed.Has("--password-stdin"), io)) return ExitError;
   return command->run(context);

@@ -1,8 +1,13 @@
 #include "cli/info_command.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
 
 #include "cli/cli_alerts.h"
+#include "cli/path_checks.h"
+#include "store/data_file.h"
 #include "store/account_info.h"
 #include "store/serializer.h"
 #include "store/store_exceptions.h"
@@ -44,6 +49,23 @@ void PrintField(std::ostream& out, const std::string& label, const std::string& 
 
 int ShowAccountInfo(const std::string& accountPath, const Io& io) {
   const std::string infoPath = InfoFilePath(accountPath);
+  if (const std::string problem = PathProblem(io.files, infoPath, ExpectedFile::InformationSheet);
+      !problem.empty()) {
+    PrintError(io.err, problem);
+    return ExitError;
+  }
+  if (io.files.KindOf(infoPath) == platform::PathKind::NotFound) {
+    // An account whose sheet was never filled in has none: an answer, not a fault. Without
+    // the account either, there is nothing to answer about.
+    if (io.files.KindOf(accountPath) == platform::PathKind::NotFound) {
+      PrintError(io.err, FormatUnableToOpen(accountPath));
+      return ExitError;
+    }
+    std::vector<char> text(std::strlen(NoInformationSheetFormat) + accountPath.size() + 1);
+    std::snprintf(text.data(), text.size(), NoInformationSheetFormat, accountPath.c_str());
+    PrintError(io.err, text.data());
+    return ExitNegative;
+  }
   AccountInfoFields fields;
   try {
     DeSerializer reader(io.files, infoPath);

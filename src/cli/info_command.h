@@ -8,6 +8,10 @@
 
 namespace tallyfold::cli {
 
+// Exit status 1: the account is there but has no information file.
+inline constexpr const char* NoInformationSheetFormat =
+    "The account %s has no information sheet.";
+
 int ShowAccountInfo(const std::string& accountPath, const Io& io);
 
 }  // namespace tallyfold::cli

@@ -73,6 +73,7 @@ inline constexpr std::string_view InfoUsage =
     "usage: tallyfold-cli info FILE\n"
     "\n"
     "Prints the seven fields of the account's information sheet, read from its companion\n"
-    "file (FILE with \"I\" before the extension: CHECK1.CKB has CHECK1I.CKB).\n";
+    "file (FILE with \"I\" before the extension: CHECK1.CKB has CHECK1I.CKB). Exit status 1\n"
+    "when the account has no information sheet.\n";
 
 }  // namespace tallyfold::cli

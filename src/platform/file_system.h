@@ -31,11 +31,22 @@ class FileHandle {
   virtual std::intptr_t NativeHandleValue() const = 0;
 };
 
+// What a path names. NotFound: nothing, or nothing that could be looked at.
+enum class PathKind { NotFound, File, Folder, Other };
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
+  // Gives a handle only to a regular file, or, opened for writing, to a device: a folder, a
+  // named pipe or a socket is refused at once (opening a named pipe never waits for the
+  // other end), and so is a device opened only for reading.
   virtual std::unique_ptr<FileHandle> Open(const std::string& path, FileAccess access,
                                            FileShare share, FileDisposition disposition) = 0;
+  // Found without opening or reading the path (a named pipe or device is "Other").
+  virtual PathKind KindOf(const std::string& path) {
+    if (!Exists(path)) return PathKind::NotFound;
+    return IsFolder(path) ? PathKind::Folder : PathKind::File;
+  }
   // Clears read-only, hidden and system flags.
   virtual bool SetNormalAttributes(const std::string& path) = 0;
   virtual bool Exists(const std::string& path) = 0;

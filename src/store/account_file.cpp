@@ -17,6 +17,27 @@ std::string FormatAmountNotANumber(const std::string& path, std::uint64_t transa
   return text.data();
 }
 
+std::string FormatAmountTooLarge(const std::string& path, std::uint64_t transaction) {
+  std::vector<char> text(std::strlen(AmountTooLargeFormat) + path.size() + 24);
+  std::snprintf(text.data(), text.size(), AmountTooLargeFormat, path.c_str(),
+                static_cast<unsigned long long>(transaction));
+  return text.data();
+}
+
+std::string FormatStoredAmountFault(const std::string& path, std::uint64_t transaction,
+                                    StoredAmountFault fault) {
+  return fault == StoredAmountFault::TooLarge ? FormatAmountTooLarge(path, transaction)
+                                              : FormatAmountNotANumber(path, transaction);
+}
+
+void LogStoredAmountFault(const std::string& path, std::uint64_t transaction,
+                          StoredAmountFault fault) {
+  WriteLog(fault == StoredAmountFault::TooLarge
+               ? "LoadAccount: transaction %llu has an amount that is too large\n%s"
+               : "LoadAccount: transaction %llu has an amount that is not a number\n%s",
+           static_cast<unsigned long long>(transaction), path.c_str());
+}
+
 bool LoadAccount(const std::string& path, ACCOUNTDATA& header, TransactionList& list,
                  DataFile& file, Alerts& alerts, AccountFileFacts* facts) {
   if (!file.OpenFileForReading(path)) return false;
@@ -60,16 +81,17 @@ bool LoadAccount(const std::string& path, ACCOUNTDATA& header, TransactionList& 
   }
 
   // An amount that is not a number (or is infinite) would turn every later balance into
-  // nonsense and be written back at the next save: such a file is not opened, and the user
-  // is told which transaction holds it.
+  // nonsense and be written back at the next save, and one beyond what the register shows
+  // is no amount a person typed: such a file is not opened, and the user is told which
+  // transaction holds it.
   std::uint64_t number = 1;
   for (const TransactionNode* node = list.head; node != nullptr && number <= count;
        node = node->next, ++number) {
-    if (std::isfinite(node->record->payment) && std::isfinite(node->record->deposit)) continue;
+    const StoredAmountFault fault = FindStoredAmountFault(*node->record);
+    if (fault == StoredAmountFault::None) continue;
     list.ClearList();
-    WriteLog("LoadAccount: transaction %llu has an amount that is not a number\n%s",
-             static_cast<unsigned long long>(number), path.c_str());
-    alerts.Inform(FormatAmountNotANumber(path, number), FileReadErrorCaption);
+    LogStoredAmountFault(path, number, fault);
+    alerts.Inform(FormatStoredAmountFault(path, number, fault), FileReadErrorCaption);
     return false;
   }
 

@@ -1,6 +1,7 @@
 // Loading an account file into the header and the transaction list, and saving them back.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -25,6 +26,38 @@ inline constexpr const char* AmountNotANumberFormat =
     "The account file %s cannot be opened: transaction %llu has an amount that is not a "
     "number.";
 std::string FormatAmountNotANumber(const std::string& path, std::uint64_t transaction);
+// Captioned "File Read Error" too: a payment or deposit beyond LargestStoredAmount.
+inline constexpr const char* AmountTooLargeFormat =
+    "The account file %s cannot be opened: transaction %llu has an amount that is too large.";
+std::string FormatAmountTooLarge(const std::string& path, std::uint64_t transaction);
+
+// The largest payment or deposit, in magnitude, an account file may hold: the most the
+// register's amount fields show whole. No typing makes a larger one (a single amount is at
+// most 999,999.99); balances may still go beyond it.
+inline constexpr double LargestStoredAmount = 999999999.99;
+
+enum class StoredAmountFault { None, NotANumber, TooLarge };
+
+// What is wrong with a record's amounts as a file holds them; a record with an amount that
+// is not a number (or is infinite) is that, whatever its other amount. Inline: every pass
+// over an account's records asks it once per record.
+inline StoredAmountFault FindStoredAmountFault(const TransactionRecord& record) {
+  // One comparison each for the usual case; it fails for NaN too.
+  if (std::fabs(record.payment) <= LargestStoredAmount &&
+      std::fabs(record.deposit) <= LargestStoredAmount) {
+    return StoredAmountFault::None;
+  }
+  if (!std::isfinite(record.payment) || !std::isfinite(record.deposit)) {
+    return StoredAmountFault::NotANumber;
+  }
+  return StoredAmountFault::TooLarge;
+}
+
+// The message that refuses a file for its transaction's fault (not None), and the log line.
+std::string FormatStoredAmountFault(const std::string& path, std::uint64_t transaction,
+                                    StoredAmountFault fault);
+void LogStoredAmountFault(const std::string& path, std::uint64_t transaction,
+                          StoredAmountFault fault);
 
 // The open account: its header, its records and the flags that go with them.
 struct AccountState {
@@ -57,7 +90,8 @@ struct AccountFileFacts {
 };
 
 // Fills the header and the list from the file; false (after its message) when it cannot,
-// among other reasons when a payment or deposit is not a finite number.
+// among other reasons when a payment or deposit is not a finite number or is beyond
+// LargestStoredAmount.
 // The list is never left empty after a load: a file without records gives one blank record.
 bool LoadAccount(const std::string& path, ACCOUNTDATA& header, TransactionList& list,
                  DataFile& file, Alerts& alerts, AccountFileFacts* facts = nullptr);

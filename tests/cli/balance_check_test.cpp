@@ -1,5 +1,6 @@
 // tallyfold-cli balance and check: the Balance Checkbook answer, and what a load finds in a
 // file, including the messages for files that are not accounts.
+#include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
@@ -160,6 +161,61 @@ TEST_F(CliTest, AmountsThatAreNotNumbersAreRefusedNamingTheRecord) {
       EXPECT_EQ(tallyfold::testing::ReadBytes(path), before);
     }
   }
+}
+
+// An amount no typing can make (beyond what the register shows whole) refuses the file in
+// every command, read whole, in blocks and on several threads, as a load refuses it; an
+// amount at the limit is read.
+TEST_F(CliTest, AmountsTooLargeForTheRegisterAreRefusedNamingTheRecord) {
+  const std::string bank = folder.Path("bank.ofx");
+  const std::string ofx =
+      "OFXHEADER:100\nDATA:OFXSGML\nVERSION:102\n\n<OFX><BANKMSGSRSV1><STMTTRNRS><STMTRS>"
+      "<BANKACCTFROM><ACCTID>1<ACCTTYPE>CHECKING</BANKACCTFROM><BANKTRANLIST>\n"
+      "<STMTTRN><DTPOSTED>20131202<TRNAMT>-3.50<FITID>1<NAME>COFFEE</STMTTRN>\n"
+      "</BANKTRANLIST></STMTRS></STMTTRNRS></BANKMSGSRSV1></OFX>\n";
+  WriteBytes(bank, std::vector<unsigned char>(ofx.begin(), ofx.end()));
+  const std::vector<std::vector<std::string>> commands = {
+      {"check"},  {"show"},   {"show", "--view", "all", "--tsv"}, {"export"},
+      {"report"}, {"balance", "0"}, {"import-preview", bank}};
+  const double justOver = std::nextafter(999999999.99, 1e10);
+  for (const double tooLarge : {1e300, -justOver, justOver}) {
+    for (const bool inPayment : {true, false}) {
+      SCOPED_TRACE(std::to_string(tooLarge) + (inPayment ? " paid" : " deposited"));
+      std::vector<TransactionRecord> records;
+      for (int i = 0; i < 5000; ++i) {
+        records.push_back(MakeRecord(2013, 12, 2, "", "Fine", 999999999.99, 0, i < 10));
+      }
+      (inPayment ? records[4321].payment : records[4321].deposit) = tooLarge;
+      const std::string path = WriteAccount("large.acct", records);
+      const auto before = tallyfold::testing::ReadBytes(path);
+      for (const StreamLimits limits :
+           {StreamLimits{}, StreamLimits{0, 1000, 1}, StreamLimits{0, 1000, 3}}) {
+        for (std::vector<std::string> args : commands) {
+          args.insert(args.begin() + 1, path);
+          const StreamLimits kept = CurrentStreamLimits();
+          CurrentStreamLimits() = limits;
+          const CliResult result = Run(args);
+          CurrentStreamLimits() = kept;
+          EXPECT_EQ(result.status, 2) << args[0] << " " << limits.threads;
+          EXPECT_EQ(result.out, "") << args[0];
+          EXPECT_EQ(result.err, "tallyfold-cli: The account file " + path +
+                                    " cannot be opened: transaction 4322 has an amount that is "
+                                    "too large.\n")
+              << args[0] << " " << limits.threads;
+        }
+      }
+      EXPECT_EQ(tallyfold::testing::ReadBytes(path), before);
+    }
+  }
+  // At the limit, in either sign, the file is read; its balances are beyond the display.
+  const std::string atLimit = WriteAccount(
+      "limit.acct", {MakeRecord(2013, 12, 1, "", "Big", 0, 999999999.99),
+                     MakeRecord(2013, 12, 2, "", "Odd", -999999999.99, 0)});
+  const CliResult checked = Run({"check", atLimit});
+  EXPECT_EQ(checked.status, 0) << checked.err;
+  const CliResult shown = Run({"show", atLimit, "--tsv"});
+  EXPECT_EQ(shown.status, 0) << shown.err;
+  EXPECT_NE(shown.out.find("999,999,999.99"), std::string::npos);
 }
 
 }  // namespace

@@ -27,6 +27,11 @@ class CliTest : public ::testing::Test {
  protected:
   CliResult Run(const std::vector<std::string>& args);
   CliResult RunWith(platform::FileSystem& files, const std::vector<std::string>& args);
+  // RunWith on a thread of its own, for commands given named pipes: one that has not ended
+  // after a few seconds is failed, and let go by opening the pipes' other end (again, until
+  // it ends), so that a command waiting on a pipe cannot hang the tests.
+  CliResult RunReleasingPipes(platform::FileSystem& files, const std::vector<std::string>& args,
+                              const std::vector<std::string>& pipes);
 
   // An account file in the folder, its bytes built record by record.
   std::string WriteAccount(const std::string& fileName,

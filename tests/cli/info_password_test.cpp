@@ -40,11 +40,17 @@ TEST_F(InfoTest, PrintsTheSevenFieldsWithMultiLineFieldsKeptTogether) {
 
 TEST_F(InfoTest, AMissingOrDamagedInformationFileIsReportedAndLeftAlone) {
   const std::string account = WriteAccount("CHECK1.CKB", {});
+  // An account that never had its sheet filled in: an answer, in the tool's own words.
   CliResult result = Run({"info", account});
-  EXPECT_EQ(result.status, 2);
-  EXPECT_NE(result.err.find("cannot read the account information " + InfoFilePath(account)),
-            std::string::npos);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "tallyfold-cli: The account " + account + " has no information sheet.\n");
   EXPECT_FALSE(fs::exists(InfoFilePath(account)));  // the program would create it; the tool not
+  // Without the account either there is nothing to answer about.
+  const std::string nowhere = folder.Path("CHECK9.CKB");
+  result = Run({"info", nowhere});
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.err, "tallyfold-cli: Unable to open account " + nowhere + ".\n");
 
   const std::vector<unsigned char> damaged = {8, 0, 0, 0, 'A', 'C', 'C', 'T', 'I', 'N', 'F', 'O',
                                               0xCD, 0xAB, 0x11, 0xEF, 200, 0, 0, 0, 'x'};

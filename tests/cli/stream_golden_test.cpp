@@ -1,7 +1,7 @@
 // show and export stream the account; their bytes must be those of the whole-account
 // formatting they replaced (reference_output.h), on a generated account of a few thousand
 // records that holds every odd case a file can: overflowing balances, empty and damaged
-// fields, control characters, amounts on rounding edges and far beyond the register's limits.
+// fields, control characters, amounts on rounding edges and up to the largest a file may hold.
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -36,13 +36,13 @@ std::string Text(Draws& draws, std::size_t length) {
   return text;
 }
 
-// Amounts a damaged file or another program could hold, and values whose two-decimal
-// rounding sits on an edge.
+// Amounts a damaged file or another program could hold, up to the largest a file may hold
+// (a larger one refuses the file), and values whose two-decimal rounding sits on an edge.
 constexpr double OddAmounts[] = {0.005,     0.015,      0.125,    2.675,       1.005,
                                  9.995,     99.995,     9999.995, 999999.995,  999999.99,
                                  1e-300,    5e-324,     -0.0,     -0.004,      -12.345,
-                                 1e7,       9999999.99, 1e15,     1.5e17,      1e20,
-                                 123456789012345678.0,  1e300,    0.1,         0.7};
+                                 1e7,       9999999.99, 999999999.99, 999999999.985, 123456789.005,
+                                 987654321.015,  100000000.0,    0.1,         0.7};
 
 std::vector<TransactionRecord> EdgeAccount(std::size_t count) {
   Draws draws;
@@ -187,7 +187,7 @@ TEST_F(StreamGoldenTest, GeneratedAccountWithEveryOddCase) {
   const std::string all = reference::Show(path, ViewFilter::All, 0, false, clock);
   EXPECT_NE(all.find(" *,***,***.**\n"), std::string::npos);
   EXPECT_NE(all.find("-*,***,***.**\n"), std::string::npos);
-  EXPECT_NE(all.find("100000000000000,000,000.00"), std::string::npos);
+  EXPECT_NE(all.find(" 999,999,999.99 "), std::string::npos);
   EXPECT_NE(all.find("\n                   "), std::string::npos);
   EXPECT_GT(reference::Export(path, ViewFilter::Current, Range()).size(), 1000u);
   ExpectSameAsReference(path);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <limits>
@@ -207,12 +208,66 @@ TEST_F(AccountFileTest, AnAmountThatIsNotANumberRefusesTheFileNamingItsTransacti
     EXPECT_TRUE(account.list.IsEmpty());
     EXPECT_EQ(ReadBytes(path), before);
   }
-  // The largest and smallest finite amounts are numbers.
+  // The smallest finite amounts are numbers.
   std::vector<TransactionRecord> records = SomeRecords(3);
-  records[1].payment = std::numeric_limits<double>::max();
+  records[1].payment = std::numeric_limits<double>::denorm_min();
   records[2].deposit = -std::numeric_limits<double>::denorm_min();
   alerts.shown.clear();
   EXPECT_TRUE(Load(WriteAccount("CHECK2.CKB", records)));
+  EXPECT_TRUE(alerts.shown.empty());
+}
+
+// No typing makes an amount the register cannot show whole; one in a file (made by hand or
+// damaged) is refused as an amount that is not a number is. Balances beyond the display, made
+// of amounts within it, still open.
+TEST_F(AccountFileTest, AnAmountBeyondWhatTheRegisterShowsRefusesTheFile) {
+  const double justOver = std::nextafter(999999999.99, 1e10);
+  struct Case {
+    const char* what;
+    int index;
+    double payment;
+    double deposit;
+  };
+  const Case cases[] = {
+      {"a deposit of 1e300, first record", 0, 0, 1e300},
+      {"a payment just over 999,999,999.99", 2, justOver, 0},
+      {"a negative deposit just over in magnitude", 3, 0, -justOver},
+      {"the largest double, last record", 4, std::numeric_limits<double>::max(), 0},
+      {"a payment too large before a deposit that is not a number", 1, 1e10,
+       std::numeric_limits<double>::quiet_NaN()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    alerts.shown.clear();
+    std::vector<TransactionRecord> records = SomeRecords(5);
+    records[c.index].payment = c.payment;
+    records[c.index].deposit = c.deposit;
+    const std::string path = WriteAccount("CHECK1.CKB", records);
+    const std::vector<unsigned char> before = ReadBytes(path);
+    EXPECT_FALSE(Load(path));
+    const std::string kind = std::isnan(c.deposit) ? "is not a number." : "is too large.";
+    EXPECT_EQ(alerts.OnlyText(), "The account file " + path + " cannot be opened: transaction " +
+                                     std::to_string(c.index + 1) + " has an amount that " + kind);
+    EXPECT_EQ(alerts.OnlyCaption(), "File Read Error");
+    EXPECT_TRUE(account.list.IsEmpty());
+    EXPECT_EQ(ReadBytes(path), before);
+  }
+  // The first bad record is named, whatever its fault.
+  std::vector<TransactionRecord> records = SomeRecords(5);
+  records[1].deposit = 2e9;
+  records[3].payment = std::numeric_limits<double>::infinity();
+  alerts.shown.clear();
+  EXPECT_FALSE(Load(WriteAccount("CHECK3.CKB", records)));
+  EXPECT_NE(alerts.OnlyText().find("transaction 2 has an amount that is too large."),
+            std::string::npos);
+
+  // The largest amounts the register shows, and a balance far beyond them.
+  records = SomeRecords(5);
+  records[1].deposit = 999999999.99;
+  records[2].payment = -999999999.99;
+  for (int i = 3; i < 5; ++i) records[i].deposit = 999999999.99;
+  alerts.shown.clear();
+  EXPECT_TRUE(Load(WriteAccount("CHECK4.CKB", records)));
   EXPECT_TRUE(alerts.shown.empty());
 }
 

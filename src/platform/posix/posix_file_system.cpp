@@ -91,12 +91,32 @@ class PosixFileSystem final : public FileSystem {
  public:
   std::unique_ptr<FileHandle> Open(const std::string& path, FileAccess access, FileShare share,
                                    FileDisposition disposition) override {
-    int flags = O_CLOEXEC | (access == FileAccess::Read ? O_RDONLY : O_RDWR);
+    // O_NONBLOCK: a named pipe opened for reading would otherwise wait for a writer. The
+    // flag is taken off again once the file is known to be one that may be read.
+    int flags = O_CLOEXEC | O_NONBLOCK | (access == FileAccess::Read ? O_RDONLY : O_RDWR);
     if (disposition == FileDisposition::CreateAlways) flags |= O_CREAT | O_TRUNC;
     if (disposition == FileDisposition::OpenAlways) flags |= O_CREAT;
     const int fd = ::open(path.c_str(), flags, 0666);
     if (fd < 0) {
       Failed();
+      return nullptr;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+      Failed();
+      ::close(fd);
+      return nullptr;
+    }
+    const bool device = S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode);
+    if (!S_ISREG(info.st_mode) && !(device && access == FileAccess::ReadWrite)) {
+      ::close(fd);
+      t_lastError = static_cast<std::uint32_t>(S_ISDIR(info.st_mode) ? EISDIR : ESPIPE);
+      return nullptr;
+    }
+    const int status = ::fcntl(fd, F_GETFL);
+    if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
+      Failed();
+      ::close(fd);
       return nullptr;
     }
     // Advisory locks keep two copies of the program (or the program and the tool) from
@@ -121,6 +141,16 @@ class PosixFileSystem final : public FileSystem {
     return ::stat(path.c_str(), &info) == 0 || Failed();
   }
 
+  PathKind KindOf(const std::string& path) override {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+      Failed();
+      return PathKind::NotFound;
+    }
+    if (S_ISREG(info.st_mode)) return PathKind::File;
+    return S_ISDIR(info.st_mode) ? PathKind::Folder : PathKind::Other;
+  }
+
   bool IsFolder(const std::string& path) override {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) return Failed();
@@ -130,7 +160,8 @@ class PosixFileSystem final : public FileSystem {
   bool ReplaceAtomically(const std::string& source, const std::string& target) override {
     // A target held open by another handle is not replaced, as on Windows: the lock is taken
     // for the moment of the rename.
-    const int held = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK: a named pipe in the target's place must not hold the rename up.
+    const int held = ::open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (held >= 0 && ::flock(held, LOCK_EX | LOCK_NB) != 0) {
       Failed();
       ::close(held);

@@ -1,6 +1,7 @@
 // The file port over the Win32 file API.
 #include <windows.h>
 
+#include <cctype>
 #include <string>
 
 #include "platform/file_system.h"
@@ -13,6 +14,19 @@ thread_local std::uint32_t t_lastError = 0;
 bool Failed() {
   t_lastError = static_cast<std::uint32_t>(::GetLastError());
   return false;
+}
+
+// CON, PRN, AUX, NUL, COM1-COM9 and LPT1-LPT9 name devices in every folder, in any case
+// ("C:\\stick\\nul"). With an extension ("con.ckb") only some versions of Windows take them
+// for the device: Open refuses those when they are.
+bool IsReservedDeviceName(const std::string& path) {
+  const std::size_t slash = path.find_last_of("\\/:");
+  std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
+  while (!name.empty() && (name.back() == ' ' || name.back() == '.')) name.pop_back();
+  for (char& c : name) c = static_cast<char>(::toupper(static_cast<unsigned char>(c)));
+  if (name == "CON" || name == "PRN" || name == "AUX" || name == "NUL") return true;
+  return name.size() == 4 && (name.compare(0, 3, "COM") == 0 || name.compare(0, 3, "LPT") == 0) &&
+         name[3] >= '1' && name[3] <= '9';
 }
 
 class Win32File final : public FileHandle {
@@ -98,7 +112,42 @@ class Win32FileSystem final : public FileSystem {
       Failed();
       return nullptr;
     }
+    // A pipe, or a device such as CON read from, would wait for input that may never come.
+    const DWORD type = ::GetFileType(handle);
+    if (type != FILE_TYPE_DISK && !(type == FILE_TYPE_CHAR && access == FileAccess::ReadWrite)) {
+      ::CloseHandle(handle);
+      ::SetLastError(ERROR_BAD_FILE_TYPE);
+      Failed();
+      return nullptr;
+    }
     return std::make_unique<Win32File>(handle);
+  }
+
+  PathKind KindOf(const std::string& path) override {
+    // A name in the device space (\\.\pipe\..., \\.\COM1) is not opened to look at it.
+    if (path.size() >= 4 && (path[0] == '\\' || path[0] == '/') &&
+        (path[1] == '\\' || path[1] == '/') && path[2] == '.' &&
+        (path[3] == '\\' || path[3] == '/')) {
+      return PathKind::Other;
+    }
+    if (IsReservedDeviceName(path)) return PathKind::Other;
+    const DWORD attributes = ::GetFileAttributesA(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+      return PathKind::Folder;
+    }
+    if (attributes == INVALID_FILE_ATTRIBUTES) Failed();
+    // Opened without any access, which reads nothing, to ask what it is (CON, NUL ...).
+    const HANDLE handle =
+        ::CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+      if (attributes != INVALID_FILE_ATTRIBUTES) return PathKind::File;
+      Failed();
+      return PathKind::NotFound;
+    }
+    const DWORD type = ::GetFileType(handle);
+    ::CloseHandle(handle);
+    return type == FILE_TYPE_DISK ? PathKind::File : PathKind::Other;
   }
 
   bool SetNormalAttributes(const std::string& path) override {
