@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -200,11 +201,18 @@ TEST_F(RegisterEditingTest, ARowHoldsAPaymentOrADepositAndTheFieldLeftDecides) {
        [](RegisterSession& s) { s.Click(0, 3); }, 20, 0},
       {"a deposit typed over a payment, a click elsewhere", 20, 0, 5, "30",
        [](RegisterSession& s) { s.Click(0, 3); }, 0, 30},
-      // A record holding both (a file from elsewhere) keeps the one left.
+      // A record holding both (a file from elsewhere) keeps them while the row is only moved
+      // through; once something in it is typed, the field left decides.
       {"both held, Down from Payment", 20, 30, 4, nullptr,
-       [](RegisterSession& s) { s.Down(); }, 20, 0},
-      {"both held, Up from Deposit", 20, 30, 5, nullptr, [](RegisterSession& s) { s.Up(); }, 0,
+       [](RegisterSession& s) { s.Down(); }, 20, 30},
+      {"both held, Up from Deposit", 20, 30, 5, nullptr, [](RegisterSession& s) { s.Up(); }, 20,
        30},
+      {"both held, the payment retyped, Down", 20, 30, 4, "25",
+       [](RegisterSession& s) { s.Down(); }, 25, 0},
+      {"both held, the deposit retyped, Up", 20, 30, 5, "35", [](RegisterSession& s) { s.Up(); },
+       0, 35},
+      {"both held, the description changed, Tab", 20, 30, 3, "Row 1",
+       [](RegisterSession& s) { s.Tab(); }, 0, 30},
       {"only a deposit typed", 0, 0, 5, "45", [](RegisterSession& s) { s.Down(); }, 0, 45},
   };
   for (const auto& c : cases) {
@@ -664,6 +672,45 @@ TEST_F(RegisterEditingTest, LeavingARowUnchangedWritesNothing) {
   EXPECT_FALSE(NeedsSaving());
   EXPECT_TRUE(reg->CheckBeforeCommand());
   EXPECT_EQ(files.writes, 0);
+}
+
+// A record as a file from elsewhere can hold it: a payment and a deposit both, a fraction of
+// a cent, and bytes after the end of its texts. Moving through its row by every way there is changes nothing in
+// it, and a save made for another row writes it back byte for byte.
+TEST_F(RegisterEditingTest, ARowMovedThroughIsNeverRewritten) {
+  TransactionRecord both = MakeRecord(2013, 1, 2, "12", "Both amounts", 20.004, 30.0);
+  both.description[40] = 'x';  // after the text's end
+  both.numText[3] = '7';
+  Open({MakeRecord(2013, 1, 1, "", "Salary", 0, 100.0), both,
+        MakeRecord(2013, 1, 3, "", "Rent", 40.0, 0)});
+  const std::vector<unsigned char> before = testing::ReadBytes(path);
+  Click(1, 1);
+  for (int field = 1; field < 7; ++field) Tab();  // through every field and round to R
+  Enter();
+  ShiftTab();
+  ShiftTab();
+  Click(1, 4);
+  Down();
+  Up();
+  Click(1, 5);
+  Up();
+  Down();
+  Click(1, 3);
+  EXPECT_TRUE(reg->CheckBeforeCommand());
+  EXPECT_TRUE(Boxes().empty());
+  EXPECT_EQ(files.writes, 0);
+  EXPECT_EQ(testing::ReadBytes(path), before);
+  EXPECT_EQ(std::memcmp(&Records()[1], &both, sizeof both), 0);
+  EXPECT_EQ(Cell(1, 4), "20.00");
+  EXPECT_EQ(Cell(1, 5), "30.00");
+
+  // Another row changed and saved: the one moved through is written as it was read.
+  Click(2, 3);
+  Erase();
+  Type("Rent due");
+  Up();
+  ASSERT_EQ(FieldText(SavedRecords()[2].description), "Rent due");
+  EXPECT_EQ(std::memcmp(&SavedRecords()[1], &both, sizeof both), 0);
 }
 
 TEST_F(RegisterEditingTest, AFieldThatCannotTakeTheFocusIsLogged) {
