@@ -3,6 +3,7 @@
 // cannot take, and what reaches the account file.
 #include "register/edit_record.h"
 #include "register/multi_records.h"
+#include "register/undo_commands.h"
 
 #include <gtest/gtest.h>
 
@@ -711,6 +712,66 @@ TEST_F(RegisterEditingTest, ARowMovedThroughIsNeverRewritten) {
   Up();
   ASSERT_EQ(FieldText(SavedRecords()[2].description), "Rent due");
   EXPECT_EQ(std::memcmp(&SavedRecords()[1], &both, sizeof both), 0);
+}
+
+// Ctrl+Z in the blank new row takes back what was typed there and nothing else: the row is
+// empty again with the focus in its date, so what is typed next starts the row again and never
+// changes the transaction above.
+TEST_F(RegisterEditingTest, UndoInTheNewRowClearsItAndTheFocusStaysInItsDate) {
+  const struct {
+    const char* what;
+    Action typed;
+  } cases[] = {
+      {"a date typed", [](RegisterSession& s) { s.Type("1/4/13"); }},
+      {"a date and a number", [](RegisterSession& s) {
+         s.Type("1/4/13");
+         s.Tab();
+         s.Type("1004");
+       }},
+      {"a whole row up to the deposit", [](RegisterSession& s) {
+         s.Type("1/4/13");
+         s.Tab();
+         s.Type("1004");
+         s.Tab();
+         s.Type("Cash");
+         s.Tab();
+         s.Type("5");
+         s.Tab();
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    RegisterSession s;
+    s.Open(Checks(3));
+    s.account.history.Arm(s.account, 3);
+    UndoCommands undo{s.account, *s.reg, s.grid, s.dataFile, s.alerts, s.dates};
+    const std::vector<unsigned char> before = testing::ReadBytes(s.path);
+    s.Down();
+    ASSERT_EQ(s.FocusedRow(), 3);
+    c.typed(s);
+    ASSERT_TRUE(undo.Undo());
+    EXPECT_EQ(s.FocusedRow(), 3);
+    EXPECT_EQ(s.FocusedField(), 1);
+    EXPECT_EQ(s.Row(3), (std::array<std::string, 7>{"", "", "", "", "", "", "-33.00"}));
+    EXPECT_EQ(s.Cell(2, 1), "01/03/13");
+    EXPECT_EQ(testing::ReadBytes(s.path), before);
+
+    s.Type("1/20/13");
+    s.Tab();
+    s.Tab();
+    s.Type("Cashback");
+    s.Tab();
+    s.Tab();
+    s.Type("7");
+    s.Enter();
+    EXPECT_TRUE(s.Boxes().empty());
+    const auto saved = s.SavedRecords();
+    ASSERT_EQ(saved.size(), 4u);
+    EXPECT_EQ(FieldText(saved[2].dateKey), "20130103");  // Check 3 as it was
+    EXPECT_EQ(FieldText(saved[2].description), "Check 3");
+    EXPECT_EQ(FieldText(saved[3].dateKey), "20130120");
+    EXPECT_EQ(FieldText(saved[3].description), "Cashback");
+  }
 }
 
 TEST_F(RegisterEditingTest, AFieldThatCannotTakeTheFocusIsLogged) {
