@@ -31,7 +31,24 @@ DWORD FieldStyle(int field) {
   DWORD style = WS_CHILD | WS_VISIBLE | WS_BORDER | AlignStyle(f.align);
   if (f.upperCase) style |= ES_UPPERCASE;
   if (f.noHideSelection) style |= ES_NOHIDESEL;
+  // The Num field takes its four characters by count, whatever their width: typing is not
+  // stopped at the field's edge (the text is fitted to the field as it changes).
+  if (field == NumField) style |= ES_AUTOHSCROLL;
   return style;
+}
+
+// The text is no wider, in the control's font, than the rectangle the control draws it in.
+bool TextFitsControl(HWND control, const char* text, int length) {
+  RECT drawn{};
+  ::SendMessageA(control, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&drawn));
+  const HDC dc = ::GetDC(control);
+  const HGDIOBJ old =
+      ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageA(control, WM_GETFONT, 0, 0)));
+  SIZE extent{};
+  ::GetTextExtentPoint32A(dc, text, length, &extent);
+  ::SelectObject(dc, old);
+  ::ReleaseDC(control, dc);
+  return extent.cx <= drawn.right - drawn.left;
 }
 
 HWND CreateEdit(HWND parent, HINSTANCE instance, int id, const layout::Box& box, DWORD style) {
@@ -66,6 +83,9 @@ RegisterWindow::RegisterWindow(AccountState& account) : m_account(account) {}
 
 RegisterWindow::~RegisterWindow() {
   if (m_markBrush != nullptr) ::DeleteObject(m_markBrush);
+  for (HFONT font : m_smallerFonts) {
+    if (font != nullptr) ::DeleteObject(font);
+  }
 }
 
 void RegisterWindow::Create(HWND parent, HINSTANCE instance, int gridOffsetX) {
@@ -130,6 +150,73 @@ void RegisterWindow::Position(int gridOffsetX) {
   }
   ::MoveWindow(m_scrollBar, gridOffsetX + layout::ScrollBar.x, layout::ScrollBar.y,
                layout::ScrollBar.width, layout::ScrollBar.height, TRUE);
+}
+
+// ---- Whole texts ----------------------------------------------------------------------
+
+bool RegisterWindow::FitsItsText(int index) {
+  if (index >= layout::RowEditCount) return index < layout::GridEditCount;  // the balance boxes
+  const int field = layout::FieldOfIndex(index);
+  return field == NumField || field == PaymentField || field == DepositField ||
+         field == BalanceField;
+}
+
+HFONT RegisterWindow::SmallerFont(std::size_t step) {
+  HFONT& font = m_smallerFonts[step];
+  if (font == nullptr && m_fieldFont != nullptr) {
+    // The same face and height, narrower: the text keeps its line, only its letters close up.
+    LOGFONTA look{};
+    if (::GetObjectA(m_fieldFont, sizeof look, &look) == 0) return nullptr;
+    const HDC dc = ::GetDC(nullptr);
+    const HGDIOBJ old = ::SelectObject(dc, m_fieldFont);
+    TEXTMETRICA metrics{};
+    ::GetTextMetricsA(dc, &metrics);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(nullptr, dc);
+    // Eight steps of an eighth of the font's own width each, down to a third of it.
+    const LONG width = metrics.tmAveCharWidth * static_cast<LONG>(14 - step) / 16;
+    if (width < 2) return nullptr;
+    look.lfWidth = width;
+    font = ::CreateFontIndirectA(&look);
+  }
+  return font;
+}
+
+void RegisterWindow::UseFont(HWND control, int index, HFONT font) {
+  const HFONT now = reinterpret_cast<HFONT>(PassOn(control, WM_GETFONT, 0, 0));
+  if (now == font) return;
+  PassOn(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  if (index < layout::RowEditCount && layout::FieldOfIndex(index) == NumField) {
+    PassOn(control, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN,
+           MAKELPARAM(NumFieldMargin, NumFieldMargin));
+  }
+  ::InvalidateRect(control, nullptr, TRUE);
+}
+
+void RegisterWindow::FitText(HWND control, int index) {
+  if (m_fieldFont == nullptr || !FitsItsText(index)) return;
+  char text[FieldTextChars + 1] = {};
+  const int length = ::GetWindowTextA(control, text, sizeof text);
+  const HFONT before = reinterpret_cast<HFONT>(PassOn(control, WM_GETFONT, 0, 0));
+  UseFont(control, index, m_fieldFont);
+  if (!TextFitsControl(control, text, length)) {
+    for (std::size_t step = 0; step < m_smallerFonts.size(); ++step) {
+      const HFONT smaller = SmallerFont(step);
+      if (smaller == nullptr) break;
+      UseFont(control, index, smaller);
+      if (TextFitsControl(control, text, length)) break;
+    }
+  }
+  // A field that scrolls keeps the offset it had in the wider font: the text is set again so
+  // that it is drawn from its start, with the caret and selection where they were.
+  const HFONT after = reinterpret_cast<HFONT>(PassOn(control, WM_GETFONT, 0, 0));
+  if (after != before && (::GetWindowLongA(control, GWL_STYLE) & ES_AUTOHSCROLL) != 0) {
+    DWORD start = 0;
+    DWORD end = 0;
+    PassOn(control, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    PassOn(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
+    PassOn(control, EM_SETSEL, start, end);
+  }
 }
 
 void RegisterWindow::DrawFrame(HDC dc, int gridOffsetX, int frameWidth) {
@@ -220,7 +307,23 @@ LRESULT CALLBACK RegisterWindow::GridEditProc(HWND control, UINT message, WPARAM
                                               LPARAM lParam) {
   auto* self = reinterpret_cast<RegisterWindow*>(::GetWindowLongPtrA(control, GWLP_USERDATA));
   const int index = ::GetDlgCtrlID(control) - layout::FirstGridId;
-  return self->OnFieldMessage(control, index, message, wParam, lParam);
+  const LRESULT result = self->OnFieldMessage(control, index, message, wParam, lParam);
+  switch (message) {
+    case WM_CHAR:
+    case WM_PASTE:
+    case WM_CUT:
+    case WM_CLEAR:
+    case WM_UNDO:
+    case EM_UNDO:
+    case EM_REPLACESEL:
+      self->FitText(control, index);  // what was typed is shown whole as well
+      break;
+    case WM_KEYDOWN:
+      if (wParam == VK_DELETE) self->FitText(control, index);
+      break;
+    default: break;
+  }
+  return result;
 }
 
 LRESULT RegisterWindow::PassOn(HWND control, UINT message, WPARAM wParam, LPARAM lParam) const {
@@ -250,6 +353,15 @@ LRESULT RegisterWindow::OnFieldMessage(HWND control, int n, UINT message, WPARAM
         PassOn(control, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN,
                MAKELPARAM(NumFieldMargin, NumFieldMargin));
       }
+      if (FitsItsText(n)) {
+        m_fieldFont = reinterpret_cast<HFONT>(wParam);
+        FitText(control, n);
+      }
+      return result;
+    }
+    case WM_SETTEXT: {
+      const LRESULT result = PassOn(control, message, wParam, lParam);
+      FitText(control, n);
       return result;
     }
     case WM_SETFOCUS:
