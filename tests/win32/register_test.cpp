@@ -392,5 +392,22 @@ TEST_F(RegisterTest, TheFocusedRowIsPaintedWithALightHighlight) {
   EXPECT_EQ(BackgroundOf(Field(1, 3)), white);
 }
 
+// The fields of a row are painted tinted or not at all, together: when the account closes
+// (an open that failed), every field of the row that was marked is painted again, also the
+// empty ones whose text did not change.
+TEST_F(RegisterTest, ClosingTheAccountRepaintsTheWholeMarkedRow) {
+  ASSERT_EQ(::GetFocus(), Field(1, 1));
+  for (HWND edit : TheApp().gridEdits) ::UpdateWindow(edit);  // nothing waits to be painted
+  for (int field = 0; field < 7; ++field) {
+    ASSERT_FALSE(::GetUpdateRect(Field(1, field), nullptr, FALSE));
+  }
+  TheApp().grid->CloseRegister();
+  for (int field = 0; field < 7; ++field) {
+    SCOPED_TRACE(field);
+    EXPECT_TRUE(::GetUpdateRect(Field(1, field), nullptr, FALSE));
+  }
+  PumpMessages();
+}
+
 }  // namespace
 }  // namespace tallyfold::win32test

@@ -31,9 +31,6 @@ DWORD FieldStyle(int field) {
   DWORD style = WS_CHILD | WS_VISIBLE | WS_BORDER | AlignStyle(f.align);
   if (f.upperCase) style |= ES_UPPERCASE;
   if (f.noHideSelection) style |= ES_NOHIDESEL;
-  // The Num field takes its four characters by count, whatever their width: typing is not
-  // stopped at the field's edge (the text is fitted to the field as it changes).
-  if (field == NumField) style |= ES_AUTOHSCROLL;
   return style;
 }
 
@@ -197,7 +194,6 @@ void RegisterWindow::FitText(HWND control, int index) {
   if (m_fieldFont == nullptr || !FitsItsText(index)) return;
   char text[FieldTextChars + 1] = {};
   const int length = ::GetWindowTextA(control, text, sizeof text);
-  const HFONT before = reinterpret_cast<HFONT>(PassOn(control, WM_GETFONT, 0, 0));
   UseFont(control, index, m_fieldFont);
   if (!TextFitsControl(control, text, length)) {
     for (std::size_t step = 0; step < m_smallerFonts.size(); ++step) {
@@ -207,16 +203,20 @@ void RegisterWindow::FitText(HWND control, int index) {
       if (TextFitsControl(control, text, length)) break;
     }
   }
-  // A field that scrolls keeps the offset it had in the wider font: the text is set again so
-  // that it is drawn from its start, with the caret and selection where they were.
-  const HFONT after = reinterpret_cast<HFONT>(PassOn(control, WM_GETFONT, 0, 0));
-  if (after != before && (::GetWindowLongA(control, GWL_STYLE) & ES_AUTOHSCROLL) != 0) {
-    DWORD start = 0;
-    DWORD end = 0;
-    PassOn(control, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-    PassOn(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
-    PassOn(control, EM_SETSEL, start, end);
+}
+
+void RegisterWindow::MakeRoomForTyping(HWND control, int index) {
+  if (m_fieldFont == nullptr || index >= layout::RowEditCount ||
+      layout::FieldOfIndex(index) != NumField) {
+    return;
   }
+  // An edit control takes no character that would go past its edge: the narrowest cut takes
+  // any four, and FitText then gives the field the widest font its text fits in.
+  HFONT narrowest = nullptr;
+  for (std::size_t step = 0; step < m_smallerFonts.size(); ++step) {
+    if (const HFONT font = SmallerFont(step)) narrowest = font;
+  }
+  if (narrowest != nullptr) UseFont(control, index, narrowest);
 }
 
 void RegisterWindow::DrawFrame(HDC dc, int gridOffsetX, int frameWidth) {
@@ -271,6 +271,9 @@ COLORREF RegisterWindow::MarkedRowColour() {
 int RegisterWindow::MarkedRow() const { return m_account.accountOpen ? m_markedRow : -1; }
 
 HBRUSH RegisterWindow::FieldColours(HDC dc, HWND control) {
+  // A field painted after the mark changed without a move of the focus (the account closed)
+  // has the rest of both rows painted with it.
+  SyncMark();
   const int index = IndexOf(control);
   if (index < 0 || index >= layout::RowEditCount) return nullptr;
   if (layout::RowOfIndex(index) != MarkedRow()) return nullptr;
@@ -294,11 +297,17 @@ void RegisterWindow::RepaintRow(int row) const {
 }
 
 void RegisterWindow::MarkRow(int row) {
-  if (row == m_markedRow) return;
-  const int old = m_markedRow;
   m_markedRow = row;
+  SyncMark();
+}
+
+void RegisterWindow::SyncMark() const {
+  const int marked = MarkedRow();
+  if (marked == m_tintedRow) return;
+  const int old = m_tintedRow;
+  m_tintedRow = marked;
   RepaintRow(old);
-  RepaintRow(row);
+  RepaintRow(marked);
 }
 
 // ---- The grid edit procedure --------------------------------------------------------------
@@ -307,6 +316,7 @@ LRESULT CALLBACK RegisterWindow::GridEditProc(HWND control, UINT message, WPARAM
                                               LPARAM lParam) {
   auto* self = reinterpret_cast<RegisterWindow*>(::GetWindowLongPtrA(control, GWLP_USERDATA));
   const int index = ::GetDlgCtrlID(control) - layout::FirstGridId;
+  if (message == WM_CHAR || message == WM_PASTE) self->MakeRoomForTyping(control, index);
   const LRESULT result = self->OnFieldMessage(control, index, message, wParam, lParam);
   switch (message) {
     case WM_CHAR:
@@ -362,6 +372,7 @@ LRESULT RegisterWindow::OnFieldMessage(HWND control, int n, UINT message, WPARAM
     case WM_SETTEXT: {
       const LRESULT result = PassOn(control, message, wParam, lParam);
       FitText(control, n);
+      SyncMark();  // the register was filled or cleared: the account may have opened or closed
       return result;
     }
     case WM_SETFOCUS:

@@ -43,6 +43,9 @@ class RegisterWindow {
 
   // The row painted as the focused one, or -1.
   int MarkedRow() const;
+  // The row painted tinted is the one MarkedRow() names: when they differ (the focus moved,
+  // the account closed or opened), both rows are painted again, every field of them.
+  void SyncMark() const;
   // The shade the focused row is painted with.
   static COLORREF MarkedRowColour();
 
@@ -77,6 +80,9 @@ class RegisterWindow {
   // always have. The font is narrowed, never lowered: the text stays on its neighbours' line.
   static bool FitsItsText(int index);
   void FitText(HWND control, int index);
+  // Before a character or a paste goes into the Num field: it takes four characters by count,
+  // never fewer because they are wide.
+  void MakeRoomForTyping(HWND control, int index);
   // Gives the control a font (and the Num field its margins) without taking it for the
   // register's own font.
   void UseFont(HWND control, int index, HFONT font);
@@ -90,6 +96,7 @@ class RegisterWindow {
   WNDPROC m_standardScrollBarProc = nullptr;
   ThumbDrag m_drag;
   int m_markedRow = -1;
+  mutable int m_tintedRow = -1;  // the row whose fields were last told to paint tinted
   HBRUSH m_markBrush = nullptr;
   COLORREF m_markColour = 0;
   // The font the main window gives the fields, and narrower cuts of it made for texts that
