@@ -378,9 +378,11 @@ std::optional<DescriptionIndex::Latest> DescriptionIndex::Find(std::string_view 
   return Latest{std::string(Text(entry)), entry.payment, entry.deposit};
 }
 
-int DescriptionIndex::HighestCheckNumber() const {
+int DescriptionIndex::HighestCheckNumber(int ownNumber) const {
   for (std::size_t number = m_checks.size(); number-- > 1;) {
-    if (m_checks[number] != 0) return static_cast<int>(number);
+    const std::uint32_t others =
+        m_checks[number] - (static_cast<int>(number) == ownNumber && m_checks[number] > 0 ? 1 : 0);
+    if (others != 0) return static_cast<int>(number);
   }
   return 0;
 }

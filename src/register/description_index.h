@@ -52,8 +52,10 @@ class DescriptionIndex {
   std::optional<std::string> Complete(std::string_view prefix) const;
   // The most recent transaction whose description equals text, ignoring case.
   std::optional<Latest> Find(std::string_view text) const;
-  // The highest check number (1-9999) of the account, 0 when there is none.
-  int HighestCheckNumber() const;
+  // The highest check number (1-9999) of the account, 0 when there is none. ownNumber is the
+  // number the record being typed into holds: that one record is not counted, so its own
+  // earlier number is never taken for another check.
+  int HighestCheckNumber(int ownNumber = 0) const;
   std::size_t DistinctDescriptions() const { return m_live; }
 
  private:

@@ -65,6 +65,10 @@ void EditRecord::ShowRecord(const TransactionRecord& record) {
   for (int field = MarkField; field <= DescriptionField; ++field) {
     Field(field).ShowText(texts[static_cast<std::size_t>(field)]);
   }
+  m_showsRecord = true;
+  for (int field = MarkField; field <= DepositField; ++field) {
+    m_shownTexts[static_cast<std::size_t>(field)] = texts[static_cast<std::size_t>(field)];
+  }
   m_rowPayment = record.payment;
   m_rowDeposit = record.deposit;
   m_shownMark = record.mark[0];
@@ -81,9 +85,22 @@ void EditRecord::ShowBalance(double balance) {
 void EditRecord::ClearRow() {
   for (auto& field : m_Fields) field.Clear();
   m_FocusField_ = 1;
+  m_showsRecord = false;
   m_shownMark = '\0';
   m_shownPayment = 0.0;
   m_shownDeposit = 0.0;
+}
+
+bool EditRecord::ShowsRecordUnchanged() const {
+  if (!m_showsRecord) return false;
+  for (int field = MarkField; field <= DepositField; ++field) {
+    const int index = m_Fields[static_cast<std::size_t>(field)].index();
+    if (m_context.grid.GetText(index, FieldTextChars + 1) !=
+        m_shownTexts[static_cast<std::size_t>(field)]) {
+      return false;
+    }
+  }
+  return true;
 }
 
 bool EditRecord::ChangesBalances(const TransactionRecord& record) const {
@@ -115,6 +132,19 @@ int EditRecord::Commit(TransactionRecord& record) {
   m_errorFlag = 0;
   m_dateState = DateInvalid;
   m_balanceRefused = false;
+
+  // A row only moved through leaves its record as it is, byte for byte: what a file from
+  // elsewhere holds (a payment and a deposit both, bytes after a text's end) is normalised
+  // only in a row the person changed.
+  if (ShowsRecordUnchanged()) {
+    Field(DateField).GetInput(text);
+    if (dates.ParseDate(text)) {
+      m_dateState = DateValid;
+      m_rowPayment = 0.0;
+      m_rowDeposit = 0.0;
+      return 0;
+    }
+  }
 
   // 2. The mark: nothing or R.
   Field(MarkField).GetInput(text);
@@ -226,13 +256,12 @@ bool EditRecord::ReadAmountField(int field, double held, double& value) {
   std::string text;
   EditWindw& amount = Field(field);
   amount.GetInput(text);
-  if (amount.TakeAmountError()) {
-    if (held != 0.0 && amount.ReadText() == money::DisplayAmount(held)) {
-      value = held;
-      return true;
-    }
-    return false;
+  const bool refused = amount.TakeAmountError();
+  if (held != 0.0 && amount.ReadText() == money::DisplayAmount(held)) {
+    value = held;
+    return true;
   }
+  if (refused) return false;
   value = money::ReadAmount(text);
   return true;
 }

@@ -121,8 +121,11 @@ class EditRecord {
   int Commit(TransactionRecord& record);
   // Reads an amount field; false when its text is not an acceptable amount. An amount the
   // record already holds is taken as it is while its text is unchanged, even beyond the
-  // limit for typed amounts (an opening balance can be larger).
+  // limit for typed amounts (an opening balance can be larger) or with a fraction of a cent.
   bool ReadAmountField(int field, double held, double& value);
+  // Every field but the balance shows what ShowRecord put there: nothing was typed into the
+  // row, so committing it must leave its record exactly as it is.
+  bool ShowsRecordUnchanged() const;
   void ShowAmountError();
   TransactionRecord* FocusedRecord() const;
   std::int32_t AmountFieldExit(int field, std::int32_t e);
@@ -143,7 +146,9 @@ class EditRecord {
   std::int32_t m_fieldAtEvent = 1;
   std::vector<EditWindw> m_Fields;
   std::int32_t m_errorFlag = 0;
-  // What ShowRecord put into the row, of what the balances are made of.
+  // What ShowRecord put into the row: its texts, and what the balances are made of.
+  bool m_showsRecord = false;
+  std::array<std::string, MAX_FLD> m_shownTexts{};
   char m_shownMark = '\0';
   double m_shownPayment = 0.0;
   double m_shownDeposit = 0.0;

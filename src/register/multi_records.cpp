@@ -905,9 +905,12 @@ bool MultiRecords::QuickKey(int index, char key) {
   if (field != DateField && field != NumField) return false;
   GridView& grid = m_context.grid;
   const std::string text = grid.GetText(index, FieldTextChars);
+  // The row's record is not another check: its own number does not count.
+  const TransactionNode* node = RowNode(index / MAX_FLD);
+  const int ownNumber = node != nullptr ? node->record->numValue : 0;
   const QuickKeyResult result =
       field == DateField ? DateFieldKey(key, text, m_context.dates)
-                         : NumFieldKey(key, text, m_descriptions.HighestCheckNumber());
+                         : NumFieldKey(key, text, m_descriptions.HighestCheckNumber(ownNumber));
   switch (result.kind) {
     case QuickKeyResult::NotQuickKey: return false;
     case QuickKeyResult::Refused: grid.Beep(); return true;

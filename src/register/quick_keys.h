@@ -26,9 +26,9 @@ struct QuickKeyResult {
 QuickKeyResult DateFieldKey(char key, std::string_view fieldText, DateConverter& dates);
 
 // In the Num field, while it is empty or holds a number: '+' the highest check number of the
-// account (or the field's own, when higher) plus one; '-' one less than the field's number.
-// '-' in an empty field, and both keys after any other text, are typed as always (a number
-// such as -5 or A-1 can still be typed). A number the four-character column cannot hold, or
+// account's other records (or the field's own, when higher) plus one; '-' one less than the
+// field's number. '-' in an empty field, and both keys after any other text, are typed as
+// always (a number such as -5 or A-1 can still be typed). A number the four-character column cannot hold, or
 // one below zero, refuses.
 QuickKeyResult NumFieldKey(char key, std::string_view fieldText, int highestCheckNumber);
 

@@ -36,7 +36,7 @@ struct FieldGeometry {
 inline constexpr std::array<FieldGeometry, FieldsPerRow> Fields = {{
     {" R", 3, 27, 22, 22, FieldAlign::Center, true, true, 1},
     {"Date", 24, 27, 67, 22, FieldAlign::Left, false, true, 0},
-    {"Num", 90, 27, 39, 22, FieldAlign::Right, false, true, 0},
+    {"Num", 90, 27, 39, 22, FieldAlign::Right, false, true, 4},
     {"Transaction Description", 128, 27, 385, 22, FieldAlign::Left, false, true, 0},
     {"Payment", 512, 27, 81, 22, FieldAlign::Right, false, true, 0},
     {"Deposit", 592, 27, 81, 22, FieldAlign::Right, false, true, 0},

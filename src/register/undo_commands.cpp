@@ -11,6 +11,11 @@ namespace {
 
 constexpr int PageRows = GridRows - 1;
 
+bool IsBlankRecord(const TransactionRecord& record) {
+  static const TransactionRecord blank{};
+  return std::memcmp(&record, &blank, sizeof record) == 0;
+}
+
 std::string EscapeAmpersands(const std::string& text) {
   std::string escaped;
   for (char c : text) {
@@ -80,6 +85,14 @@ bool UndoCommands::PutBackUnsaved() {
       m_account.history.PendingChanges(m_account, m_dataFile.files());
   const bool changed = pending && !pending->Empty();
   if (!typing && !changed) return false;
+  TransactionList& list = m_account.list;
+  const int row = m_grid.m_Focus();
+  const TransactionNode* focused =
+      row >= 0 && row < GridRows && m_grid.g_count_rec_displayed() >= 0
+          ? list.rowNodes[static_cast<std::size_t>(row)]
+          : nullptr;
+  const bool focusOnTail = focused != nullptr && focused == list.tail;
+  const std::size_t sizeBefore = list.size();
   std::optional<std::uint64_t> position;
   if (changed) {
     position = m_account.history.RevertPending(m_account, *pending);
@@ -87,9 +100,32 @@ bool UndoCommands::PutBackUnsaved() {
   }
   m_account.g_NeedsSaving = false;
   m_grid.SyncSavePending();
+  // The row being typed was the new transaction below the last one (still blank, or gone with
+  // what was put back): it is empty again, where it was, with the focus in its date.
+  const bool tailWasNew =
+      focusOnTail && (list.size() < sizeBefore ||
+                      (list.tail != nullptr && IsBlankRecord(*list.tail->record)));
+  if (tailWasNew) {
+    ShowNewRow(row);
+    return true;
+  }
   // Only the row's texts were typed: the row shows its record again.
   Show(position);
   return true;
+}
+
+void UndoCommands::ShowNewRow(int row) {
+  TransactionList& list = m_account.list;
+  if (list.tail == nullptr || !IsBlankRecord(*list.tail->record)) list.AppendBlank();
+  list.RecomputeBalances();
+  list.rowNodes.fill(nullptr);
+  list.LocateTop(list.topIndex);
+  m_grid.setFields(list.topNode);
+  // The blank record is the view's last: its row, or the last row shown when the page moved.
+  m_grid.ResetAllFocusFields(-1);
+  m_grid.SetFocusToRecordAndField(std::min(row, m_grid.g_count_rec_displayed()), DateField, -1,
+                                  -1);
+  m_grid.UpdateScrollRange();
 }
 
 void UndoCommands::SaveStep() {

@@ -42,6 +42,9 @@ class UndoCommands {
   void TakeStep(bool undo);
   void SaveStep();
   void Show(std::optional<std::uint64_t> position);
+  // The blank new record below the last one, empty in the row it was typed into, with the
+  // focus in its date.
+  void ShowNewRow(int row);
   void ShowPosition(std::uint64_t position);
 
   AccountState& m_account;

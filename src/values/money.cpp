@@ -23,6 +23,17 @@ void KeepAmountChars(std::string& buffer, bool keepLeadingMinus) {
 
 void InsertCommaAt(std::string& text, std::size_t position) { text.insert(position, 1, ','); }
 
+// The number atof reads from a cleaned text has a digit other than 0 past its second decimal:
+// taking it would round the amount without a word.
+bool HasFractionOfACent(std::string_view cleaned) {
+  const std::size_t point = cleaned.find('.');
+  if (point == std::string_view::npos) return false;
+  for (std::size_t i = point + 1; i < cleaned.size() && IsDigit(cleaned[i]); ++i) {
+    if (i > point + 2 && cleaned[i] != '0') return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::string FormatAmount(double value) {
@@ -79,7 +90,7 @@ bool HasBadDialogChars(std::string_view text) {
 
 bool NormalizeRegisterAmount(std::string& buffer) {
   KeepAmountChars(buffer, false);
-  return ReadAmount(buffer) > MaxRegisterAmount;
+  return ReadAmount(buffer) > MaxRegisterAmount || HasFractionOfACent(buffer);
 }
 
 bool NormalizeStartingBalance(std::string& buffer) {

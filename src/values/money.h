@@ -45,7 +45,8 @@ bool HasBadRegisterChars(std::string_view text);
 bool HasBadDialogChars(std::string_view text);
 
 // Each removes from the buffer every character but digits and '.' (the dialog forms keep a
-// leading '-'), then returns true when the value is outside its limits.
+// leading '-'), then returns true when the value is outside its limits. A register amount is
+// also refused for a digit other than 0 past its cents (12.345), which it could only round.
 bool NormalizeRegisterAmount(std::string& buffer);
 bool NormalizeStartingBalance(std::string& buffer);
 bool NormalizeStatementBalance(std::string& buffer);

@@ -264,6 +264,12 @@ TEST_F(HostileEntryRegister, AmountsTakeDigitsPointsCommasAndBlanksWithinTheLimi
         Refused("a cent past the limit", "1,000,000.00", RegisterAmountMessage, caption),
         Refused("a fraction of a cent past the limit", "999999.991", RegisterAmountMessage,
                 caption),
+        // Nothing typed is rounded away: a fraction of a cent is refused, a zero is not one.
+        Refused("a third decimal", "12.345", RegisterAmountMessage, caption),
+        Refused("a fraction of a cent alone", "0.001", RegisterAmountMessage, caption),
+        Refused("a fraction of a cent after zeros", "1,000.00009", RegisterAmountMessage,
+                caption),
+        Taken("zeros past the cents", "12.3400", "12.34", "12.34"),
         Refused("a number too long for a double", std::string(80, '9'), RegisterAmountMessage,
                 caption),
         Refused("two minus signs", "--5", RegisterAmountMessage, caption),

@@ -376,6 +376,39 @@ TEST_F(QuickEntryTest, MinusAndPlusAfterOtherTextAreTypedAsAlways) {
   EXPECT_EQ(grid.beeps, 0);
 }
 
+// The number the row itself already holds is not another check: going back into the field
+// and pressing + gives one more than the highest of the other records (120), never one more
+// than the row's own earlier number.
+TEST_F(QuickEntryTest, PlusNeverCountsTheRowsOwnNumber) {
+  Open(Household());
+  Down();
+  Type("12/15/13");
+  Tab();
+  const int index = Focused();
+  Keys("+");
+  ASSERT_EQ(grid.Text(index), "121");
+  Tab();  // the row keeps 121
+  ShiftTab();
+  ASSERT_EQ(Focused(), index);
+  Keys("--");
+  EXPECT_EQ(grid.Text(index), "119");
+  Keys("+");
+  EXPECT_EQ(grid.Text(index), "121");
+  Tab();  // the row keeps 121 again
+  ShiftTab();
+  Keys("+");  // in the field, 121 is higher than any other check
+  EXPECT_EQ(grid.Text(index), "122");
+
+  // An existing check counts every other record holding the same number.
+  RegisterSession s;
+  s.Open({MakeRecord(2013, 1, 2, "300", "Rent", 500.0, 0.0),
+          MakeRecord(2013, 1, 3, "300", "Rent", 500.0, 0.0)});
+  s.Tab();  // the last record's number
+  s.Erase();
+  s.Keys("+");
+  EXPECT_EQ(s.grid.Text(s.grid.focused), "301");
+}
+
 // ---- The index itself -----------------------------------------------------------------------
 
 class DescriptionIndexTest : public ::testing::Test {
@@ -439,3 +472,4 @@ TEST_F(DescriptionIndexTest, OnlyTheLettersAToZFoldTheirCase) {
 
 }  // namespace
 }  // namespace tallyfold
+

@@ -3,9 +3,11 @@
 // cannot take, and what reaches the account file.
 #include "register/edit_record.h"
 #include "register/multi_records.h"
+#include "register/undo_commands.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -200,11 +202,18 @@ TEST_F(RegisterEditingTest, ARowHoldsAPaymentOrADepositAndTheFieldLeftDecides) {
        [](RegisterSession& s) { s.Click(0, 3); }, 20, 0},
       {"a deposit typed over a payment, a click elsewhere", 20, 0, 5, "30",
        [](RegisterSession& s) { s.Click(0, 3); }, 0, 30},
-      // A record holding both (a file from elsewhere) keeps the one left.
+      // A record holding both (a file from elsewhere) keeps them while the row is only moved
+      // through; once something in it is typed, the field left decides.
       {"both held, Down from Payment", 20, 30, 4, nullptr,
-       [](RegisterSession& s) { s.Down(); }, 20, 0},
-      {"both held, Up from Deposit", 20, 30, 5, nullptr, [](RegisterSession& s) { s.Up(); }, 0,
+       [](RegisterSession& s) { s.Down(); }, 20, 30},
+      {"both held, Up from Deposit", 20, 30, 5, nullptr, [](RegisterSession& s) { s.Up(); }, 20,
        30},
+      {"both held, the payment retyped, Down", 20, 30, 4, "25",
+       [](RegisterSession& s) { s.Down(); }, 25, 0},
+      {"both held, the deposit retyped, Up", 20, 30, 5, "35", [](RegisterSession& s) { s.Up(); },
+       0, 35},
+      {"both held, the description changed, Tab", 20, 30, 3, "Row 1",
+       [](RegisterSession& s) { s.Tab(); }, 0, 30},
       {"only a deposit typed", 0, 0, 5, "45", [](RegisterSession& s) { s.Down(); }, 0, 45},
   };
   for (const auto& c : cases) {
@@ -664,6 +673,105 @@ TEST_F(RegisterEditingTest, LeavingARowUnchangedWritesNothing) {
   EXPECT_FALSE(NeedsSaving());
   EXPECT_TRUE(reg->CheckBeforeCommand());
   EXPECT_EQ(files.writes, 0);
+}
+
+// A record as a file from elsewhere can hold it: a payment and a deposit both, a fraction of
+// a cent, and bytes after the end of its texts. Moving through its row by every way there is changes nothing in
+// it, and a save made for another row writes it back byte for byte.
+TEST_F(RegisterEditingTest, ARowMovedThroughIsNeverRewritten) {
+  TransactionRecord both = MakeRecord(2013, 1, 2, "12", "Both amounts", 20.004, 30.0);
+  both.description[40] = 'x';  // after the text's end
+  both.numText[3] = '7';
+  Open({MakeRecord(2013, 1, 1, "", "Salary", 0, 100.0), both,
+        MakeRecord(2013, 1, 3, "", "Rent", 40.0, 0)});
+  const std::vector<unsigned char> before = testing::ReadBytes(path);
+  Click(1, 1);
+  for (int field = 1; field < 7; ++field) Tab();  // through every field and round to R
+  Enter();
+  ShiftTab();
+  ShiftTab();
+  Click(1, 4);
+  Down();
+  Up();
+  Click(1, 5);
+  Up();
+  Down();
+  Click(1, 3);
+  EXPECT_TRUE(reg->CheckBeforeCommand());
+  EXPECT_TRUE(Boxes().empty());
+  EXPECT_EQ(files.writes, 0);
+  EXPECT_EQ(testing::ReadBytes(path), before);
+  EXPECT_EQ(std::memcmp(&Records()[1], &both, sizeof both), 0);
+  EXPECT_EQ(Cell(1, 4), "20.00");
+  EXPECT_EQ(Cell(1, 5), "30.00");
+
+  // Another row changed and saved: the one moved through is written as it was read.
+  Click(2, 3);
+  Erase();
+  Type("Rent due");
+  Up();
+  ASSERT_EQ(FieldText(SavedRecords()[2].description), "Rent due");
+  EXPECT_EQ(std::memcmp(&SavedRecords()[1], &both, sizeof both), 0);
+}
+
+// Ctrl+Z in the blank new row takes back what was typed there and nothing else: the row is
+// empty again with the focus in its date, so what is typed next starts the row again and never
+// changes the transaction above.
+TEST_F(RegisterEditingTest, UndoInTheNewRowClearsItAndTheFocusStaysInItsDate) {
+  const struct {
+    const char* what;
+    Action typed;
+  } cases[] = {
+      {"a date typed", [](RegisterSession& s) { s.Type("1/4/13"); }},
+      {"a date and a number", [](RegisterSession& s) {
+         s.Type("1/4/13");
+         s.Tab();
+         s.Type("1004");
+       }},
+      {"a whole row up to the deposit", [](RegisterSession& s) {
+         s.Type("1/4/13");
+         s.Tab();
+         s.Type("1004");
+         s.Tab();
+         s.Type("Cash");
+         s.Tab();
+         s.Type("5");
+         s.Tab();
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    RegisterSession s;
+    s.Open(Checks(3));
+    s.account.history.Arm(s.account, 3);
+    UndoCommands undo{s.account, *s.reg, s.grid, s.dataFile, s.alerts, s.dates};
+    const std::vector<unsigned char> before = testing::ReadBytes(s.path);
+    s.Down();
+    ASSERT_EQ(s.FocusedRow(), 3);
+    c.typed(s);
+    ASSERT_TRUE(undo.Undo());
+    EXPECT_EQ(s.FocusedRow(), 3);
+    EXPECT_EQ(s.FocusedField(), 1);
+    EXPECT_EQ(s.Row(3), (std::array<std::string, 7>{"", "", "", "", "", "", "-33.00"}));
+    EXPECT_EQ(s.Cell(2, 1), "01/03/13");
+    EXPECT_EQ(testing::ReadBytes(s.path), before);
+
+    s.Type("1/20/13");
+    s.Tab();
+    s.Tab();
+    s.Type("Cashback");
+    s.Tab();
+    s.Tab();
+    s.Type("7");
+    s.Enter();
+    EXPECT_TRUE(s.Boxes().empty());
+    const auto saved = s.SavedRecords();
+    ASSERT_EQ(saved.size(), 4u);
+    EXPECT_EQ(FieldText(saved[2].dateKey), "20130103");  // Check 3 as it was
+    EXPECT_EQ(FieldText(saved[2].description), "Check 3");
+    EXPECT_EQ(FieldText(saved[3].dateKey), "20130120");
+    EXPECT_EQ(FieldText(saved[3].description), "Cashback");
+  }
 }
 
 TEST_F(RegisterEditingTest, AFieldThatCannotTakeTheFocusIsLogged) {

@@ -2,6 +2,7 @@
 // edit procedure and end up as records in the account file.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <utility>
@@ -251,6 +252,99 @@ TEST_F(RegisterTest, TheNumFieldTakesFourTypedDigits) {
   EXPECT_EQ(saved.tail->record->numValue, 1014);
 }
 
+// The field's whole text is drawn: no wider, in the field's font, than the rectangle the edit
+// control draws it in (a wider one is cut at the edge or scrolled).
+bool ShowsWholeText(HWND field) {
+  char text[100] = {};
+  const int length = ::GetWindowTextA(field, text, sizeof text);
+  RECT drawn{};
+  ::SendMessageA(field, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&drawn));
+  const HDC dc = ::GetDC(field);
+  const HGDIOBJ old =
+      ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageA(field, WM_GETFONT, 0, 0)));
+  SIZE extent{};
+  ::GetTextExtentPoint32A(dc, text, length, &extent);
+  ::SelectObject(dc, old);
+  ::ReleaseDC(field, dc);
+  return extent.cx <= drawn.right - drawn.left;
+}
+
+HFONT FontOf(HWND field) {
+  return reinterpret_cast<HFONT>(::SendMessageA(field, WM_GETFONT, 0, 0));
+}
+
+TEST_F(RegisterTest, TheNumFieldTakesFourCharactersOfAnyWidthAndShowsThemWhole) {
+  MessageBoxHook hook;
+  Press(VK_DOWN);  // the blank new row
+  Type("1/9/14");
+  Press(VK_TAB);
+  ASSERT_EQ(::GetFocus(), Field(2, 2));
+  for (const char* number : {"XFER", "WDRL", "MMWW", "ATM", "EFT", "1014"}) {
+    SCOPED_TRACE(number);
+    ::SendMessageA(Field(2, 2), EM_SETSEL, 0, -1);
+    Type(number);
+    Type("W");  // a fifth character has no room, however narrow the four are
+    EXPECT_EQ(Text(2, 2), number + std::string(std::strlen(number) < 4 ? "W" : ""));
+    EXPECT_TRUE(ShowsWholeText(Field(2, 2)));
+    ::SendMessageA(Field(2, 2), EM_SETSEL, 0, -1);
+    Type(number);
+  }
+  // Four narrow digits are drawn in the register's own font, as always.
+  EXPECT_EQ(FontOf(Field(2, 2)), TheApp().fonts.arial13);
+  ::SendMessageA(Field(2, 2), EM_SETSEL, 0, -1);
+  Type("MMWW");
+  Press(VK_TAB);
+  Type("Wide letters");
+  Press(VK_TAB);
+  Type("31.40");
+  Press(VK_RETURN);
+  EXPECT_TRUE(hook.seen.empty());
+  TransactionList saved;
+  ASSERT_TRUE(ReadAccountFile(path, saved));
+  EXPECT_EQ(FieldText(saved.tail->record->numText), "MMWW");
+  // Shown again from the record, whole.
+  EXPECT_EQ(Text(2, 2), "MMWW");
+  EXPECT_TRUE(ShowsWholeText(Field(2, 2)));
+}
+
+// An amount or a balance wider than its field (a file can hold amounts up to 999,999,999.99)
+// is drawn whole in a narrower cut of the register's font, and the balance beyond the
+// register's display shows its overflow mark whole; an ordinary amount in the same field is
+// drawn in the register's font again.
+TEST(RegisterWideAmounts, AreShownWholeAndOrdinaryOnesInTheRegistersFont) {
+  MessageBoxHook hook;
+  const std::string path =
+      OpenAccount("Large", {MakeRecord(2014, 1, 1, "", "OPENING BALANCE", 0, 100.0, true),
+                            MakeRecord(2014, 1, 2, "", "Sale of the house", 0, 20000000.0),
+                            MakeRecord(2014, 1, 3, "", "Largest payment", 999999999.99, 0),
+                            MakeRecord(2014, 1, 4, "", "Largest deposit", 0, 999999999.99),
+                            MakeRecord(2014, 1, 5, "", "Into savings", 19999000.0, 0),
+                            MakeRecord(2014, 1, 6, "1001", "Rent", 700.0, 0)});
+  ASSERT_FALSE(path.empty());
+  EXPECT_EQ(Text(0, 5), "20,000,000.00");
+  EXPECT_EQ(Text(0, 6), "*,***,***.**");
+  EXPECT_EQ(Text(1, 6), "-*,***,***.**");
+  EXPECT_EQ(Text(1, 4), "999,999,999.99");
+  EXPECT_EQ(Text(2, 5), "999,999,999.99");
+  for (int row = 0; row < 5; ++row) {
+    for (int field : {4, 5, 6}) {
+      SCOPED_TRACE("row " + std::to_string(row) + " field " + std::to_string(field));
+      EXPECT_TRUE(ShowsWholeText(Field(row, field)));
+    }
+  }
+  EXPECT_EQ(Text(4, 6), "400.00");
+  for (int field : {2, 4, 5, 6}) EXPECT_EQ(FontOf(Field(4, field)), TheApp().fonts.arial13);
+  EXPECT_TRUE(ShowsWholeText(TheApp().gridEdits[134]));  // the ending balance box
+  // The rows show other records: the fields that held the wide amounts are ordinary again.
+  Command(1011);  // View > All
+  EXPECT_EQ(Text(1, 5), "20,000,000.00");
+  EXPECT_TRUE(ShowsWholeText(Field(1, 5)));
+  EXPECT_EQ(Text(0, 5), "100.00");
+  EXPECT_EQ(FontOf(Field(0, 5)), TheApp().fonts.arial13);
+  Command(1012);
+  CloseAccount(path);
+}
+
 // What the field shows in its empty area, painted as the screen gets it.
 COLORREF BackgroundOf(HWND field) {
   RECT box{};
@@ -296,6 +390,23 @@ TEST_F(RegisterTest, TheFocusedRowIsPaintedWithALightHighlight) {
   // No account, no mark.
   TheApp().grid->CloseRegister();
   EXPECT_EQ(BackgroundOf(Field(1, 3)), white);
+}
+
+// The fields of a row are painted tinted or not at all, together: when the account closes
+// (an open that failed), every field of the row that was marked is painted again, also the
+// empty ones whose text did not change.
+TEST_F(RegisterTest, ClosingTheAccountRepaintsTheWholeMarkedRow) {
+  ASSERT_EQ(::GetFocus(), Field(1, 1));
+  for (HWND edit : TheApp().gridEdits) ::UpdateWindow(edit);  // nothing waits to be painted
+  for (int field = 0; field < 7; ++field) {
+    ASSERT_FALSE(::GetUpdateRect(Field(1, field), nullptr, FALSE));
+  }
+  TheApp().grid->CloseRegister();
+  for (int field = 0; field < 7; ++field) {
+    SCOPED_TRACE(field);
+    EXPECT_TRUE(::GetUpdateRect(Field(1, field), nullptr, FALSE));
+  }
+  PumpMessages();
 }
 
 }  // namespace

@@ -34,6 +34,20 @@ DWORD FieldStyle(int field) {
   return style;
 }
 
+// The text is no wider, in the control's font, than the rectangle the control draws it in.
+bool TextFitsControl(HWND control, const char* text, int length) {
+  RECT drawn{};
+  ::SendMessageA(control, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&drawn));
+  const HDC dc = ::GetDC(control);
+  const HGDIOBJ old =
+      ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageA(control, WM_GETFONT, 0, 0)));
+  SIZE extent{};
+  ::GetTextExtentPoint32A(dc, text, length, &extent);
+  ::SelectObject(dc, old);
+  ::ReleaseDC(control, dc);
+  return extent.cx <= drawn.right - drawn.left;
+}
+
 HWND CreateEdit(HWND parent, HINSTANCE instance, int id, const layout::Box& box, DWORD style) {
   return ::CreateWindowExA(0, "edit", nullptr, style, box.x, box.y, box.width, box.height, parent,
                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
@@ -66,6 +80,9 @@ RegisterWindow::RegisterWindow(AccountState& account) : m_account(account) {}
 
 RegisterWindow::~RegisterWindow() {
   if (m_markBrush != nullptr) ::DeleteObject(m_markBrush);
+  for (HFONT font : m_smallerFonts) {
+    if (font != nullptr) ::DeleteObject(font);
+  }
 }
 
 void RegisterWindow::Create(HWND parent, HINSTANCE instance, int gridOffsetX) {
@@ -132,6 +149,76 @@ void RegisterWindow::Position(int gridOffsetX) {
                layout::ScrollBar.width, layout::ScrollBar.height, TRUE);
 }
 
+// ---- Whole texts ----------------------------------------------------------------------
+
+bool RegisterWindow::FitsItsText(int index) {
+  if (index >= layout::RowEditCount) return index < layout::GridEditCount;  // the balance boxes
+  const int field = layout::FieldOfIndex(index);
+  return field == NumField || field == PaymentField || field == DepositField ||
+         field == BalanceField;
+}
+
+HFONT RegisterWindow::SmallerFont(std::size_t step) {
+  HFONT& font = m_smallerFonts[step];
+  if (font == nullptr && m_fieldFont != nullptr) {
+    // The same face and height, narrower: the text keeps its line, only its letters close up.
+    LOGFONTA look{};
+    if (::GetObjectA(m_fieldFont, sizeof look, &look) == 0) return nullptr;
+    const HDC dc = ::GetDC(nullptr);
+    const HGDIOBJ old = ::SelectObject(dc, m_fieldFont);
+    TEXTMETRICA metrics{};
+    ::GetTextMetricsA(dc, &metrics);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(nullptr, dc);
+    // Eight steps of an eighth of the font's own width each, down to a third of it.
+    const LONG width = metrics.tmAveCharWidth * static_cast<LONG>(14 - step) / 16;
+    if (width < 2) return nullptr;
+    look.lfWidth = width;
+    font = ::CreateFontIndirectA(&look);
+  }
+  return font;
+}
+
+void RegisterWindow::UseFont(HWND control, int index, HFONT font) {
+  const HFONT now = reinterpret_cast<HFONT>(PassOn(control, WM_GETFONT, 0, 0));
+  if (now == font) return;
+  PassOn(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  if (index < layout::RowEditCount && layout::FieldOfIndex(index) == NumField) {
+    PassOn(control, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN,
+           MAKELPARAM(NumFieldMargin, NumFieldMargin));
+  }
+  ::InvalidateRect(control, nullptr, TRUE);
+}
+
+void RegisterWindow::FitText(HWND control, int index) {
+  if (m_fieldFont == nullptr || !FitsItsText(index)) return;
+  char text[FieldTextChars + 1] = {};
+  const int length = ::GetWindowTextA(control, text, sizeof text);
+  UseFont(control, index, m_fieldFont);
+  if (!TextFitsControl(control, text, length)) {
+    for (std::size_t step = 0; step < m_smallerFonts.size(); ++step) {
+      const HFONT smaller = SmallerFont(step);
+      if (smaller == nullptr) break;
+      UseFont(control, index, smaller);
+      if (TextFitsControl(control, text, length)) break;
+    }
+  }
+}
+
+void RegisterWindow::MakeRoomForTyping(HWND control, int index) {
+  if (m_fieldFont == nullptr || index >= layout::RowEditCount ||
+      layout::FieldOfIndex(index) != NumField) {
+    return;
+  }
+  // An edit control takes no character that would go past its edge: the narrowest cut takes
+  // any four, and FitText then gives the field the widest font its text fits in.
+  HFONT narrowest = nullptr;
+  for (std::size_t step = 0; step < m_smallerFonts.size(); ++step) {
+    if (const HFONT font = SmallerFont(step)) narrowest = font;
+  }
+  if (narrowest != nullptr) UseFont(control, index, narrowest);
+}
+
 void RegisterWindow::DrawFrame(HDC dc, int gridOffsetX, int frameWidth) {
   const int x = gridOffsetX;
   const int w = frameWidth;
@@ -184,6 +271,9 @@ COLORREF RegisterWindow::MarkedRowColour() {
 int RegisterWindow::MarkedRow() const { return m_account.accountOpen ? m_markedRow : -1; }
 
 HBRUSH RegisterWindow::FieldColours(HDC dc, HWND control) {
+  // A field painted after the mark changed without a move of the focus (the account closed)
+  // has the rest of both rows painted with it.
+  SyncMark();
   const int index = IndexOf(control);
   if (index < 0 || index >= layout::RowEditCount) return nullptr;
   if (layout::RowOfIndex(index) != MarkedRow()) return nullptr;
@@ -207,11 +297,17 @@ void RegisterWindow::RepaintRow(int row) const {
 }
 
 void RegisterWindow::MarkRow(int row) {
-  if (row == m_markedRow) return;
-  const int old = m_markedRow;
   m_markedRow = row;
+  SyncMark();
+}
+
+void RegisterWindow::SyncMark() const {
+  const int marked = MarkedRow();
+  if (marked == m_tintedRow) return;
+  const int old = m_tintedRow;
+  m_tintedRow = marked;
   RepaintRow(old);
-  RepaintRow(row);
+  RepaintRow(marked);
 }
 
 // ---- The grid edit procedure --------------------------------------------------------------
@@ -220,7 +316,24 @@ LRESULT CALLBACK RegisterWindow::GridEditProc(HWND control, UINT message, WPARAM
                                               LPARAM lParam) {
   auto* self = reinterpret_cast<RegisterWindow*>(::GetWindowLongPtrA(control, GWLP_USERDATA));
   const int index = ::GetDlgCtrlID(control) - layout::FirstGridId;
-  return self->OnFieldMessage(control, index, message, wParam, lParam);
+  if (message == WM_CHAR || message == WM_PASTE) self->MakeRoomForTyping(control, index);
+  const LRESULT result = self->OnFieldMessage(control, index, message, wParam, lParam);
+  switch (message) {
+    case WM_CHAR:
+    case WM_PASTE:
+    case WM_CUT:
+    case WM_CLEAR:
+    case WM_UNDO:
+    case EM_UNDO:
+    case EM_REPLACESEL:
+      self->FitText(control, index);  // what was typed is shown whole as well
+      break;
+    case WM_KEYDOWN:
+      if (wParam == VK_DELETE) self->FitText(control, index);
+      break;
+    default: break;
+  }
+  return result;
 }
 
 LRESULT RegisterWindow::PassOn(HWND control, UINT message, WPARAM wParam, LPARAM lParam) const {
@@ -250,6 +363,16 @@ LRESULT RegisterWindow::OnFieldMessage(HWND control, int n, UINT message, WPARAM
         PassOn(control, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN,
                MAKELPARAM(NumFieldMargin, NumFieldMargin));
       }
+      if (FitsItsText(n)) {
+        m_fieldFont = reinterpret_cast<HFONT>(wParam);
+        FitText(control, n);
+      }
+      return result;
+    }
+    case WM_SETTEXT: {
+      const LRESULT result = PassOn(control, message, wParam, lParam);
+      FitText(control, n);
+      SyncMark();  // the register was filled or cleared: the account may have opened or closed
       return result;
     }
     case WM_SETFOCUS:

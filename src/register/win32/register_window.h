@@ -43,6 +43,9 @@ class RegisterWindow {
 
   // The row painted as the focused one, or -1.
   int MarkedRow() const;
+  // The row painted tinted is the one MarkedRow() names: when they differ (the focus moved,
+  // the account closed or opened), both rows are painted again, every field of them.
+  void SyncMark() const;
   // The shade the focused row is painted with.
   static COLORREF MarkedRowColour();
 
@@ -71,6 +74,20 @@ class RegisterWindow {
   void MarkRow(int row);
   void RepaintRow(int row) const;
 
+  // The fields whose whole text must show (Num, the amounts, the balances): a text too wide
+  // for the register's font is drawn in the widest narrower cut of it that it fits in; a
+  // text that fits goes back to the register's font, so ordinary rows look exactly as they
+  // always have. The font is narrowed, never lowered: the text stays on its neighbours' line.
+  static bool FitsItsText(int index);
+  void FitText(HWND control, int index);
+  // Before a character or a paste goes into the Num field: it takes four characters by count,
+  // never fewer because they are wide.
+  void MakeRoomForTyping(HWND control, int index);
+  // Gives the control a font (and the Num field its margins) without taking it for the
+  // register's own font.
+  void UseFont(HWND control, int index, HFONT font);
+  HFONT SmallerFont(std::size_t step);
+
   AccountState& m_account;
   MultiRecords* m_grid = nullptr;
   std::array<HWND, layout::GridEditCount> m_edits{};
@@ -79,8 +96,13 @@ class RegisterWindow {
   WNDPROC m_standardScrollBarProc = nullptr;
   ThumbDrag m_drag;
   int m_markedRow = -1;
+  mutable int m_tintedRow = -1;  // the row whose fields were last told to paint tinted
   HBRUSH m_markBrush = nullptr;
   COLORREF m_markColour = 0;
+  // The font the main window gives the fields, and narrower cuts of it made for texts that
+  // would not fit (each an eighth narrower, made when first needed).
+  HFONT m_fieldFont = nullptr;
+  std::array<HFONT, 9> m_smallerFonts{};
 };
 
 }  // namespace tallyfold::win32

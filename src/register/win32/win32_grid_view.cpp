@@ -65,6 +65,8 @@ void Win32GridView::SetScrollRange(int minimum, int maximum, bool redraw) {
   info.nMax = (maximum > minimum ? maximum : minimum) + RegisterWindow::ScrollPageRows - 1;
   info.nPage = RegisterWindow::ScrollPageRows;
   ::SetScrollInfo(m_window.ScrollBar(), SB_CTL, &info, redraw ? TRUE : FALSE);
+  // The register sets the range whenever an account has opened or closed.
+  m_window.SyncMark();
 }
 
 void Win32GridView::SetScrollPosition(int position, bool redraw) {
