@@ -75,13 +75,14 @@ TEST_F(ReportTest, AllTheBalanceOnePointPerDateWithItsLowestAndHighest) {
   EXPECT_NEAR(figures.highest, 100.00, 1e-6);
   EXPECT_EQ(figures.highestPoint, 0u);
   EXPECT_TRUE(figures.crossesZero);
-  EXPECT_EQ(figures.count, 7u);  // the blank record is not dated
+  // Neither the blank record (no date) nor the opening balance (no money moved) is counted.
+  EXPECT_EQ(figures.count, 6u);
 }
 
 TEST_F(ReportTest, AllTheMonthsIncludingTheEmptyOne) {
   const ReportFigures figures = ComputeReport(list, ExportRange{});
   EXPECT_EQ(MonthsTsv(figures),
-            "2013-01\t3\t150.00\t180.00\t30.00\t30.00\n"
+            "2013-01\t2\t150.00\t80.00\t-70.00\t30.00\n"
             "2013-02\t0\t0.00\t0.00\t0.00\t30.00\n"
             "2013-03\t2\t1000149.99\t0.00\t-1000149.99\t-1000119.99\n"
             "2013-04\t2\t12.34\t999999.99\t999987.65\t-132.34\n");
@@ -92,8 +93,50 @@ TEST_F(ReportTest, AllTheDescriptionsByPaymentsThenByText) {
   EXPECT_EQ(DescriptionsTsv(figures),
             "Grocer\t2\t1000012.33\t0.00\n"
             "Rent\t2\t300.00\t0.00\n"
-            "OPENING BALANCE\t1\t0.00\t100.00\n"
             "Pay\t2\t0.00\t1000079.99\n");
+}
+
+// The opening balance starts the balance; it is no deposit (nor payment, when the account
+// started overdrawn) of its month, and no description. A reconciled deposit of another name,
+// or an unreconciled "OPENING BALANCE", is money that moved and counts.
+TEST(Report, TheOpeningBalanceStartsTheBalanceButIsNoPaymentOrDeposit) {
+  struct Case {
+    const char* name;
+    TransactionRecord first;
+    const char* months;
+    const char* descriptions;
+  };
+  const Case cases[] = {
+      {"opening deposit", MakeRecord(2014, 3, 1, "", "OPENING BALANCE", 0, 500.00, true),
+       "2014-03\t0\t0.00\t0.00\t0.00\t500.00\n"
+       "2014-04\t1\t20.00\t0.00\t-20.00\t480.00\n",
+       "Gas\t1\t20.00\t0.00\n"},
+      {"opening overdrawn", MakeRecord(2014, 3, 1, "", "OPENING BALANCE", 40.00, 0, true),
+       "2014-03\t0\t0.00\t0.00\t0.00\t-40.00\n"
+       "2014-04\t1\t20.00\t0.00\t-20.00\t-60.00\n",
+       "Gas\t1\t20.00\t0.00\n"},
+      {"reconciled gift", MakeRecord(2014, 3, 1, "", "Gift", 0, 500.00, true),
+       "2014-03\t1\t0.00\t500.00\t500.00\t500.00\n"
+       "2014-04\t1\t20.00\t0.00\t-20.00\t480.00\n",
+       "Gas\t1\t20.00\t0.00\nGift\t1\t0.00\t500.00\n"},
+      {"typed, not reconciled", MakeRecord(2014, 3, 1, "", "OPENING BALANCE", 0, 500.00, false),
+       "2014-03\t1\t0.00\t500.00\t500.00\t500.00\n"
+       "2014-04\t1\t20.00\t0.00\t-20.00\t480.00\n",
+       "Gas\t1\t20.00\t0.00\nOPENING BALANCE\t1\t0.00\t500.00\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TransactionList list;
+    *list.AppendBlank()->record = c.first;
+    *list.AppendBlank()->record = MakeRecord(2014, 4, 2, "", "Gas", 20.00, 0);
+    const ReportFigures figures = ComputeReport(list, ExportRange{});
+    EXPECT_EQ(MonthsTsv(figures), c.months);
+    EXPECT_EQ(DescriptionsTsv(figures), c.descriptions);
+    // The chart still starts from the first record.
+    ASSERT_EQ(figures.points.size(), 2u);
+    EXPECT_STREQ(figures.points[0].dateKey, "20140301");
+    EXPECT_EQ(AmountText(figures.points[1].balance), c.first.payment > 0 ? "-60.00" : "480.00");
+  }
 }
 
 TEST_F(ReportTest, ARangeCuttingMonthsKeepsTheBalanceOfEveryRecordBeforeIt) {

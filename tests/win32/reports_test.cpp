@@ -303,7 +303,7 @@ TEST_F(ReportsWindowTest, CopyPutsThePagesTableOnTheClipboard) {
   const std::pair<ReportPage, std::string> cases[] = {
       {ReportPage::Months,
        "Month\tCount\tPayments\tDeposits\tNet\tBalance\r\n"
-       "2013-01\t3\t150.00\t180.00\t30.00\t30.00\r\n"
+       "2013-01\t2\t150.00\t80.00\t-70.00\t30.00\r\n"
        "2013-02\t0\t0.00\t0.00\t0.00\t30.00\r\n"
        "2013-03\t2\t1000149.99\t0.00\t-1000149.99\t-1000119.99\r\n"
        "2013-04\t2\t12.34\t999999.99\t999987.65\t-132.34\r\n"},
@@ -311,7 +311,6 @@ TEST_F(ReportsWindowTest, CopyPutsThePagesTableOnTheClipboard) {
        "Description\tCount\tPayments\tDeposits\r\n"
        "Grocer\t2\t1000012.33\t0.00\r\n"
        "Rent\t2\t300.00\t0.00\r\n"
-       "OPENING BALANCE\t1\t0.00\t100.00\r\n"
        "Pay\t2\t0.00\t1000079.99\r\n"},
       {ReportPage::Balance,
        "Date\tBalance\r\n01/05/13\t100.00\r\n01/20/13\t30.00\r\n03/02/13\t-120.00\r\n"
