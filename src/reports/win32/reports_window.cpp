@@ -31,6 +31,8 @@ namespace gp = Gdiplus;
 constexpr const char* ReportsClass = "TallyfoldReports";
 constexpr const char* ChartClass = "TallyfoldReportChart";
 constexpr const char* NoDataText = "There are no dated transactions in this range.";
+// Posted to the window when its owner, the main window, was activated (see ReportsProc).
+constexpr UINT RestackMessage = WM_APP + 40;
 
 using TableRows = std::vector<std::vector<std::string>>;
 
@@ -452,6 +454,11 @@ void DrawBalance(Painter& p, HDC dc, HFONT font, const RECT& area) {
       static_cast<float>(plot.left), static_cast<float>(plot.top - p.line - p.S(4)),
       static_cast<float>(plot.right), static_cast<float>(plot.bottom)};
   std::vector<reports::ChartRect> taken;
+  if (f.crossesZero || axis.low == 0.0) {
+    // The zero line is not to be covered either.
+    const float at = y.At(0.0);
+    taken.push_back({labelArea.left, at - p.S(1), labelArea.right, at + p.S(1)});
+  }
   ReportChartShapes& shapes = State().balanceShapes;
   shapes = {};
   for (const gp::PointF& point : layout.points) {
@@ -1299,7 +1306,21 @@ LRESULT CALLBACK ReportsProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
           ::IsWindowEnabled(window)) {
         Refresh();
       }
+      // The main window, its owner, has been activated (a click on the register). Windows
+      // keeps an owned window above its owner and draws it so; Wine's virtual desktop draws
+      // the main window over it, although it stays above it in the z-order. A change of place
+      // in the z-order, once the activation has settled, shows it again.
+      if (LOWORD(wParam) == WA_INACTIVE && reinterpret_cast<HWND>(lParam) == state.mainWindow &&
+          state.mainWindow != nullptr && platform::RunningUnderWine()) {
+        ::PostMessageA(window, RestackMessage, 0, 0);
+      }
       break;
+    case RestackMessage:
+      if (::IsWindowVisible(window)) {
+        ::SetWindowPos(window, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        ::SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+      }
+      return 0;
     case WM_KEYDOWN:
       if (TakeWindowKey(wParam, window)) return 0;
       break;
