@@ -444,15 +444,20 @@ TEST_F(ReportsKeysTest, TheTableScrollsFromTheKeyboardAndItsScrollBarShowsWhere)
 TEST_F(ReportsWindowTest, OpensBesideTheMainWindowWhereTheScreenHasRoom) {
   RECT work{};
   ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
-  RECT main{};
-  ::GetWindowRect(MainWindow(), &main);
+  RECT kept{};
+  ::GetWindowRect(MainWindow(), &kept);
   ::SetWindowPos(MainWindow(), nullptr, work.left, work.top, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  RECT main{};
   ::GetWindowRect(MainWindow(), &main);
   const HWND window = Open();
-  ASSERT_NE(window, nullptr);
   RECT reports{};
-  ::GetWindowRect(window, &reports);
+  if (window != nullptr) ::GetWindowRect(window, &reports);
+  // The main window goes back where the other tests expect it.
+  ::SetWindowPos(MainWindow(), nullptr, kept.left, kept.top, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  PumpMessages();
+  ASSERT_NE(window, nullptr);
   if (work.right - main.right >= reports.right - reports.left) {
     EXPECT_EQ(reports.left, main.right);
     EXPECT_EQ(reports.top, main.top);

@@ -311,6 +311,8 @@ INT_PTR CALLBACK PreviewProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
             // Nothing to import: say so and stay, so that the person can check some.
             state->alerts->Show({bank::NothingCheckedMessage, bank::ImportCaption, AlertButtons::Ok,
                                  AlertIcon::Information, AlertOwner::Window(dialog)});
+            // Back to the preview, active (Wine activates no window once the box is gone).
+            ::SetForegroundWindow(dialog);
             ::SetFocus(::GetDlgItem(dialog, IdImportList));
             return TRUE;
           }
