@@ -27,6 +27,12 @@ std::array<std::string, PreviewColumns> ImportPreview::Columns(std::size_t row) 
           WhatHappens(plan, m_dateFormat)};
 }
 
+std::string ImportPreview::MarkText(std::size_t row) const {
+  // One plan row per bank transaction, in the file's order.
+  const bool marked = row < m_account.transactions.size() && m_account.transactions[row].reconciled;
+  return marked ? MarkHeading : "";
+}
+
 bool ImportPreview::SetChecked(std::size_t row, bool checked) {
   if (checked && !CanCheck(row)) return false;
   m_checked[row] = checked;

@@ -19,6 +19,10 @@ inline constexpr std::size_t PreviewColumns = 6;
 inline constexpr std::array<const char*, PreviewColumns> PreviewHeadings = {
     "Date", "Num", "Description", "Payment", "Deposit", "What happens"};
 inline constexpr const char* KeepMarksText = "Keep the reconciled marks from the file";
+// The column that shows, when the file carries reconciled marks, which rows carry one.
+inline constexpr const char* MarkHeading = "R";
+// Import pressed with no row checked: the preview says so and stays.
+inline constexpr const char* NothingCheckedMessage = "No transactions are checked.";
 
 class ImportPreview {
  public:
@@ -41,6 +45,9 @@ class ImportPreview {
   std::size_t CheckedCount() const;
 
   bool OffersReconciledMarks() const { return m_offerMarks; }
+  // "R" for a row whose transaction carries a reconciled mark in the file, whether or not the
+  // marks are kept; empty otherwise.
+  std::string MarkText(std::size_t row) const;
   // Rebuilds the records with or without the file's marks; the check boxes stay as they are.
   void SetKeepReconciledMarks(bool keep);
 

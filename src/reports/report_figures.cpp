@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "register/description_index.h"
 #include "values/dates.h"
 #include "values/fixed_text.h"
 #include "values/money.h"
@@ -60,9 +61,14 @@ void ReportBuilder::Add(const TransactionRecord& record) {
   const bool sameDate = m_figures.hasData && record.year == m_lastYear &&
                         record.dayOfYear == m_lastDayOfYear;
   m_figures.hasData = true;
-  ++m_figures.count;
-  m_payments.Add(record.payment);
-  m_deposits.Add(record.deposit);
+  // The opening balance is where the balance starts, not money that came in or went out: the
+  // balance chart starts from it, and no count, sum or description holds it.
+  const bool moneyMoved = !IsOpeningBalanceRecord(record);
+  if (moneyMoved) {
+    ++m_figures.count;
+    m_payments.Add(record.payment);
+    m_deposits.Add(record.deposit);
+  }
 
   if ((m_parts & ReportBalance) != 0) {
     std::vector<BalancePoint>& points = m_figures.points;
@@ -83,15 +89,18 @@ void ReportBuilder::Add(const TransactionRecord& record) {
       m_lastMonth = month;
     }
     MonthSums& sums = *m_monthSums;
-    ++sums.count;
-    sums.payments.Add(record.payment);
-    sums.deposits.Add(record.deposit);
+    if (moneyMoved) {
+      ++sums.count;
+      sums.payments.Add(record.payment);
+      sums.deposits.Add(record.deposit);
+    }
     sums.balance = m_balance;
+    sums.hasBalance = true;
   }
   m_lastYear = record.year;
   m_lastDayOfYear = record.dayOfYear;
 
-  if ((m_parts & ReportDescriptions) != 0) {
+  if ((m_parts & ReportDescriptions) != 0 && moneyMoved) {
     DescriptionSums& description = DescriptionOf(FieldText(record.description));
     ++description.count;
     description.payments.Add(record.payment);
@@ -181,7 +190,7 @@ void ReportBuilder::FinishMonths(ReportFigures& figures) const {
     AmountSum net = sums.deposits;
     net.Add(-sums.payments.value());
     month.net = net.value();
-    if (sums.count != 0) balance = sums.balance;
+    if (sums.hasBalance) balance = sums.balance;
     month.balance = balance;
     figures.months.push_back(month);
   }

@@ -90,7 +90,9 @@ struct ReportFigures {
 
 // Takes the records one at a time in register order. The running balance is the All view's,
 // over every record, inside the range or not; the figures count each dated record in the range
-// (every dated record when the range is All).
+// (every dated record when the range is All) but the opening-balance record, which only starts
+// the balance: it is a point of the balance chart and sets its month's balance, and is neither
+// counted nor summed as a payment or deposit, nor listed among the descriptions.
 class ReportBuilder {
  public:
   explicit ReportBuilder(const ExportRange& range, unsigned parts = ReportEverything);
@@ -103,6 +105,7 @@ class ReportBuilder {
     AmountSum payments;
     AmountSum deposits;
     double balance = 0.0;
+    bool hasBalance = false;  // a record of the month (the opening balance too) set balance
   };
   // Each description once: its text in m_text and its sums, found through an open-addressed
   // table of indexes (a household account has thousands of payees, decades of one a million

@@ -34,7 +34,7 @@ TEST_F(ReportTest, MonthsAsTabSeparatedLinesEmptyMonthsIncluded) {
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.err, "");
   const std::string expected =
-      "2013-01\t3\t150.00\t180.00\t30.00\t30.00\n"
+      "2013-01\t2\t150.00\t80.00\t-70.00\t30.00\n"
       "2013-02\t0\t0.00\t0.00\t0.00\t30.00\n"
       "2013-03\t2\t1000149.99\t0.00\t-1000149.99\t-1000119.99\n"
       "2013-04\t2\t12.34\t999999.99\t999987.65\t-132.34\n";
@@ -48,7 +48,6 @@ TEST_F(ReportTest, DescriptionsByPaymentsThenByteOrder) {
   EXPECT_EQ(result.out,
             "Grocer\t2\t1000012.33\t0.00\n"
             "Rent\t2\t300.00\t0.00\n"
-            "OPENING BALANCE\t1\t0.00\t100.00\n"
             "Pay\t2\t0.00\t1000079.99\n");
 }
 
@@ -73,14 +72,14 @@ TEST_F(ReportTest, TheAlignedReportNamesTheLowestAndHighestBalance) {
             "Highest Balance: 100.00 on 01/05/13\n"
             "\n"
             "Month    Count      Payments      Deposits            Net        Balance\n"
-            "2013-01      3        150.00        180.00          30.00          30.00\n"
+            "2013-01      2        150.00         80.00         -70.00          30.00\n"
             "2013-02      0          0.00          0.00           0.00          30.00\n"
             "2013-03      2  1,000,149.99          0.00  -1,000,149.99  -1,000,119.99\n"
             "2013-04      2         12.34    999,999.99     999,987.65        -132.34\n"
-            "Total        7  1,000,312.33  1,000,179.99        -132.34\n");
+            "Total        6  1,000,312.33  1,000,079.99        -232.34\n");
   const CliResult descriptions = Run({"report", account, "--by", "description"});
-  EXPECT_NE(descriptions.out.find("Description      Count      Payments      Deposits\n"
-                                  "Grocer               2  1,000,012.33          0.00\n"),
+  EXPECT_NE(descriptions.out.find("Description  Count      Payments      Deposits\n"
+                                  "Grocer           2  1,000,012.33          0.00\n"),
             std::string::npos)
       << descriptions.out;
 }

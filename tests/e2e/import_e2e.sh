@@ -3,7 +3,8 @@
 # portable folder under Wine's virtual desktop, an account of five transactions, a bank
 # statement (OFX) that overlaps it, the system's Open dialog, the preview with its summary and
 # rows, Import, and the account file compared byte for byte; then the same statement again,
-# which brings nothing new, and Cancel, which changes nothing.
+# which brings nothing new (Import with nothing checked says so, the preview dragged larger
+# keeps its buttons), and Cancel, which changes nothing.
 #   tests/e2e/import_e2e.sh <mingw build folder>
 set -euo pipefail
 source "$(dirname "$0")/lib.sh" "$1" e2e-import e2e-import
@@ -102,8 +103,24 @@ shot register 0.5
 
 # The same statement again: nothing new; Cancel leaves the file as it is.
 cp "$account" "$out/after-import.ckb"
-open_statement "6 transactions in the file: 0 new, 5 already in the register, 1 not imported." >/dev/null
+preview=$(open_statement "6 transactions in the file: 0 new, 5 already in the register, 1 not imported.")
 shot again 0.8
+# Import with nothing checked says so, and the preview stays.
+keys Return
+expect_text "Import" 65535 "No transactions are checked." "$preview" >/dev/null
+shot nothing-checked 0.3
+keys Return
+sleep 0.5
+# Made larger (the system menu's Size and the arrow keys, as a drag of its corner does) and
+# photographed: the buttons at its edges, the last column in the new width.
+keys alt+space
+keys s
+xdotool key --delay 30 Right Down
+for _ in $(seq 12); do xdotool key --delay 20 Right Right Down; done
+keys Return
+sleep 0.8
+shot resized 0.5
+# (The layout after the resize is checked by the Win32 test; resized.png shows it.)
 keys Escape
 wait_for_window_gone "Import"
 cmp -s "$account" "$out/after-import.ckb" || fail "Cancel changed the account file"

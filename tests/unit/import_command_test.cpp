@@ -52,6 +52,8 @@ class ScriptedDialogs final : public ImportDialogs {
                      columnsText[4] + " | " + columnsText[5]);
     }
     offeredMarks = preview.OffersReconciledMarks();
+    marks.clear();
+    for (std::size_t i = 0; i < preview.RowCount(); ++i) marks.push_back(preview.MarkText(i));
     if (onPreview) onPreview(preview);
     return pressImport;
   }
@@ -62,6 +64,7 @@ class ScriptedDialogs final : public ImportDialogs {
   std::vector<std::string> summaries;
   std::vector<std::string> rows;
   bool offeredMarks = false;
+  std::vector<std::string> marks;  // each row's mark column
   bool pressImport = true;
   std::function<void(ImportPreview&)> onPreview;
 };
@@ -281,6 +284,8 @@ TEST_F(ImportCommandTest, QifReconciledMarksAreKeptOnlyWhenAsked) {
   openFile.answer = Write("marks.qif", "!Type:Bank\nD12/20/2013\nT-5.00\nPA\nCX\n^\nD12/21/2013\nT-6.00\nPB\n^\n");
   const std::vector<TransactionNode*> plain = Run();
   EXPECT_TRUE(dialogs.offeredMarks);
+  // The preview shows which rows carry a mark, before the person chooses to keep them.
+  EXPECT_EQ(dialogs.marks, (std::vector<std::string>{"R", ""}));
   ASSERT_EQ(plain.size(), 2u);
   EXPECT_FALSE(IsReconciled(*plain[0]->record));
 

@@ -6,6 +6,7 @@
 #include "features/export_range.h"
 #include "reports/report_axes.h"
 #include "reports/report_figures.h"
+#include "reports/report_placement.h"
 #include "support/fake_alerts.h"
 #include "support/test_files.h"
 #include "values/dates.h"
@@ -75,13 +76,14 @@ TEST_F(ReportTest, AllTheBalanceOnePointPerDateWithItsLowestAndHighest) {
   EXPECT_NEAR(figures.highest, 100.00, 1e-6);
   EXPECT_EQ(figures.highestPoint, 0u);
   EXPECT_TRUE(figures.crossesZero);
-  EXPECT_EQ(figures.count, 7u);  // the blank record is not dated
+  // Neither the blank record (no date) nor the opening balance (no money moved) is counted.
+  EXPECT_EQ(figures.count, 6u);
 }
 
 TEST_F(ReportTest, AllTheMonthsIncludingTheEmptyOne) {
   const ReportFigures figures = ComputeReport(list, ExportRange{});
   EXPECT_EQ(MonthsTsv(figures),
-            "2013-01\t3\t150.00\t180.00\t30.00\t30.00\n"
+            "2013-01\t2\t150.00\t80.00\t-70.00\t30.00\n"
             "2013-02\t0\t0.00\t0.00\t0.00\t30.00\n"
             "2013-03\t2\t1000149.99\t0.00\t-1000149.99\t-1000119.99\n"
             "2013-04\t2\t12.34\t999999.99\t999987.65\t-132.34\n");
@@ -92,8 +94,50 @@ TEST_F(ReportTest, AllTheDescriptionsByPaymentsThenByText) {
   EXPECT_EQ(DescriptionsTsv(figures),
             "Grocer\t2\t1000012.33\t0.00\n"
             "Rent\t2\t300.00\t0.00\n"
-            "OPENING BALANCE\t1\t0.00\t100.00\n"
             "Pay\t2\t0.00\t1000079.99\n");
+}
+
+// The opening balance starts the balance; it is no deposit (nor payment, when the account
+// started overdrawn) of its month, and no description. A reconciled deposit of another name,
+// or an unreconciled "OPENING BALANCE", is money that moved and counts.
+TEST(Report, TheOpeningBalanceStartsTheBalanceButIsNoPaymentOrDeposit) {
+  struct Case {
+    const char* name;
+    TransactionRecord first;
+    const char* months;
+    const char* descriptions;
+  };
+  const Case cases[] = {
+      {"opening deposit", MakeRecord(2014, 3, 1, "", "OPENING BALANCE", 0, 500.00, true),
+       "2014-03\t0\t0.00\t0.00\t0.00\t500.00\n"
+       "2014-04\t1\t20.00\t0.00\t-20.00\t480.00\n",
+       "Gas\t1\t20.00\t0.00\n"},
+      {"opening overdrawn", MakeRecord(2014, 3, 1, "", "OPENING BALANCE", 40.00, 0, true),
+       "2014-03\t0\t0.00\t0.00\t0.00\t-40.00\n"
+       "2014-04\t1\t20.00\t0.00\t-20.00\t-60.00\n",
+       "Gas\t1\t20.00\t0.00\n"},
+      {"reconciled gift", MakeRecord(2014, 3, 1, "", "Gift", 0, 500.00, true),
+       "2014-03\t1\t0.00\t500.00\t500.00\t500.00\n"
+       "2014-04\t1\t20.00\t0.00\t-20.00\t480.00\n",
+       "Gas\t1\t20.00\t0.00\nGift\t1\t0.00\t500.00\n"},
+      {"typed, not reconciled", MakeRecord(2014, 3, 1, "", "OPENING BALANCE", 0, 500.00, false),
+       "2014-03\t1\t0.00\t500.00\t500.00\t500.00\n"
+       "2014-04\t1\t20.00\t0.00\t-20.00\t480.00\n",
+       "Gas\t1\t20.00\t0.00\nOPENING BALANCE\t1\t0.00\t500.00\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TransactionList list;
+    *list.AppendBlank()->record = c.first;
+    *list.AppendBlank()->record = MakeRecord(2014, 4, 2, "", "Gas", 20.00, 0);
+    const ReportFigures figures = ComputeReport(list, ExportRange{});
+    EXPECT_EQ(MonthsTsv(figures), c.months);
+    EXPECT_EQ(DescriptionsTsv(figures), c.descriptions);
+    // The chart still starts from the first record.
+    ASSERT_EQ(figures.points.size(), 2u);
+    EXPECT_STREQ(figures.points[0].dateKey, "20140301");
+    EXPECT_EQ(AmountText(figures.points[1].balance), c.first.payment > 0 ? "-60.00" : "480.00");
+  }
 }
 
 TEST_F(ReportTest, ARangeCuttingMonthsKeepsTheBalanceOfEveryRecordBeforeIt) {
@@ -316,6 +360,85 @@ TEST(ReportAxes, DatesByDayMonthOrYearAsTheRangeNeeds) {
   // One day.
   EXPECT_EQ(Labels(MakeDateAxis(2013, 100, 2013, 100, 0, 8)),
             (std::vector<std::string>{"04/10/13"}));
+}
+
+}  // namespace
+}  // namespace tallyfold::reports
+
+namespace tallyfold::reports {
+namespace {
+
+// The Reports window opens beside the register where the screen has room for it.
+TEST(ReportPlacement, BesideTheMainWindowOnTheSideWithRoom) {
+  struct Case {
+    const char* name;
+    ScreenRect main;
+    ScreenRect work;
+    int width, height;
+    ScreenRect placed;
+  };
+  const ScreenRect wide{0, 0, 1920, 1040};
+  const ScreenRect small{0, 0, 1024, 738};
+  const Case cases[] = {
+      {"right of it", {0, 0, 800, 600}, wide, 760, 540, {800, 0, 1560, 540}},
+      {"left of it", {1100, 40, 1900, 640}, wide, 760, 540, {340, 40, 1100, 580}},
+      {"no room: the wider side's edge", {100, 0, 900, 600}, small, 760, 540, {264, 0, 1024, 540}},
+      {"no room, more on the left", {200, 0, 1000, 600}, small, 760, 540, {0, 0, 760, 540}},
+      {"kept on the screen below", {0, 400, 200, 700}, small, 760, 540, {200, 198, 960, 738}},
+      {"a screen smaller than the window", {0, 0, 300, 200}, {0, 0, 640, 480}, 760, 540,
+       {0, 0, 640, 480}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ScreenRect placed = PlaceBeside(c.main, c.work, c.width, c.height);
+    EXPECT_EQ(placed.left, c.placed.left);
+    EXPECT_EQ(placed.top, c.placed.top);
+    EXPECT_EQ(placed.right, c.placed.right);
+    EXPECT_EQ(placed.bottom, c.placed.bottom);
+  }
+}
+
+// A label of the balance chart ("Lowest", "Highest") goes next to its point where it covers
+// none of the line: above it when that is free, else where the line leaves room.
+TEST(ReportPlacement, ALabelCoversNoneOfTheLine) {
+  const ChartRect plot{0, 0, 200, 100};
+  auto crossesLine = [](const std::vector<ChartPoint>& line, const ChartRect& r) {
+    for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+      if (SegmentCrosses(line[i], line[i + 1], r)) return true;
+    }
+    return false;
+  };
+  // A peak: the place above it is free.
+  const std::vector<ChartPoint> peak = {{0, 80}, {100, 20}, {200, 80}};
+  const ChartRect above = PlaceLabel(peak, {100, 20}, 40, 10, 4, plot, {});
+  EXPECT_EQ(above.left, 80);
+  EXPECT_EQ(above.top, 6);
+  // A sharp dip near the foot of the plot, the line rising steeply on both sides of it, as the
+  // lowest balance usually is: above it the line runs through any label.
+  const std::vector<ChartPoint> dip = {{0, 30}, {60, 40}, {90, 92}, {96, 20}, {200, 35}};
+  struct Case {
+    const char* name;
+    std::vector<ChartPoint> line;
+    ChartPoint at;
+    std::vector<ChartRect> taken;
+  };
+  const Case cases[] = {
+      {"dip", dip, {90, 92}, {}},
+      {"flat, the place above taken by the other label", {{0, 50}, {200, 50}}, {100, 50},
+       {{80, 36, 120, 46}}},
+      {"at the plot's right edge", {{0, 50}, {150, 60}, {200, 95}}, {200, 95}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ChartRect r = PlaceLabel(c.line, c.at, 40, 10, 4, plot, c.taken);
+    EXPECT_FALSE(crossesLine(c.line, r)) << r.left << "," << r.top;
+    for (const ChartRect& other : c.taken) EXPECT_FALSE(r.Overlaps(other));
+    EXPECT_GE(r.left, plot.left);
+    EXPECT_LE(r.right, plot.right);
+    EXPECT_GE(r.top, plot.top);
+    EXPECT_LE(r.bottom, plot.bottom);
+    EXPECT_FALSE(c.at.x >= r.left && c.at.x <= r.right && c.at.y >= r.top && c.at.y <= r.bottom);
+  }
 }
 
 }  // namespace

@@ -170,17 +170,128 @@ TEST_F(ImportWindowTest, ThePreviewThenOneSaveAndTheFocusOnTheFirstImported) {
   EXPECT_EQ(TheApp().grid->m_EditFocus(), 1);
   EXPECT_EQ(Text(row, 3), "COFFEE");
 
-  // The same file again: nothing new; Import with nothing checked changes nothing.
+  // The same file again: nothing new. Import with nothing checked says so and leaves the
+  // preview open; Cancel then closes it, nothing changed.
   previews.clear();
   const std::vector<unsigned char> imported = tallyfold::testing::ReadBytes(path);
+  hook.Press(IDOK);      // Import
+  hook.Press(IDOK);      // the message's OK
+  hook.Press(IDCANCEL);  // the preview, still open
   Import();
-  ASSERT_EQ(previews.size(), 1u);
+  ASSERT_EQ(previews.size(), 2u);
   EXPECT_EQ(previews[0].summary,
             "5 transactions in the file: 0 new, 4 already in the register, 1 not imported.");
   EXPECT_EQ(tallyfold::testing::ReadBytes(path), imported);
-  EXPECT_EQ(hook.seen.size(), 3u);  // the preview only
+  ASSERT_EQ(hook.seen.size(), 5u);
+  EXPECT_EQ(hook.seen[3].caption, "Import");
+  EXPECT_EQ(hook.seen[3].text, "No transactions are checked.");
+  EXPECT_EQ(hook.seen[4].caption, "Import");  // the preview again
   EXPECT_EQ(chosen.folders.size(), 2u);
   EXPECT_EQ(chosen.folders[1], (std::filesystem::path(ProgramFolder()) / "").string());
+}
+
+// Dragged larger, the preview keeps its four buttons at its edges and gives the last column
+// the new width; it has the program's icon, dialog font and background. Looked at once the
+// dialog runs (from a timer), then closed.
+void CheckResizedPreview(HWND dialog) {
+  const HWND list = ::GetDlgItem(dialog, win32::IdImportList);
+  EXPECT_NE(::GetWindowLongA(dialog, GWL_STYLE) & WS_CLIPCHILDREN, 0);  // no button painted over
+  EXPECT_NE(::SendMessageA(dialog, WM_GETICON, ICON_SMALL, 0), 0);
+  const HDC dc = ::GetDC(dialog);
+  EXPECT_EQ(::SendMessageA(dialog, WM_CTLCOLORDLG, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(dialog)),
+            reinterpret_cast<LRESULT>(TheApp().dialogBrush));
+  ::ReleaseDC(dialog, dc);
+  for (const int id : {win32::IdImportSummary, IDOK}) {
+    EXPECT_EQ(::SendDlgItemMessageA(dialog, id, WM_GETFONT, 0, 0),
+              reinterpret_cast<LRESULT>(TheApp().fonts.ForKind(0)));
+  }
+
+  RECT frame{};
+  ::GetWindowRect(dialog, &frame);
+  ::SetWindowPos(dialog, nullptr, 0, 0, frame.right - frame.left + 300, frame.bottom - frame.top + 200,
+                 SWP_NOMOVE | SWP_NOZORDER);
+  RECT client{};
+  ::GetClientRect(dialog, &client);
+  for (const int id : {win32::IdImportCheckAllNew, win32::IdImportUncheckAll, IDOK, IDCANCEL}) {
+    SCOPED_TRACE(id);
+    const HWND button = ::GetDlgItem(dialog, id);
+    EXPECT_TRUE(::IsWindowVisible(button));
+    RECT place{};
+    ::GetWindowRect(button, &place);
+    ::MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&place), 2);
+    EXPECT_EQ(client.bottom - place.bottom, 8);  // on the bottom edge
+    if (id == IDCANCEL) {
+      EXPECT_EQ(client.right - place.right, 8);
+    }
+  }
+  RECT inside{};
+  ::GetClientRect(list, &inside);
+  int widths = 0;
+  for (int column = 0; column < 6; ++column) {
+    widths += static_cast<int>(::SendMessageA(list, LVM_GETCOLUMNWIDTH, column, 0));
+  }
+  EXPECT_EQ(widths, inside.right);  // the columns fill the list: the last one took the rest
+  EXPECT_GT(::SendMessageA(list, LVM_GETCOLUMNWIDTH, 5, 0), 260 + 250);
+}
+
+HWND g_previewToCheck = nullptr;
+bool g_previewChecked = false;
+
+void CALLBACK CheckPreviewThenCancel(HWND, UINT, UINT_PTR timer, DWORD) {
+  ::KillTimer(nullptr, timer);
+  CheckResizedPreview(g_previewToCheck);
+  g_previewChecked = true;
+  ::PostMessageA(g_previewToCheck, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+}
+
+TEST_F(ImportWindowTest, ThePreviewResizedKeepsItsButtonsAndWidensItsLastColumn) {
+  MessageBoxHook hook;
+  hook.Press(win32::IdImportCheckAllNew);  // changes nothing: the timer closes the dialog
+  g_previewChecked = false;
+  hook.inspect = [&](HWND dialog) {
+    if (::GetDlgItem(dialog, win32::IdImportList) == nullptr) return;
+    g_previewToCheck = dialog;
+    ::SetTimer(nullptr, 0, 50, &CheckPreviewThenCancel);
+  };
+  Import();
+  EXPECT_TRUE(g_previewChecked);
+  EXPECT_EQ(tallyfold::testing::ReadBytes(path), before);
+}
+
+// A QIF file that marks transactions reconciled: the preview shows which rows carry a mark in
+// an "R" column, whether or not the marks are kept.
+TEST_F(ImportWindowTest, ThePreviewShowsWhichRowsCarryAReconciledMark) {
+  const std::string qif = "!Type:Bank\nD12/20/2013\nT-5.00\nPTEA\nCX\n^\nD12/21/2013\nT-6.00\nPCAKE\n^\n";
+  chosen.path = (std::filesystem::path(ProgramFolder()) / "marks.qif").string();
+  tallyfold::testing::WriteBytes(chosen.path, std::vector<unsigned char>(qif.begin(), qif.end()));
+  MessageBoxHook hook;
+  hook.Press(IDCANCEL);
+  std::vector<std::string> heads;
+  std::vector<std::string> marks;
+  bool marksVisible = false;
+  hook.inspect = [&](HWND dialog) {
+    const HWND list = ::GetDlgItem(dialog, win32::IdImportList);
+    if (list == nullptr) return;
+    const HWND header = reinterpret_cast<HWND>(::SendMessageA(list, LVM_GETHEADER, 0, 0));
+    const int columns = static_cast<int>(::SendMessageA(header, HDM_GETITEMCOUNT, 0, 0));
+    for (int c = 0; c < columns; ++c) {
+      char text[64] = {};
+      LVCOLUMNA column{};
+      column.mask = LVCF_TEXT;
+      column.pszText = text;
+      column.cchTextMax = sizeof text;
+      ::SendMessageA(list, LVM_GETCOLUMNA, c, reinterpret_cast<LPARAM>(&column));
+      heads.push_back(text);
+    }
+    for (int row = 0; row < 2; ++row) marks.push_back(Cell(list, row, 6));
+    marksVisible = (::GetWindowLongA(::GetDlgItem(dialog, win32::IdImportKeepMarks), GWL_STYLE) & WS_VISIBLE) != 0;
+  };
+  Import();
+  std::filesystem::remove(chosen.path);
+  EXPECT_EQ(heads, (std::vector<std::string>{"Date", "Num", "Description", "Payment", "Deposit",
+                                             "What happens", "R"}));
+  EXPECT_EQ(marks, (std::vector<std::string>{"R", ""}));
+  EXPECT_TRUE(marksVisible);
 }
 
 TEST_F(ImportWindowTest, CancelChangesNothing) {

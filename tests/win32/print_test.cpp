@@ -511,7 +511,7 @@ std::vector<TransactionRecord> TwentyYears() {
 
 // Each table's rows as the printed page reads back, in their order: the first cells.
 std::vector<std::string> MonthRowTexts() {
-  std::vector<std::string> rows = {"Dec 2004 1"};
+  std::vector<std::string> rows = {"Dec 2004 0"};  // the opening balance only: no payment or deposit
   for (int year = 2005; year <= 2024; ++year) {
     for (int month = 1; month <= 12; ++month) {
       rows.push_back(reports::MonthLabel(year, month) + " 2");
@@ -529,7 +529,6 @@ std::vector<std::string> DescriptionRowTexts() {
                      std::to_string(1500 + year - 2000).insert(1, ",") + ".00");
     }
   }
-  rows.push_back("OPENING BALANCE 1 0.00 1,000.00");
   for (int year = 2005; year <= 2024; ++year) {
     for (int month = 1; month <= 12; ++month) rows.push_back("Salary " + MonthKey(year, month) + " 1");
   }

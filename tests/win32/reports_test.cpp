@@ -5,14 +5,17 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "message_box_hook.h"
 #include "program_fixture.h"
+#include "reports/report_placement.h"
 #include "reports/win32/reports_window.h"
 #include "shell/win32/app.h"
+#include "shell/win32/main_window.h"
 #include "store/account_file.h"
 #include "support/test_files.h"
 #include "values/fixed_text.h"
@@ -303,7 +306,7 @@ TEST_F(ReportsWindowTest, CopyPutsThePagesTableOnTheClipboard) {
   const std::pair<ReportPage, std::string> cases[] = {
       {ReportPage::Months,
        "Month\tCount\tPayments\tDeposits\tNet\tBalance\r\n"
-       "2013-01\t3\t150.00\t180.00\t30.00\t30.00\r\n"
+       "2013-01\t2\t150.00\t80.00\t-70.00\t30.00\r\n"
        "2013-02\t0\t0.00\t0.00\t0.00\t30.00\r\n"
        "2013-03\t2\t1000149.99\t0.00\t-1000149.99\t-1000119.99\r\n"
        "2013-04\t2\t12.34\t999999.99\t999987.65\t-132.34\r\n"},
@@ -311,7 +314,6 @@ TEST_F(ReportsWindowTest, CopyPutsThePagesTableOnTheClipboard) {
        "Description\tCount\tPayments\tDeposits\r\n"
        "Grocer\t2\t1000012.33\t0.00\r\n"
        "Rent\t2\t300.00\t0.00\r\n"
-       "OPENING BALANCE\t1\t0.00\t100.00\r\n"
        "Pay\t2\t0.00\t1000079.99\r\n"},
       {ReportPage::Balance,
        "Date\tBalance\r\n01/05/13\t100.00\r\n01/20/13\t30.00\r\n03/02/13\t-120.00\r\n"
@@ -322,6 +324,189 @@ TEST_F(ReportsWindowTest, CopyPutsThePagesTableOnTheClipboard) {
     win32::ShowReportPage(page);
     ::SendMessageA(window, WM_COMMAND, MAKEWPARAM(win32::IdReportCopy, BN_CLICKED), 0);
     EXPECT_EQ(Clipboard(), expected);
+  }
+}
+
+// Sixty descriptions, more than the Descriptions table has room for.
+std::vector<TransactionRecord> ManyDescriptions() {
+  std::vector<TransactionRecord> records = {
+      MakeRecord(2013, 1, 1, "", "OPENING BALANCE", 0, 100000.00, true)};
+  for (int i = 0; i < 60; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "Payee %02d", i);
+    records.push_back(MakeRecord(2013, 1 + i / 6, 2 + i % 6, "", name, 100.00 + i, 0));
+  }
+  return records;
+}
+
+// A key as the keyboard brings it to the focused control through the program's message loop,
+// which hands the window's keys over as a dialog's.
+void RouteKey(WPARAM key, int modifier = 0, int secondModifier = 0) {
+  BYTE state[256] = {};
+  if (modifier != 0) state[modifier] = 0x80;
+  if (secondModifier != 0) state[secondModifier] = 0x80;
+  ::SetKeyboardState(state);
+  win32::MessageRouter router;
+  for (const UINT message : {WM_KEYDOWN, WM_KEYUP}) {
+    MSG m{::GetFocus(), message, key, message == WM_KEYDOWN ? 1 : (1 | (3u << 30)), 0, {}};
+    if (!router.Route(m)) {
+      ::TranslateMessage(&m);
+      ::DispatchMessageA(&m);
+    }
+    PumpMessages();
+  }
+  BYTE none[256] = {};
+  ::SetKeyboardState(none);
+}
+
+class ReportsKeysTest : public ReportsWindowTest {
+ protected:
+  void SetUp() override {
+    path = OpenAccount("Reports", ManyDescriptions());
+    ASSERT_FALSE(path.empty());
+  }
+};
+
+// The Descriptions table is longer than the window: its scroll bar says how much shows, and
+// the keys scroll it whatever control has the focus; Ctrl+Tab goes from page to page.
+TEST_F(ReportsKeysTest, TheTableScrollsFromTheKeyboardAndItsScrollBarShowsWhere) {
+  const HWND window = Open();
+  ASSERT_NE(window, nullptr);
+  ::SetWindowPos(window, nullptr, 0, 0, 760, 540, SWP_NOMOVE | SWP_NOZORDER);
+  win32::ShowReportPage(ReportPage::Descriptions);
+  PumpMessages();
+  const HWND chart = ::GetDlgItem(window, win32::IdReportChart);
+  const HWND bar = ::GetDlgItem(chart, win32::IdReportTableScroll);
+  ASSERT_NE(bar, nullptr);
+  const int fit = win32::ReportTableRowsInView();
+  ASSERT_GT(fit, 4);
+  ASSERT_LT(fit, 60);
+  auto scrollBar = [bar] {
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_ALL;
+    ::GetScrollInfo(bar, SB_CTL, &info);
+    return info;
+  };
+  EXPECT_TRUE(::IsWindowVisible(bar));
+  EXPECT_EQ(scrollBar().nMax, 59);
+  EXPECT_EQ(static_cast<int>(scrollBar().nPage), fit);
+
+  struct Step {
+    const char* name;
+    int focus;  // the control with the focus
+    WPARAM key;
+    int top;    // the first row shown after it
+  };
+  const int last = 60 - fit;
+  const Step steps[] = {
+      {"Down on the tabs", win32::IdReportTabs, VK_DOWN, 1},
+      {"Down again", win32::IdReportTabs, VK_DOWN, 2},
+      {"Up", win32::IdReportTabs, VK_UP, 1},
+      {"Page Down on a button", win32::IdReportCopy, VK_NEXT, 1 + fit},
+      {"End", win32::IdReportCopy, VK_END, last},
+      {"Down at the end", win32::IdReportTabs, VK_DOWN, last},
+      {"Page Up in the From box", win32::IdReportFrom, VK_PRIOR, last - fit},
+      {"Home in the From box is the box's own", win32::IdReportFrom, VK_HOME, last - fit},
+      {"Home", win32::IdReportPrint, VK_HOME, 0},
+      {"Up at the top", win32::IdReportTabs, VK_UP, 0},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    ::SetFocus(::GetDlgItem(window, step.focus));
+    RouteKey(step.key);
+    EXPECT_EQ(win32::ReportTableTop(), step.top);
+    EXPECT_EQ(scrollBar().nPos, step.top);
+    EXPECT_EQ(::GetFocus(), ::GetDlgItem(window, step.focus));  // the keys move no focus
+  }
+  // The scroll bar itself.
+  ::SendMessageA(chart, WM_VSCROLL, MAKEWPARAM(SB_PAGEDOWN, 0), reinterpret_cast<LPARAM>(bar));
+  EXPECT_EQ(win32::ReportTableTop(), fit);
+
+  ::SetFocus(::GetDlgItem(window, win32::IdReportTabs));
+  RouteKey(VK_TAB, VK_CONTROL);
+  EXPECT_EQ(win32::CurrentReportPage(), ReportPage::Balance);
+  EXPECT_FALSE(::IsWindowVisible(bar));  // no table on the Balance page
+  RouteKey(VK_TAB, VK_CONTROL);
+  EXPECT_EQ(win32::CurrentReportPage(), ReportPage::Months);
+  RouteKey(VK_TAB, VK_CONTROL, VK_SHIFT);
+  RouteKey(VK_TAB, VK_CONTROL, VK_SHIFT);
+  EXPECT_EQ(win32::CurrentReportPage(), ReportPage::Descriptions);
+  EXPECT_EQ(::GetFocus(), ::GetDlgItem(window, win32::IdReportTabs));
+
+  // At the smallest size the table still has room for a good part of itself.
+  ::SetWindowPos(window, nullptr, 0, 0, 100, 100, SWP_NOMOVE | SWP_NOZORDER);
+  PumpMessages();
+  EXPECT_GE(win32::ReportTableRowsInView(), 6);
+}
+
+// The window opens beside the main window where the screen has room, not over the register.
+TEST_F(ReportsWindowTest, OpensBesideTheMainWindowWhereTheScreenHasRoom) {
+  RECT work{};
+  ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+  RECT kept{};
+  ::GetWindowRect(MainWindow(), &kept);
+  ::SetWindowPos(MainWindow(), nullptr, work.left, work.top, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  RECT main{};
+  ::GetWindowRect(MainWindow(), &main);
+  const HWND window = Open();
+  RECT reports{};
+  if (window != nullptr) ::GetWindowRect(window, &reports);
+  // The main window goes back where the other tests expect it.
+  ::SetWindowPos(MainWindow(), nullptr, kept.left, kept.top, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  PumpMessages();
+  ASSERT_NE(window, nullptr);
+  if (work.right - main.right >= reports.right - reports.left) {
+    EXPECT_EQ(reports.left, main.right);
+    EXPECT_EQ(reports.top, main.top);
+  } else {
+    // No room beside it: against the screen's right edge, as far from the register as it goes.
+    EXPECT_EQ(reports.right, work.right);
+  }
+}
+
+// A balance that dips close to zero for a day and rises steeply again, as a household's does
+// before payday: the line runs up on both sides of its lowest point.
+class ReportsLabelsTest : public ReportsWindowTest {
+ protected:
+  void SetUp() override {
+    path = OpenAccount("Reports", {MakeRecord(2013, 1, 1, "", "OPENING BALANCE", 0, 2000, true),
+                                   MakeRecord(2013, 1, 5, "", "Rent", 1500, 0),
+                                   MakeRecord(2013, 1, 8, "", "Food", 200, 0),
+                                   MakeRecord(2013, 1, 9, "", "Pay", 0, 3000),
+                                   MakeRecord(2013, 1, 20, "", "Food", 300, 0),
+                                   MakeRecord(2013, 2, 1, "", "Pay", 0, 3000),
+                                   MakeRecord(2013, 2, 3, "", "Rent", 1500, 0)});
+    ASSERT_FALSE(path.empty());
+  }
+};
+
+// The "Lowest" and "Highest" labels cover none of the balance line, nor each other.
+TEST_F(ReportsLabelsTest, TheBalanceLabelsCoverNoneOfTheLine) {
+  ASSERT_NE(Open(), nullptr);
+  for (const SIZE size : {SIZE{760, 460}, SIZE{560, 300}, SIZE{1200, 700}}) {
+    SCOPED_TRACE(size.cx);
+    PagePicture balance(size.cx, size.cy, ReportPage::Balance, 96);
+    const win32::ReportChartShapes& shapes = win32::LastBalanceShapes();
+    ASSERT_EQ(shapes.labels.size(), 2u);
+    ASSERT_EQ(shapes.line.size(), 7u);
+    for (const RECT& label : shapes.labels) {
+      const reports::ChartRect r{static_cast<float>(label.left), static_cast<float>(label.top),
+                                 static_cast<float>(label.right),
+                                 static_cast<float>(label.bottom)};
+      for (std::size_t i = 0; i + 1 < shapes.line.size(); ++i) {
+        const reports::ChartPoint a{static_cast<float>(shapes.line[i].x),
+                                    static_cast<float>(shapes.line[i].y)};
+        const reports::ChartPoint b{static_cast<float>(shapes.line[i + 1].x),
+                                    static_cast<float>(shapes.line[i + 1].y)};
+        EXPECT_FALSE(reports::SegmentCrosses(a, b, r))
+            << "label at " << label.left << "," << label.top << " segment " << i;
+      }
+    }
+    RECT both{};
+    EXPECT_FALSE(::IntersectRect(&both, &shapes.labels[0], &shapes.labels[1]));
   }
 }
 

@@ -74,11 +74,37 @@ INT_PTR RunTemplate(HWND owner, HGLOBAL block, DLGPROC procedure, LPARAM paramet
   return result;
 }
 
-void UseDialogFont(HWND dialog) {
-  const HFONT font = TheApp().fonts.ForKind(2);
+// The look of the program's other dialogs: the program's icon in the caption, the dialog
+// font (font kind 0) on the dialog and its controls, the register's font (kind 1) in a list
+// of transactions, and the white background (see DialogColours).
+void LookLikeTheProgramsDialogs(HWND dialog) {
+  const App& app = TheApp();
+  const HFONT font = app.fonts.ForKind(0);
+  const HFONT listFont = app.fonts.ForKind(1);
+  ::SendMessageA(dialog, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   for (HWND child = ::GetWindow(dialog, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT)) {
-    ::SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    char name[32] = {};
+    ::GetClassNameA(child, name, sizeof name);
+    const bool list = lstrcmpiA(name, WC_LISTVIEWA) == 0;
+    ::SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(list ? listFont : font), FALSE);
   }
+  // Loaded once for the whole run; the dialogs only borrow them.
+  static const HICON small = static_cast<HICON>(::LoadImageA(
+      ::GetModuleHandleA(nullptr), "CheckIcon", IMAGE_ICON, ::GetSystemMetrics(SM_CXSMICON),
+      ::GetSystemMetrics(SM_CYSMICON), 0));
+  static const HICON big = static_cast<HICON>(::LoadImageA(
+      ::GetModuleHandleA(nullptr), "CheckIcon", IMAGE_ICON, ::GetSystemMetrics(SM_CXICON),
+      ::GetSystemMetrics(SM_CYICON), 0));
+  if (small != nullptr) ::SendMessageA(dialog, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
+  if (big != nullptr) ::SendMessageA(dialog, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
+}
+
+// The white background of the program's dialogs, for the dialog and its texts and check box;
+// false for any other message.
+bool DialogColours(UINT message, INT_PTR& brush) {
+  if (message != WM_CTLCOLORDLG && message != WM_CTLCOLORSTATIC) return false;
+  brush = DialogBackground();
+  return true;
 }
 
 void Place(HWND dialog, int id, int x, int y, int cx, int cy) {
@@ -138,6 +164,7 @@ void FocusRow(HWND list, int row) {
 
 struct PreviewState {
   bank::ImportPreview* preview = nullptr;
+  Alerts* alerts = nullptr;
   bool filling = false;  // the dialog sets check boxes itself: no echo into the preview
   SIZE minimum{};
 };
@@ -145,6 +172,7 @@ struct PreviewState {
 constexpr int Margin = 8;
 constexpr int ButtonWidth = 100;
 constexpr int ButtonHeight = 24;
+constexpr int LastColumnWidth = 260;  // at least
 
 void LayoutPreview(HWND dialog, const PreviewState& state) {
   RECT client{};
@@ -163,6 +191,21 @@ void LayoutPreview(HWND dialog, const PreviewState& state) {
   Place(dialog, IdImportUncheckAll, Margin * 2 + ButtonWidth, buttonsTop, ButtonWidth, ButtonHeight);
   Place(dialog, IDOK, width - 2 * (Margin + ButtonWidth), buttonsTop, ButtonWidth, ButtonHeight);
   Place(dialog, IDCANCEL, width - Margin - ButtonWidth, buttonsTop, ButtonWidth, ButtonHeight);
+  // The last column ("What happens", the longest texts) takes the width the list has beyond
+  // the others'.
+  const HWND list = ::GetDlgItem(dialog, IdImportList);
+  const HWND header = reinterpret_cast<HWND>(::SendMessageA(list, LVM_GETHEADER, 0, 0));
+  const int columns = static_cast<int>(::SendMessageA(header, HDM_GETITEMCOUNT, 0, 0));
+  if (columns > 0) {
+    int others = 0;
+    for (int c = 0; c + 1 < columns; ++c) {
+      others += static_cast<int>(::SendMessageA(list, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(c), 0));
+    }
+    RECT inside{};
+    ::GetClientRect(list, &inside);
+    const int last = std::max(LastColumnWidth, static_cast<int>(inside.right) - others);
+    ::SendMessageA(list, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(columns - 1), MAKELPARAM(last, 0));
+  }
 }
 
 void ShowChecks(HWND dialog, PreviewState& state) {
@@ -180,10 +223,13 @@ void FillPreview(HWND dialog, PreviewState& state) {
   const HWND list = ::GetDlgItem(dialog, IdImportList);
   ::SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
                  LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
-  const int widths[bank::PreviewColumns] = {70, 44, 220, 76, 76, 260};
+  const int widths[bank::PreviewColumns] = {74, 44, 220, 76, 76, LastColumnWidth};
   for (std::size_t c = 0; c < bank::PreviewColumns; ++c) {
     AddColumn(list, static_cast<int>(c), bank::PreviewHeadings[c], widths[c], c == 3 || c == 4);
   }
+  // A file that carries reconciled marks shows them in an "R" column, as the register does.
+  const bool marks = preview.OffersReconciledMarks();
+  if (marks) AddColumn(list, static_cast<int>(bank::PreviewColumns), bank::MarkHeading, 24, false);
   state.filling = true;
   ::SendMessageA(list, WM_SETREDRAW, FALSE, 0);
   ::SendMessageA(list, LVM_SETITEMCOUNT, preview.RowCount(), 0);
@@ -191,6 +237,12 @@ void FillPreview(HWND dialog, PreviewState& state) {
     const auto columns = preview.Columns(row);
     InsertRow(list, static_cast<int>(row), columns[0]);
     for (std::size_t c = 1; c < bank::PreviewColumns; ++c) SetCell(list, static_cast<int>(row), static_cast<int>(c), columns[c]);
+    if (marks) SetCell(list, static_cast<int>(row), static_cast<int>(bank::PreviewColumns), preview.MarkText(row));
+  }
+  if (marks) {
+    // The "R" column stands after the date, where the register has it before the date.
+    int order[bank::PreviewColumns + 1] = {0, static_cast<int>(bank::PreviewColumns), 1, 2, 3, 4, 5};
+    ::SendMessageA(list, LVM_SETCOLUMNORDERARRAY, bank::PreviewColumns + 1, reinterpret_cast<LPARAM>(order));
   }
   ::SendMessageA(list, WM_SETREDRAW, TRUE, 0);
   state.filling = false;
@@ -201,11 +253,12 @@ void FillPreview(HWND dialog, PreviewState& state) {
 
 INT_PTR CALLBACK PreviewProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   auto* state = reinterpret_cast<PreviewState*>(::GetWindowLongPtrA(dialog, DWLP_USER));
+  if (INT_PTR brush = 0; DialogColours(message, brush)) return brush;
   switch (message) {
     case WM_INITDIALOG: {
       state = reinterpret_cast<PreviewState*>(lParam);
       ::SetWindowLongPtrA(dialog, DWLP_USER, lParam);
-      UseDialogFont(dialog);
+      LookLikeTheProgramsDialogs(dialog);
       FillPreview(dialog, *state);
       SizeAndCentre(dialog, 780, 440);
       RECT frame{};
@@ -216,7 +269,11 @@ INT_PTR CALLBACK PreviewProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
       return FALSE;
     }
     case WM_SIZE:
-      if (state != nullptr) LayoutPreview(dialog, *state);
+      if (state != nullptr) {
+        LayoutPreview(dialog, *state);
+        // Every control drawn again at its new place, the buttons included.
+        ::RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+      }
       return TRUE;
     case WM_GETMINMAXINFO:
       if (state != nullptr) {
@@ -250,6 +307,15 @@ INT_PTR CALLBACK PreviewProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
     case WM_COMMAND:
       switch (LOWORD(wParam)) {
         case IDOK:
+          if (state->preview->CheckedCount() == 0) {
+            // Nothing to import: say so and stay, so that the person can check some.
+            state->alerts->Show({bank::NothingCheckedMessage, bank::ImportCaption, AlertButtons::Ok,
+                                 AlertIcon::Information, AlertOwner::Window(dialog)});
+            // Back to the preview, active (Wine activates no window once the box is gone).
+            ::SetForegroundWindow(dialog);
+            ::SetFocus(::GetDlgItem(dialog, IdImportList));
+            return TRUE;
+          }
           ::EndDialog(dialog, 1);
           return TRUE;
         case IDCANCEL:
@@ -286,11 +352,12 @@ struct AccountState {
 
 INT_PTR CALLBACK AccountProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   auto* state = reinterpret_cast<AccountState*>(::GetWindowLongPtrA(dialog, DWLP_USER));
+  if (INT_PTR brush = 0; DialogColours(message, brush)) return brush;
   switch (message) {
     case WM_INITDIALOG: {
       state = reinterpret_cast<AccountState*>(lParam);
       ::SetWindowLongPtrA(dialog, DWLP_USER, lParam);
-      UseDialogFont(dialog);
+      LookLikeTheProgramsDialogs(dialog);
       SizeAndCentre(dialog, 380, 200);
       Place(dialog, IdImportPrompt, Margin, Margin, 380 - 2 * Margin, 32);
       Place(dialog, IdImportAccountList, Margin, Margin + 36, 380 - 2 * Margin, 200 - 3 * Margin - 36 - ButtonHeight);
@@ -343,13 +410,14 @@ int* Slot(bank::CsvMapping& mapping, int slot) {
 
 INT_PTR CALLBACK ColumnsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   auto* state = reinterpret_cast<ColumnsState*>(::GetWindowLongPtrA(dialog, DWLP_USER));
+  if (INT_PTR brush = 0; DialogColours(message, brush)) return brush;
   constexpr int Width = 640;
   constexpr int Height = 400;
   switch (message) {
     case WM_INITDIALOG: {
       state = reinterpret_cast<ColumnsState*>(lParam);
       ::SetWindowLongPtrA(dialog, DWLP_USER, lParam);
-      UseDialogFont(dialog);
+      LookLikeTheProgramsDialogs(dialog);
       SizeAndCentre(dialog, Width, Height);
       Place(dialog, IdColumnsHeading, Margin, Margin, Width - 2 * Margin, 32);
       Place(dialog, IdImportList, Margin, Margin + 36, Width - 2 * Margin, 150);
@@ -424,6 +492,7 @@ constexpr DWORD FixedDialog = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME
 bool Win32ImportDialogs::ShowPreview(bank::ImportPreview& preview) {
   PreviewState state;
   state.preview = &preview;
+  state.alerts = &m_alerts;
   const std::vector<Item> items = {
       {"STATIC", "", IdImportSummary, SS_LEFT | SS_NOPREFIX},
       {WC_LISTVIEWA, "", IdImportList,
@@ -435,7 +504,7 @@ bool Win32ImportDialogs::ShowPreview(bank::ImportPreview& preview) {
       {"BUTTON", "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP},
   };
   const HGLOBAL block = BuildTemplate(ImportPreviewTitle,
-                                      WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | DS_3DLOOK,
+                                      WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_CLIPCHILDREN | DS_3DLOOK,
                                       400, 240, items);
   return RunTemplate(*m_owner, block, &PreviewProc, reinterpret_cast<LPARAM>(&state)) == 1;
 }

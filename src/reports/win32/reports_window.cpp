@@ -14,7 +14,9 @@
 
 #include "features/export_range.h"
 #include "features/print_command.h"
+#include "platform/win32/running_under_wine.h"
 #include "reports/report_axes.h"
+#include "reports/report_placement.h"
 #include "shell/dialog_templates.h"
 #include "shell/win32/app.h"
 #include "shell/win32/dialog_runner.h"
@@ -29,6 +31,8 @@ namespace gp = Gdiplus;
 constexpr const char* ReportsClass = "TallyfoldReports";
 constexpr const char* ChartClass = "TallyfoldReportChart";
 constexpr const char* NoDataText = "There are no dated transactions in this range.";
+// Posted to the window when its owner, the main window, was activated (see ReportsProc).
+constexpr UINT RestackMessage = WM_APP + 40;
 
 using TableRows = std::vector<std::vector<std::string>>;
 
@@ -56,6 +60,7 @@ struct ReportsState {
   HWND mainWindow = nullptr;
   HWND tabs = nullptr;
   HWND chart = nullptr;
+  HWND tableScroll = nullptr;  // the table's scroll bar, on the chart window beside the rows
   ExportRange range;  // All until a range is shown
   // The Balance and Months pages' figures, made when the window opens, the range changes or
   // the account was saved since (its revision moved).
@@ -71,6 +76,8 @@ struct ReportsState {
   ReportPage page = ReportPage::Balance;
   int hover = -1;     // the balance point under the mouse
   int tableTop = 0;   // the first table row shown on the Months and Descriptions pages
+  ReportChartShapes balanceShapes;  // where the Balance page put its line and labels
+  ReportLegendFills legendFills;    // where the Months page put its legend squares
   int pagesPrinted = 0;  // by the last Print
   ULONG_PTR gdiplusToken = 0;
   HFONT dialogFont = nullptr;
@@ -83,6 +90,8 @@ ReportsState& State() {
 }
 
 int Scale(int value, int dpi) { return MulDiv(value, dpi, 96); }
+
+void SyncTableScrollBar();
 
 // The dialog font at the drawing's resolution.
 HFONT MakeDialogFont(int dpi, bool bold = false) {
@@ -178,6 +187,7 @@ void Recompute() {
   FormatMonthRows();
   state.hover = -1;
   state.tableTop = 0;
+  SyncTableScrollBar();
   if (state.window != nullptr) {
     // Another account may have been opened behind the window.
     const std::string title =
@@ -435,19 +445,42 @@ void DrawBalance(Painter& p, HDC dc, HFONT font, const RECT& area) {
   const gp::PointF highAt = layout.points[f.highestPoint];
   dot(lowAt, PaymentColour, 4);
   dot(highAt, DepositColour, 4);
-  auto annotate = [&](const gp::PointF& at, const std::string& text, bool above) {
+  // The labels go beside their points where they cover none of the line (nor each other).
+  std::vector<reports::ChartPoint> drawn;
+  drawn.reserve(layout.points.size());
+  for (const gp::PointF& point : layout.points) drawn.push_back({point.X, point.Y});
+  // The labels may also take the band between the title line and the plot, above its top.
+  const reports::ChartRect labelArea{
+      static_cast<float>(plot.left), static_cast<float>(plot.top - p.line - p.S(4)),
+      static_cast<float>(plot.right), static_cast<float>(plot.bottom)};
+  std::vector<reports::ChartRect> taken;
+  if (f.crossesZero || axis.low == 0.0) {
+    // The zero line is not to be covered either.
+    const float at = y.At(0.0);
+    taken.push_back({labelArea.left, at - p.S(1), labelArea.right, at + p.S(1)});
+  }
+  ReportChartShapes& shapes = State().balanceShapes;
+  shapes = {};
+  for (const gp::PointF& point : layout.points) {
+    shapes.line.push_back({static_cast<LONG>(std::lround(point.X)),
+                           static_cast<LONG>(std::lround(point.Y))});
+  }
+  auto annotate = [&](const gp::PointF& at, const std::string& text) {
     const int width = TextWidth(dc, font, text) + p.S(4);
-    int left = static_cast<int>(at.X) - width / 2;
-    left = std::clamp(left, static_cast<int>(plot.left), static_cast<int>(plot.right) - width);
-    const int top = above ? static_cast<int>(at.Y) - p.S(6) - p.line
-                          : static_cast<int>(at.Y) + p.S(6);
-    // A pale ground under the text keeps it readable where the line runs through it.
+    const reports::ChartRect place =
+        reports::PlaceLabel(drawn, {at.X, at.Y}, static_cast<float>(width),
+                            static_cast<float>(p.line), static_cast<float>(p.S(6)), labelArea, taken);
+    taken.push_back(place);
+    const int left = static_cast<int>(std::lround(place.left));
+    const int top = static_cast<int>(std::lround(place.top));
+    // A pale ground under the text keeps it readable over the grid.
     gp::SolidBrush ground(Colour(255, 255, 255, 215));
     p.g.FillRectangle(&ground, left, top, width, p.line);
     p.Text(left, top, left + width, top + p.line, text, DT_CENTER, RGB(60, 60, 60));
+    shapes.labels.push_back({left, top, left + width, top + p.line});
   };
-  annotate(highAt, "Highest " + Money(high.balance), highAt.Y - plot.top > p.line + p.S(8));
-  annotate(lowAt, "Lowest " + Money(low.balance), plot.bottom - lowAt.Y < p.line + p.S(8));
+  annotate(highAt, "Highest " + Money(high.balance));
+  annotate(lowAt, "Lowest " + Money(low.balance));
 
   const int hover = State().hover;
   if (hover >= 0 && hover < static_cast<int>(layout.points.size())) {
@@ -470,10 +503,86 @@ void DrawBalance(Painter& p, HDC dc, HFONT font, const RECT& area) {
   }
 }
 
+// Where a page's table goes and how many of its rows it has room for.
+struct TableView {
+  RECT box{};  // the heading row and the rows under it
+  int rowHeight = 1;
+  int fit = 0;    // the rows in view under the heading
+  int count = 0;  // the table's rows
+};
+
+int TableRowHeight(int line, int dpi) { return line + Scale(4, dpi); }
+
+TableView MakeTableView(const RECT& box, int line, int dpi, std::size_t count) {
+  TableView view;
+  view.box = box;
+  view.rowHeight = TableRowHeight(line, dpi);
+  view.fit = std::max(0, static_cast<int>(box.bottom - box.top) / view.rowHeight - 1);
+  view.count = static_cast<int>(count);
+  return view;
+}
+
+// The table's box spans the page but for a margin; on the screen its scroll bar takes the
+// right of it.
+RECT TableColumnsBox(const RECT& area, int top, int dpi, bool printing) {
+  RECT box{area.left + Scale(8, dpi), top, area.right - Scale(8, dpi), area.bottom};
+  if (!printing) box.right -= ::GetSystemMetrics(SM_CXVSCROLL);
+  return box;
+}
+
+// The Months chart takes the upper part of the page; the table the rest.
+int MonthsChartBottom(const RECT& area) { return area.top + (area.bottom - area.top) * 55 / 100; }
+
+TableView MonthsTableView(const RECT& area, int line, int dpi, bool printing) {
+  return MakeTableView(
+      TableColumnsBox(area, MonthsChartBottom(area) + Scale(4, dpi), dpi, printing), line, dpi,
+      State().monthRows.size());
+}
+
+// The Descriptions page's bars: up to ten, of the largest payments; on the screen no more than
+// leave the table half of the page, so that a small window still shows a good part of it.
+struct DescriptionBars {
+  int top = 0;
+  int height = 1;  // of each bar's row
+  std::size_t count = 0;
+};
+
+DescriptionBars MakeDescriptionBars(const reports::ReportFigures& f, const RECT& area, int line,
+                                    int dpi, bool printing) {
+  DescriptionBars bars;
+  bars.top = area.top + Scale(14, dpi) + line;
+  bars.height = line + Scale(4, dpi);
+  std::size_t most = 10;
+  if (!printing) {
+    const int room = (area.bottom - area.top) / 2 - (bars.top - area.top) - Scale(12, dpi);
+    most = std::min<std::size_t>(most, static_cast<std::size_t>(std::max(1, room / bars.height)));
+  }
+  while (bars.count < most && bars.count < f.descriptions.size() &&
+         f.descriptions[bars.count].payments > 0.0) {
+    ++bars.count;
+  }
+  return bars;
+}
+
+TableView DescriptionsTableView(const reports::ReportFigures& f, const RECT& area, int line,
+                                int dpi, bool printing) {
+  const DescriptionBars bars = MakeDescriptionBars(f, area, line, dpi, printing);
+  const int top = bars.top + static_cast<int>(std::max<std::size_t>(bars.count, 1)) * bars.height +
+                  Scale(12, dpi);
+  return MakeTableView(TableColumnsBox(area, top, dpi, printing), line, dpi,
+                       State().descriptionRows.size());
+}
+
+// The first row the screen shows: no empty rows below the last while there are rows above.
+int ClampedTableTop(int top, const TableView& view) {
+  return std::clamp(top, 0, std::max(0, view.count - view.fit));
+}
+
 // A table of rows under a chart: the heading, then the rows from the first shown that fit.
-void DrawTable(Painter& p, const RECT& box, const std::vector<std::string>& heads,
+void DrawTable(Painter& p, const TableView& view, const std::vector<std::string>& heads,
                const TableRows& rows, const std::vector<int>& widths) {
-  const int rowHeight = p.line + p.S(4);
+  const RECT& box = view.box;
+  const int rowHeight = view.rowHeight;
   gp::SolidBrush headBrush(Colour(236, 240, 246));
   p.g.FillRectangle(&headBrush, box.left, box.top, box.right - box.left, rowHeight);
   int total = 0;
@@ -489,17 +598,15 @@ void DrawTable(Painter& p, const RECT& box, const std::vector<std::string>& head
     }
   };
   columns(box.top, heads, true);
-  const int fit = std::max(0, static_cast<int>(box.bottom - box.top) / rowHeight - 1);
   const int count = static_cast<int>(rows.size());
   int first = std::clamp(p.tableFirst, 0, count);
   if (!p.printing) {
-    // The screen shows no empty rows below the last while there are rows above.
-    first = std::clamp(State().tableTop, 0, std::max(0, count - fit));
+    first = ClampedTableTop(State().tableTop, view);
     State().tableTop = first;
   }
   gp::Pen rule(GridColour, static_cast<gp::REAL>(p.S(1)));
   // Only the rows in view are drawn.
-  const int shown = std::min(fit, count - first);
+  const int shown = std::min(view.fit, count - first);
   for (int i = 0; i < shown; ++i) {
     const int top = box.top + (i + 1) * rowHeight;
     p.g.DrawLine(&rule, box.left, top + rowHeight, box.right, top + rowHeight);
@@ -515,25 +622,54 @@ const std::vector<std::string> DescriptionHeads = {"Description", "Count", "Paym
                                                    "Deposits"};
 const std::vector<int> DescriptionWidths = {46, 10, 22, 22};
 
-void Legend(Painter& p, int left, int top, const gp::Color& colour, const std::string& text,
+// The fills of the payments and the deposits. The screen tells them by their colours; on
+// paper, which may be black and white, they also differ in grey level and pattern: the
+// payments dark with wide diagonal stripes, the deposits light with a grid, each in its hue
+// for a colour printer.
+std::unique_ptr<gp::Brush> PaymentFill(bool printing) {
+  if (!printing) return std::make_unique<gp::SolidBrush>(PaymentColour);
+  return std::make_unique<gp::HatchBrush>(gp::HatchStyleWideUpwardDiagonal, Colour(70, 16, 12),
+                                          PaymentColour);
+}
+
+std::unique_ptr<gp::Brush> DepositFill(bool printing) {
+  if (!printing) return std::make_unique<gp::SolidBrush>(DepositColour);
+  return std::make_unique<gp::HatchBrush>(gp::HatchStyleLargeGrid, DepositColour,
+                                          Colour(222, 242, 228));
+}
+
+// A legend square in its fill, then its text; returns the square.
+RECT Legend(Painter& p, int left, int top, const gp::Brush& fill, const std::string& text,
             HDC dc, HFONT font, int& x) {
-  gp::SolidBrush brush(colour);
   x = left;
-  p.g.FillRectangle(&brush, x, top + p.line / 4, p.line / 2 + 2, p.line / 2 + 2);
-  p.Text(x + p.line, top, x + p.line + TextWidth(dc, font, text) + p.S(4), top + p.line, text,
+  // On paper the square is a text line high, so that its pattern shows.
+  const int side = p.printing ? p.line : p.line / 2 + 2;
+  const int squareTop = p.printing ? top : top + p.line / 4;
+  p.g.FillRectangle(&fill, x, squareTop, side, side);
+  if (p.printing) {
+    gp::Pen frame(AxisColour, static_cast<gp::REAL>(p.S(1)));
+    p.g.DrawRectangle(&frame, x, squareTop, side, side);
+  }
+  const int textLeft = x + side + p.line / 2;
+  p.Text(textLeft, top, textLeft + TextWidth(dc, font, text) + p.S(4), top + p.line, text,
          DT_LEFT);
-  x += p.line + TextWidth(dc, font, text) + p.S(16);
+  x = textLeft + TextWidth(dc, font, text) + p.S(16);
+  return {left, squareTop, left + side, squareTop + side};
 }
 
 void DrawMonths(Painter& p, HDC dc, HFONT font, const RECT& area) {
   const reports::ReportFigures& f = State().figures;
   p.Text(area.left + p.S(8), area.top + p.S(6), area.right, area.top + p.S(6) + p.line,
          "Payments and deposits by month", DT_LEFT, RGB(0, 0, 0), true);
+  const std::unique_ptr<gp::Brush> payments = PaymentFill(p.printing);
+  const std::unique_ptr<gp::Brush> deposits = DepositFill(p.printing);
+  gp::SolidBrush net(LineColour);
   int x = 0;
-  int legendLeft = area.right - p.S(260);
-  Legend(p, legendLeft, area.top + p.S(6), PaymentColour, "Payments", dc, font, x);
-  Legend(p, x, area.top + p.S(6), DepositColour, "Deposits", dc, font, x);
-  Legend(p, x, area.top + p.S(6), LineColour, "Net", dc, font, x);
+  int legendLeft = area.right - p.S(p.printing ? 300 : 260);
+  ReportLegendFills& legend = State().legendFills;
+  legend.payments = Legend(p, legendLeft, area.top + p.S(6), *payments, "Payments", dc, font, x);
+  legend.deposits = Legend(p, x, area.top + p.S(6), *deposits, "Deposits", dc, font, x);
+  Legend(p, x, area.top + p.S(6), net, "Net", dc, font, x);
 
   double largest = 0.0;
   double netLargest = 0.0;
@@ -542,7 +678,7 @@ void DrawMonths(Painter& p, HDC dc, HFONT font, const RECT& area) {
     netLargest = std::max(netLargest, std::fabs(m.net));
   }
   const reports::AmountAxis axis = reports::MakeAmountAxis(0.0, std::max(largest, 0.01), 5);
-  const int chartBottom = area.top + (area.bottom - area.top) * 55 / 100;
+  const int chartBottom = MonthsChartBottom(area);
   RECT plot = area;
   plot.left += AmountLabelWidth(dc, font, axis) + p.S(16);
   plot.right -= p.S(20);
@@ -555,9 +691,6 @@ void DrawMonths(Painter& p, HDC dc, HFONT font, const RECT& area) {
 
   const std::size_t count = f.months.size();
   const double slot = static_cast<double>(plot.right - plot.left) / static_cast<double>(count);
-  gp::SolidBrush payments(PaymentColour);
-  gp::SolidBrush deposits(DepositColour);
-  gp::SolidBrush net(LineColour);
   const float netMiddle = static_cast<float>(chartBottom - netBand / 2 - p.S(4));
   gp::Pen axisPen(AxisColour, static_cast<gp::REAL>(p.S(1)));
   p.g.DrawLine(&axisPen, static_cast<gp::REAL>(plot.left), netMiddle,
@@ -573,9 +706,9 @@ void DrawMonths(Painter& p, HDC dc, HFONT font, const RECT& area) {
     const float gap = static_cast<float>(slot * 0.1);
     const float payTop = y.At(m.payments);
     const float depTop = y.At(m.deposits);
-    p.g.FillRectangle(&payments, left + gap, payTop, barWidth,
+    p.g.FillRectangle(payments.get(), left + gap, payTop, barWidth,
                       static_cast<gp::REAL>(plot.bottom) - payTop);
-    p.g.FillRectangle(&deposits, left + gap + barWidth, depTop, barWidth,
+    p.g.FillRectangle(deposits.get(), left + gap + barWidth, depTop, barWidth,
                       static_cast<gp::REAL>(plot.bottom) - depTop);
     if (netLargest > 0.0) {
       const float height = static_cast<float>(m.net / netLargest * (netBand / 2));
@@ -591,59 +724,52 @@ void DrawMonths(Painter& p, HDC dc, HFONT font, const RECT& area) {
   p.g.DrawLine(&axisPen, static_cast<gp::REAL>(plot.left), static_cast<gp::REAL>(plot.bottom),
                static_cast<gp::REAL>(plot.right), static_cast<gp::REAL>(plot.bottom));
 
-  RECT table = area;
-  table.top = chartBottom + p.S(4);
-  table.left += p.S(8);
-  table.right -= p.S(8);
-  DrawTable(p, table, MonthHeads, State().monthRows, MonthWidths);
+  DrawTable(p, MonthsTableView(area, p.line, p.dpi, p.printing), MonthHeads, State().monthRows,
+            MonthWidths);
 }
 
 void DrawDescriptions(Painter& p, HDC dc, HFONT font, const RECT& area) {
   const reports::ReportFigures& f = Descriptions();
   p.Text(area.left + p.S(8), area.top + p.S(6), area.right, area.top + p.S(6) + p.line,
          "The largest payments by description", DT_LEFT, RGB(0, 0, 0), true);
-  std::size_t bars = 0;
-  while (bars < 10 && bars < f.descriptions.size() && f.descriptions[bars].payments > 0.0) ++bars;
-  const int barsTop = area.top + p.S(14) + p.line;
-  const int barHeight = p.line + p.S(4);
+  const DescriptionBars bars = MakeDescriptionBars(f, area, p.line, p.dpi, p.printing);
+  const int barHeight = bars.height;
   const int labelWidth = (area.right - area.left) * 30 / 100;
   const int amountWidth = TextWidth(dc, font, "-9,999,999.99") + p.S(12);
   const int barLeft = area.left + p.S(8) + labelWidth;
   const int barRight = area.right - p.S(12) - amountWidth;
-  gp::SolidBrush brush(PaymentColour);
-  const double largest = bars == 0 ? 1.0 : f.descriptions[0].payments;
-  for (std::size_t i = 0; i < bars; ++i) {
+  const std::unique_ptr<gp::Brush> brush = PaymentFill(p.printing);
+  const double largest = bars.count == 0 ? 1.0 : f.descriptions[0].payments;
+  for (std::size_t i = 0; i < bars.count; ++i) {
     const reports::DescriptionFigures& d = f.descriptions[i];
-    const int top = barsTop + static_cast<int>(i) * barHeight;
+    const int top = bars.top + static_cast<int>(i) * barHeight;
     p.Text(area.left + p.S(8), top, barLeft - p.S(8), top + barHeight,
            State().descriptionRows[i][0],
            DT_RIGHT | DT_VCENTER | DT_END_ELLIPSIS);
     const float length = static_cast<float>(
         std::max(1.0, (barRight - barLeft) * std::min(d.payments / largest, 1.0)));
-    p.g.FillRectangle(&brush, static_cast<gp::REAL>(barLeft),
+    p.g.FillRectangle(brush.get(), static_cast<gp::REAL>(barLeft),
                       static_cast<gp::REAL>(top + p.S(2)), length,
                       static_cast<gp::REAL>(barHeight - p.S(4)));
     const int end = barLeft + static_cast<int>(length) + p.S(6);
     p.Text(end, top, end + amountWidth, top + barHeight, Money(d.payments), DT_LEFT | DT_VCENTER);
   }
 
-  RECT table = area;
-  table.top = barsTop + static_cast<int>(std::max<std::size_t>(bars, 1)) * barHeight + p.S(12);
-  table.left += p.S(8);
-  table.right -= p.S(8);
-  DrawTable(p, table, DescriptionHeads, State().descriptionRows, DescriptionWidths);
+  DrawTable(p, DescriptionsTableView(f, area, p.line, p.dpi, p.printing), DescriptionHeads,
+            State().descriptionRows, DescriptionWidths);
 }
 
 // A printed page after the first: the page's table alone, its heading repeated.
 void DrawTableOnly(Painter& p, const RECT& area, ReportPage page) {
-  RECT table = area;
-  table.left += p.S(8);
-  table.right -= p.S(8);
   if (page == ReportPage::Months) {
-    DrawTable(p, table, MonthHeads, State().monthRows, MonthWidths);
+    DrawTable(p, MakeTableView(TableColumnsBox(area, area.top, p.dpi, true), p.line, p.dpi,
+                               State().monthRows.size()),
+              MonthHeads, State().monthRows, MonthWidths);
   } else {
     Descriptions();
-    DrawTable(p, table, DescriptionHeads, State().descriptionRows, DescriptionWidths);
+    DrawTable(p, MakeTableView(TableColumnsBox(area, area.top, p.dpi, true), p.line, p.dpi,
+                               State().descriptionRows.size()),
+              DescriptionHeads, State().descriptionRows, DescriptionWidths);
   }
 }
 
@@ -800,6 +926,160 @@ void Layout() {
                std::max(0L, inside.right - inside.left), std::max(0L, inside.bottom - inside.top),
                TRUE);
   ::InvalidateRect(state.chart, nullptr, FALSE);
+}
+
+// ---- The table's scrolling and the window's keys ----------------------------------------
+
+// The table of the page shown as the chart window has room for it: no rows on the Balance
+// page or without figures.
+TableView ScreenTableView() {
+  ReportsState& state = State();
+  if (state.chart == nullptr || !state.figures.hasData || state.page == ReportPage::Balance) {
+    return {};
+  }
+  RECT area{};
+  ::GetClientRect(state.chart, &area);
+  const int dpi = DpiOf(state.chart);
+  const HDC dc = ::GetDC(state.chart);
+  TEXTMETRICA metrics{};
+  const HGDIOBJ old = ::SelectObject(dc, ScreenFonts(dpi).normal);
+  ::GetTextMetricsA(dc, &metrics);
+  ::SelectObject(dc, old);
+  ::ReleaseDC(state.chart, dc);
+  const int line = static_cast<int>(metrics.tmHeight + metrics.tmExternalLeading);
+  if (state.page == ReportPage::Months) return MonthsTableView(area, line, dpi, false);
+  const reports::ReportFigures& descriptions = Descriptions();
+  return DescriptionsTableView(descriptions, area, line, dpi, false);
+}
+
+// The scroll bar beside the table's rows: where the rows are, and what of them shows; greyed
+// when every row is in view, hidden on the Balance page.
+void SyncTableScrollBar() {
+  ReportsState& state = State();
+  if (state.tableScroll == nullptr) return;
+  const TableView view = ScreenTableView();
+  const int top = view.box.top + view.rowHeight;
+  const int height = view.fit * view.rowHeight;
+  if (state.page == ReportPage::Balance || !state.figures.hasData || height <= 0) {
+    ::ShowWindow(state.tableScroll, SW_HIDE);
+    return;
+  }
+  state.tableTop = ClampedTableTop(state.tableTop, view);
+  ::MoveWindow(state.tableScroll, view.box.right, top, ::GetSystemMetrics(SM_CXVSCROLL), height,
+               TRUE);
+  SCROLLINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_ALL | SIF_DISABLENOSCROLL;
+  info.nMin = 0;
+  info.nMax = std::max(0, view.count - 1);
+  info.nPage = static_cast<UINT>(view.fit);
+  info.nPos = state.tableTop;
+  ::SetScrollInfo(state.tableScroll, SB_CTL, &info, TRUE);
+  ::ShowWindow(state.tableScroll, SW_SHOWNA);
+}
+
+void ScrollTableTo(int top) {
+  ReportsState& state = State();
+  const int clamped = ClampedTableTop(top, ScreenTableView());
+  if (clamped == state.tableTop) return;
+  state.tableTop = clamped;
+  SyncTableScrollBar();
+  if (state.chart != nullptr) ::InvalidateRect(state.chart, nullptr, FALSE);
+}
+
+// The keys the window takes from whichever of its controls has the focus: Ctrl+Tab and
+// Ctrl+Shift+Tab go from page to page; on a page with a table Up, Down, Page Up, Page Down,
+// Home and End scroll it (Home and End stay an edit's own, for its text).
+enum class WindowKey { None, NextPage, PreviousPage, Scroll };
+
+bool IsEditControl(HWND control) {
+  char name[16] = {};
+  ::GetClassNameA(control, name, sizeof name);
+  return lstrcmpiA(name, "Edit") == 0;
+}
+
+WindowKey WindowKeyOf(WPARAM key, HWND control) {
+  if (::GetKeyState(VK_MENU) < 0) return WindowKey::None;
+  if (key == VK_TAB) {
+    if (::GetKeyState(VK_CONTROL) >= 0) return WindowKey::None;
+    return ::GetKeyState(VK_SHIFT) < 0 ? WindowKey::PreviousPage : WindowKey::NextPage;
+  }
+  if (State().page == ReportPage::Balance) return WindowKey::None;
+  switch (key) {
+    case VK_UP:
+    case VK_DOWN:
+    case VK_PRIOR:
+    case VK_NEXT:
+      return WindowKey::Scroll;
+    case VK_HOME:
+    case VK_END:
+      return IsEditControl(control) ? WindowKey::None : WindowKey::Scroll;
+    default:
+      return WindowKey::None;
+  }
+}
+
+// Does what the key asks; false when it is not one of the window's.
+bool TakeWindowKey(WPARAM key, HWND control) {
+  ReportsState& state = State();
+  const WindowKey kind = WindowKeyOf(key, control);
+  if (kind == WindowKey::None) return false;
+  if (kind != WindowKey::Scroll) {
+    const int step = kind == WindowKey::NextPage ? 1 : 2;
+    ShowReportPage(static_cast<ReportPage>((static_cast<int>(state.page) + step) % 3));
+    return true;
+  }
+  const TableView view = ScreenTableView();
+  const int page = std::max(1, view.fit);
+  int top = state.tableTop;
+  switch (key) {
+    case VK_UP: top -= 1; break;
+    case VK_DOWN: top += 1; break;
+    case VK_PRIOR: top -= page; break;
+    case VK_NEXT: top += page; break;
+    case VK_HOME: top = 0; break;
+    default: top = view.count; break;  // End
+  }
+  ScrollTableTo(top);
+  return true;
+}
+
+constexpr const char* ControlProcProperty = "TallyfoldReportsControlProc";
+
+// Every control of the window asks it first for its keys (the message loop hands them over
+// as a dialog's, through IsDialogMessage, which asks the focused control what it wants).
+LRESULT CALLBACK ControlKeysProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
+  const auto previous = reinterpret_cast<WNDPROC>(::GetPropA(control, ControlProcProperty));
+  switch (message) {
+    case WM_GETDLGCODE: {
+      const LRESULT code = ::CallWindowProcA(previous, control, message, wParam, lParam);
+      const auto* key = reinterpret_cast<const MSG*>(lParam);
+      if (key != nullptr && (key->message == WM_KEYDOWN || key->message == WM_CHAR) &&
+          WindowKeyOf(key->wParam, control) != WindowKey::None) {
+        return code | DLGC_WANTMESSAGE;
+      }
+      return code;
+    }
+    case WM_KEYDOWN:
+      if (TakeWindowKey(wParam, control)) return 0;
+      break;
+    case WM_CHAR:
+      if (wParam == '\t' && ::GetKeyState(VK_CONTROL) < 0) return 0;  // Ctrl+Tab's character
+      break;
+    case WM_NCDESTROY:
+      ::SetWindowLongPtrA(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+      ::RemovePropA(control, ControlProcProperty);
+      break;
+    default:
+      break;
+  }
+  return ::CallWindowProcA(previous, control, message, wParam, lParam);
+}
+
+void PassKeysToTheWindow(HWND control) {
+  const LONG_PTR previous = ::SetWindowLongPtrA(control, GWLP_WNDPROC,
+                                                reinterpret_cast<LONG_PTR>(&ControlKeysProc));
+  ::SetPropA(control, ControlProcProperty, reinterpret_cast<HANDLE>(previous));
 }
 
 void CopyTable() {
@@ -978,10 +1258,31 @@ LRESULT CALLBACK ChartProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         ::InvalidateRect(window, nullptr, FALSE);
       }
       return 0;
-    case WM_MOUSEWHEEL: {
-      const int notches = GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA;
-      state.tableTop = std::max(0, state.tableTop - notches * 3);
-      ::InvalidateRect(window, nullptr, FALSE);
+    case WM_MOUSEWHEEL:
+      ScrollTableTo(state.tableTop - GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * 3);
+      return 0;
+    case WM_SIZE:
+      SyncTableScrollBar();
+      return 0;
+    case WM_VSCROLL: {
+      SCROLLINFO info{};
+      info.cbSize = sizeof info;
+      info.fMask = SIF_ALL;
+      ::GetScrollInfo(state.tableScroll, SB_CTL, &info);
+      const int page = std::max(1, static_cast<int>(info.nPage));
+      int top = state.tableTop;
+      switch (LOWORD(wParam)) {
+        case SB_LINEUP: top -= 1; break;
+        case SB_LINEDOWN: top += 1; break;
+        case SB_PAGEUP: top -= page; break;
+        case SB_PAGEDOWN: top += page; break;
+        case SB_TOP: top = 0; break;
+        case SB_BOTTOM: top = info.nMax; break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION: top = info.nTrackPos; break;
+        default: return 0;
+      }
+      ScrollTableTo(top);
       return 0;
     }
     default:
@@ -1005,7 +1306,27 @@ LRESULT CALLBACK ReportsProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
           ::IsWindowEnabled(window)) {
         Refresh();
       }
+      // The main window, its owner, has been activated (a click on the register). Windows
+      // keeps an owned window above its owner and draws it so; Wine's virtual desktop draws
+      // the main window over it, although it stays above it in the z-order. A change of place
+      // in the z-order, once the activation has settled, shows it again.
+      if (LOWORD(wParam) == WA_INACTIVE && reinterpret_cast<HWND>(lParam) == state.mainWindow &&
+          state.mainWindow != nullptr && platform::RunningUnderWine()) {
+        ::PostMessageA(window, RestackMessage, 0, 0);
+      }
       break;
+    case RestackMessage:
+      if (::IsWindowVisible(window)) {
+        ::SetWindowPos(window, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        ::SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+      }
+      return 0;
+    case WM_KEYDOWN:
+      if (TakeWindowKey(wParam, window)) return 0;
+      break;
+    case WM_MOUSEWHEEL:
+      ScrollTableTo(state.tableTop - GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * 3);
+      return 0;
     case WM_NOTIFY: {
       const auto* header = reinterpret_cast<const NMHDR*>(lParam);
       if (header->idFrom == IdReportTabs && header->code == TCN_SELCHANGE) {
@@ -1041,6 +1362,7 @@ LRESULT CALLBACK ReportsProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
       state.window = nullptr;
       state.tabs = nullptr;
       state.chart = nullptr;
+      state.tableScroll = nullptr;
       state.figures = reports::ReportFigures{};
       state.descriptions = reports::ReportFigures{};
       state.descriptionsMade = false;
@@ -1095,6 +1417,7 @@ void ShowReportPage(ReportPage page) {
   state.hover = -1;
   state.tableTop = 0;
   if (state.tabs != nullptr) TabCtrl_SetCurSel(state.tabs, static_cast<int>(page));
+  SyncTableScrollBar();
   if (state.chart != nullptr) ::InvalidateRect(state.chart, nullptr, FALSE);
 }
 
@@ -1123,6 +1446,14 @@ std::string ReportPageTable(ReportPage page) {
 }
 
 int ReportPagesPrinted() { return State().pagesPrinted; }
+
+int ReportTableTop() { return State().tableTop; }
+
+int ReportTableRowsInView() { return ScreenTableView().fit; }
+
+const ReportChartShapes& LastBalanceShapes() { return State().balanceShapes; }
+
+const ReportLegendFills& LastLegendFills() { return State().legendFills; }
 
 std::string ReportHoverText(int, int index) {
   const reports::ReportFigures& f = State().figures;
@@ -1155,18 +1486,26 @@ HWND OpenReports(HWND mainWindow) {
 
   state.range = ExportRange{};
   state.page = ReportPage::Balance;
+  // Beside the main window, on the side of its screen with room; owned by it, so that it stays
+  // above it.
   RECT main{};
   ::GetWindowRect(mainWindow, &main);
+  RECT work{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  if (::GetMonitorInfoA(::MonitorFromWindow(mainWindow, MONITOR_DEFAULTTONEAREST), &monitor)) {
+    work = monitor.rcWork;
+  }
   const int dpi = DpiOf(mainWindow);
-  const int width = Scale(760, dpi);
-  const int height = Scale(540, dpi);
+  const reports::ScreenRect placed = reports::PlaceBeside(
+      {main.left, main.top, main.right, main.bottom}, {work.left, work.top, work.right, work.bottom},
+      Scale(760, dpi), Scale(540, dpi));
   const std::string title =
       std::string("Reports - ") + std::string(FieldText(app.account.header.accountName));
-  state.window = ::CreateWindowExA(
-      0, ReportsClass, title.c_str(),
-      WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, main.left + (main.right - main.left - width) / 2,
-      main.top + (main.bottom - main.top - height) / 2, width, height, mainWindow, nullptr,
-      app.instance, nullptr);
+  state.window = ::CreateWindowExA(0, ReportsClass, title.c_str(),
+                                   WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, placed.left, placed.top,
+                                   placed.Width(), placed.Height(), mainWindow, nullptr,
+                                   app.instance, nullptr);
   if (state.window == nullptr) return nullptr;
   state.dialogFont = MakeDialogFont(dpi);
   auto control = [&](const char* cls, const char* text, DWORD style, int id, DWORD exStyle = 0) {
@@ -1175,6 +1514,7 @@ HWND OpenReports(HWND mainWindow) {
                                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                                          app.instance, nullptr);
     ::SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(state.dialogFont), FALSE);
+    PassKeysToTheWindow(child);
     return child;
   };
   control("STATIC", "From:", SS_LEFT, 3209);
@@ -1194,10 +1534,14 @@ HWND OpenReports(HWND mainWindow) {
     item.pszText = const_cast<char*>(name);
     TabCtrl_InsertItem(state.tabs, TabCtrl_GetItemCount(state.tabs), &item);
   }
-  state.chart = ::CreateWindowExA(0, ChartClass, "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10,
-                                  state.window,
+  state.chart = ::CreateWindowExA(0, ChartClass, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0,
+                                  0, 10, 10, state.window,
                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(IdReportChart)),
                                   app.instance, nullptr);
+  state.tableScroll = ::CreateWindowExA(
+      0, "SCROLLBAR", "", WS_CHILD | SBS_VERT, 0, 0, 10, 10, state.chart,
+      reinterpret_cast<HMENU>(static_cast<INT_PTR>(IdReportTableScroll)), app.instance, nullptr);
+  PassKeysToTheWindow(state.tableScroll);
   ::SetWindowPos(state.chart, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   Recompute();
   ShowRangeTexts();

@@ -1,11 +1,15 @@
-// View > Reports: a resizable window owned by the main window with a From/To range and three
-// pages on a tab control (Balance, Months, Descriptions), drawn with GDI+ into a back buffer;
-// Print sends the page shown through the print path, Copy puts its table on the clipboard.
+// View > Reports: a resizable window owned by the main window (it stays above it), opened
+// beside it where the screen has room, with a From/To range and three pages on a tab control
+// (Balance, Months, Descriptions), drawn with GDI+ into a back buffer; Print sends the page
+// shown through the print path, Copy puts its table on the clipboard. A page's table scrolls
+// with its scroll bar, the wheel and the keys (Up, Down, Page Up, Page Down, Home, End),
+// whatever control has the focus; Ctrl+Tab and Ctrl+Shift+Tab go from page to page.
 #pragma once
 
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "reports/report_figures.h"
 
@@ -27,6 +31,7 @@ inline constexpr int IdReportCopy = 3205;
 inline constexpr int IdReportPrint = 3206;
 inline constexpr int IdReportTabs = 3207;
 inline constexpr int IdReportChart = 3208;
+inline constexpr int IdReportTableScroll = 3211;  // a child of the chart window
 
 // Opens the window over the open account, or brings it forward (with fresh figures); with no
 // account open it says so. Returns the window, or null.
@@ -48,5 +53,25 @@ void DrawReportPage(HDC dc, const RECT& area, ReportPage page, int dpi);
 std::string ReportHoverText(int x, int y);
 // The pages the last Print started, cancelled or not.
 int ReportPagesPrinted();
+
+// The first table row the screen shows on the Months or Descriptions page, and how many rows
+// it has room for.
+int ReportTableTop();
+int ReportTableRowsInView();
+
+// What the last drawing of the Balance page put where (in the drawing's pixels): its line's
+// points and the rectangles of its "Lowest" and "Highest" labels.
+struct ReportChartShapes {
+  std::vector<POINT> line;
+  std::vector<RECT> labels;
+};
+const ReportChartShapes& LastBalanceShapes();
+// The Months page's legend squares of the payments and the deposits as last drawn, in the
+// drawing's pixels (a printer's on paper).
+struct ReportLegendFills {
+  RECT payments{};
+  RECT deposits{};
+};
+const ReportLegendFills& LastLegendFills();
 
 }  // namespace tallyfold::win32
