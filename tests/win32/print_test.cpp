@@ -264,6 +264,28 @@ class Expectations {
     m_lines.push_back("lacks " + std::to_string(page) + " " + text);
   }
   void Title(const std::string& text) { m_lines.push_back("title " + text); }
+  // Two rectangles of a printed page (in the printer's pixels of its printable area) whose
+  // mean grey levels must differ by at least minDifference (0 black, 1 white) on paper.
+  void GreysDiffer(int page, const RECT& first, const RECT& second, double minDifference) {
+    const HDC printer = ::CreateDCA(nullptr, TestPrinterName, nullptr, nullptr);
+    const double width = ::GetDeviceCaps(printer, PHYSICALWIDTH);
+    const double height = ::GetDeviceCaps(printer, PHYSICALHEIGHT);
+    const int offsetX = ::GetDeviceCaps(printer, PHYSICALOFFSETX);
+    const int offsetY = ::GetDeviceCaps(printer, PHYSICALOFFSETY);
+    ::DeleteDC(printer);
+    std::string line = "greys " + std::to_string(page);
+    for (const RECT& r : {first, second}) {
+      for (const double value : {(r.left + offsetX) / width, (r.top + offsetY) / height,
+                                 (r.right + offsetX) / width, (r.bottom + offsetY) / height}) {
+        char number[32];
+        std::snprintf(number, sizeof number, " %.6f", value);
+        line += number;
+      }
+    }
+    char difference[32];
+    std::snprintf(difference, sizeof difference, " %.3f", minDifference);
+    m_lines.push_back(line + difference);
+  }
   void Write() const {
     std::ofstream file(m_path, std::ios::binary);
     for (const std::string& line : m_lines) file << line << "\n";
@@ -484,6 +506,12 @@ TEST_F(PrintTest, ReportsPrintsThePageShown) {
   expect.Has(1, "Month Count Payments Deposits Net Balance");
   expect.Has(1, "Jan 2026");
   expect.Has(1, "Dec 2026 7 7,523.50");  // the table's last row: it has room on the page
+  // On a black-and-white printer the payments and the deposits are told apart: their legend
+  // squares print in clearly different greys.
+  const win32::ReportLegendFills& fills = win32::LastLegendFills();
+  ASSERT_GT(fills.payments.right, fills.payments.left);
+  ASSERT_GT(fills.deposits.right, fills.deposits.left);
+  expect.GreysDiffer(1, fills.payments, fills.deposits, 0.25);
   expect.Write();
 }
 

@@ -60,6 +60,28 @@ for expect in "$out"/*.expect; do
         if [ "$kind" = has ] && [ $found = 0 ]; then fail "$name: page $page does not show \"$text\""; fi
         if [ "$kind" = lacks ] && [ $found = 1 ]; then fail "$name: page $page shows \"$text\""; fi
         ;;
+      greys)
+        # Mean grey of two rectangles given as fractions of the page, each shrunk by a fifth
+        # on every side so that its frame is left out.
+        read -r page ax0 ay0 ax1 ay1 bx0 by0 bx1 by1 least <<<"$rest"
+        png="$out/$name-$page.png"
+        size=$(identify -format '%w %h' "$png")
+        mean_grey() {
+          awk -v w="${size% *}" -v h="${size#* }" -v x0="$1" -v y0="$2" -v x1="$3" -v y1="$4" \
+            'BEGIN { dx = (x1 - x0) / 5; dy = (y1 - y0) / 5;
+                     left = int((x0 + dx) * w); top = int((y0 + dy) * h);
+                     right = int((x1 - dx) * w); bottom = int((y1 - dy) * h);
+                     if (right <= left) right = left + 1; if (bottom <= top) bottom = top + 1;
+                     printf "%dx%d+%d+%d", right - left, bottom - top, left, top }' |
+            xargs -I{} convert "$png" -crop {} +repage -format '%[fx:mean]' info:
+        }
+        first=$(mean_grey "$ax0" "$ay0" "$ax1" "$ay1")
+        second=$(mean_grey "$bx0" "$by0" "$bx1" "$by1")
+        awk -v a="$first" -v b="$second" -v least="$least" \
+          'BEGIN { d = a - b; if (d < 0) d = -d; exit !(d >= least) }' ||
+          fail "$name: page $page prints two fills in greys $first and $second, less than $least apart"
+        echo "$name: page $page fills in greys $first and $second"
+        ;;
       *) fail "$name: unknown expectation: $line" ;;
     esac
     checked=$((checked + 1))
