@@ -63,6 +63,8 @@ open_account() {
   wait_for_intro
   keys o
   wait_for_window "Open Existing Account" >/dev/null
+  # The list is sorted by name: the sample's "Household Checking" comes before "Savings".
+  keys End
   keys Return
   expect_message "Data Entry Error" "The ending balance will be too large to display correctly."
   keys Return
