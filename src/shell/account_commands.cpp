@@ -8,6 +8,7 @@
 #include "shell/dialog_templates.h"
 #include "shell/password_dialogs.h"
 #include "store/account_info.h"
+#include "store/outside_change.h"
 #include "values/fixed_text.h"
 
 namespace tallyfold {
@@ -166,14 +167,7 @@ void AccountCommands::ShowEndOfCurrentView() {
 }
 
 void AccountCommands::LoadInformation() {
-  AcctInfoCreditCard reader(m_dataFile.files(), m_account.info);
-  const InfoLoadResult result = reader.LoadSaved(m_account.currentAccountPath);
-  m_account.writtenInfo = m_account.info;
-  m_account.writtenInfoPath = m_account.currentAccountPath;
-  m_account.infoUnreadable = result == InfoLoadResult::Unreadable;
-  if (m_account.infoUnreadable) {
-    m_alerts.Inform(FormatInfoUnreadable(reader.InfoPath()), InfoUnreadableCaption);
-  }
+  LoadAccountInformation(m_account, m_dataFile.files(), m_alerts);
 }
 
 void AccountCommands::CreateAccount() {
@@ -286,6 +280,7 @@ void AccountCommands::OpenAccount() {
   ShowEndOfCurrentView();
   m_account.accountOpen = true;
   m_account.g_NeedsSaving = false;
+  RememberAccountFile(m_account, facts.stamp);
   m_grid.UpdateScrollRange();
   LoadInformation();
   // Changes are undoable from the account as opened.
@@ -323,6 +318,7 @@ void AccountCommands::RenameAccount() {
   SetFieldText(m_account.header.accountName, renameDialog.newName());
   if (m_hooks.updateTitle) m_hooks.updateTitle(true);
   SaveAccount(m_account, m_dataFile, m_alerts, m_grid.m_Focus());
+  if (m_grid.ReloadIfChangedOutside()) return;
   m_grid.RefreshRegister(true);
 }
 
@@ -337,6 +333,7 @@ void AccountCommands::NewTransaction() {
   }
   m_grid.ValidateAllRows();
   if (m_account.g_NeedsSaving) SaveAccount(m_account, m_dataFile, m_alerts, row);
+  if (m_grid.ReloadIfChangedOutside()) return;
   list.InsertBlankBefore(row);
   m_account.g_NeedsSaving = true;
   m_grid.setFields(list.topNode);
@@ -388,6 +385,7 @@ void AccountCommands::DeleteTransaction() {
   m_grid.setFields(list.topNode);
   m_grid.SetFocusToRecordAndField(row > 0 ? row - 1 : 0, 1, -1, -1);
   SaveAccount(m_account, m_dataFile, m_alerts, m_grid.m_Focus());
+  if (m_grid.ReloadIfChangedOutside()) return;
   m_grid.UpdateScrollRange();
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/system_errors.h"
 #include "store/diagnostic_log.h"
 
 namespace tallyfold {
@@ -18,6 +19,12 @@ std::string FormatUnableToOpen(const std::string& path) {
   std::vector<char> text(std::strlen(UnableToOpenAccountFormat) + path.size() + 1);
   std::snprintf(text.data(), text.size(), UnableToOpenAccountFormat, path.c_str());
   return text.data();
+}
+
+const char* SaveErrorMessage(std::uint32_t code) {
+  return platform::ClassifyError(code) == platform::SystemErrorKind::WriteRefused
+             ? WriteRefusedMessage
+             : ErrorSavingFileMessage;
 }
 
 DataFile::DataFile(platform::FileSystem& files, Alerts& alerts, DataFileAccess access)
@@ -73,7 +80,7 @@ void DataFile::OpenFileForWriting(const std::string& path) {
   }
   WriteLog("DataFile::OpenFileForWriting: CreateFile: error %i\n%s",
            static_cast<int>(m_lastError), path.c_str());
-  m_alerts.Inform(ErrorSavingFileMessage, ErrorSavingFileCaption);
+  m_alerts.Inform(SaveErrorMessage(m_lastError), ErrorSavingFileCaption);
 }
 
 void DataFile::CloseFile() {

@@ -26,6 +26,13 @@ inline constexpr const char* ErrorSavingFileCaption = "Error Saving File";
 inline constexpr const char* ErrorSavingFileMessage =
     "Cannot save Checkbook data because there is not enough free disk space.\nDelete files to "
     "free disk space and then try again.";
+inline constexpr const char* WriteRefusedMessage =
+    "Cannot save Checkbook data because the drive or folder is write-protected or you do not "
+    "have permission to write to it.\nRemove the write protection or move Tallyfold to a "
+    "folder you can write to, and then try again.";
+// The message for a save that failed with the system's error code: WriteRefusedMessage when
+// the place cannot be written, ErrorSavingFileMessage for a full disk and everything else.
+const char* SaveErrorMessage(std::uint32_t code);
 inline constexpr const char* EmptyFileMessage = "The file was empty.";
 inline constexpr const char* EmptyFileCaption = "Error: DataFile::FileCountAcctRecords";
 

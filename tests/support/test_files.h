@@ -97,6 +97,9 @@ class FaultyFileSystem final : public platform::FileSystem {
   bool ReplaceAtomically(const std::string& source, const std::string& target) override;
   bool RemoveFile(const std::string& path) override;
   bool CreateFolder(const std::string& path) override;
+  platform::FileStamp Stamp(const std::string& path) override {
+    return driveGone ? platform::FileStamp{} : m_real.Stamp(path);
+  }
   std::uint32_t LastError() const override { return m_error != 0 ? m_error : m_real.LastError(); }
 
   // Called by the wrapped handles.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "store/diagnostic_log.h"
+#include "store/outside_change.h"
 #include "support/fake_alerts.h"
 #include "support/test_files.h"
 #include "values/fixed_text.h"
@@ -60,10 +61,14 @@ class AccountFileTest : public ::testing::Test {
     return path;
   }
 
+  // As opening an account does: what the file looked like is remembered with it.
   bool Load(const std::string& path, AccountFileFacts* facts = nullptr) {
+    AccountFileFacts own;
+    if (facts == nullptr) facts = &own;
     const bool loaded = LoadAccount(path, account.header, account.list, file, alerts, facts);
     account.accountOpen = loaded;
     account.currentAccountPath = path;
+    RememberAccountFile(account, facts->stamp);
     return loaded;
   }
 
@@ -263,12 +268,13 @@ TEST_F(AccountFileTest, SavingWritesTheInformationFileBesideTheAccount) {
   EXPECT_EQ(loaded, account.info);
   EXPECT_TRUE(testing::FileExists(folder.Path("CHECK1I.CKB")));
 
-  // Saved again with the sheet unchanged, the information file is left as it is; a changed
-  // sheet, or a file that went missing, is written.
+  // Saved again with the sheet unchanged, the information file is left as it is (its time
+  // too); a changed sheet, or a file that went missing, is written.
   const std::string info = folder.Path("CHECK1I.CKB");
-  testing::WriteBytes(info, {'k', 'e', 'p', 't'});
+  const auto infoTime = std::filesystem::last_write_time(info);
+  account.list.head->record->payment += 1;
   ASSERT_TRUE(SaveAccount(account, file, alerts));
-  EXPECT_EQ(testing::ReadBytes(info).size(), 4u);
+  EXPECT_EQ(std::filesystem::last_write_time(info), infoTime);
   account.info[AccountInfoPhone] = "555-0100";
   ASSERT_TRUE(SaveAccount(account, file, alerts));
   AcctInfoCreditCard(files, loaded).LoadSaved(path);

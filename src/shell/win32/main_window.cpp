@@ -221,7 +221,9 @@ void Import() {
   App& app = TheApp();
   bank::ImportPorts ports{app.alerts, app.files, *app.openFile, app.importDialogs, app.dates,
                           app.dataFile, DownloadsFolder(), ShowImported};
-  if (app.importer.Run(app.account, ports).empty()) Refresh();
+  if (app.importer.Run(app.account, ports).empty() && !app.grid->ReloadIfChangedOutside()) {
+    Refresh();
+  }
 }
 
 void InsertDate() {
@@ -305,6 +307,7 @@ bool OnCommand(HWND window, int id) {
       app.dialogRunner.RunModal(info);
       Refresh();
       SaveAccount(app.account, app.dataFile, app.alerts, app.grid->m_Focus());
+      app.grid->ReloadIfChangedOutside();
       return true;
     }
     case CmdExport:
