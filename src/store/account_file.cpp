@@ -181,7 +181,7 @@ bool SaveAccount(AccountState& account, DataFile& file, Alerts& alerts, int focu
     file.CloseFile();
     WriteLog("SaveAccount: the account was not saved; the file on disk is unchanged\n%s",
              account.currentAccountPath.c_str());
-    alerts.Inform(SaveErrorMessage(file.LastError()), ErrorSavingFileCaption);
+    alerts.Inform(file.SaveFailureMessage(), ErrorSavingFileCaption);
     account.g_NeedsSaving = true;
     account.history.AfterWrite(account, false);
     return false;
@@ -194,14 +194,15 @@ bool SaveAccount(AccountState& account, DataFile& file, Alerts& alerts, int focu
     return true;
   }
   if (infoCurrent) return true;
-  if (!AcctInfoCreditCard(file.files(), account.info).Save(account.currentAccountPath)) {
+  AcctInfoCreditCard infoWriter(file.files(), account.info);
+  if (!infoWriter.Save(account.currentAccountPath)) {
     // The information sheet is part of the account: edits made in its dialog exist nowhere
     // else, so a sheet that was not written is a failed save like any other. The old file
     // stays as it was and the next save writes the sheet again.
     WriteLog("SaveAccount: the information file was not saved; the file on disk is "
              "unchanged\n%s",
              InfoFilePath(account.currentAccountPath).c_str());
-    alerts.Inform(SaveErrorMessage(file.files().LastError()), ErrorSavingFileCaption);
+    alerts.Inform(SaveErrorMessage(infoWriter.LastSavePlaceRefused()), ErrorSavingFileCaption);
     account.g_NeedsSaving = true;
     return false;
   }

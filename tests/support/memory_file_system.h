@@ -22,9 +22,11 @@ class MemoryFileSystem final : public platform::FileSystem {
   std::map<std::string, bool> folders;
   int writes = 0;    // handle writes of any size
   int replaces = 0;  // ReplaceAtomically calls that replaced a file
-  // When not 0, creating or replacing a file fails with this error code (errno or
-  // GetLastError, as the platform's file port would give it).
+  // When not 0, creating a file fails (failWritesWith) or replacing one does
+  // (failReplacesWith) with this error code (errno or GetLastError, as the platform's file
+  // port would give it).
   std::uint32_t failWritesWith = 0;
+  std::uint32_t failReplacesWith = 0;
 
   // Another program writes the file: its bytes change and so does its write time, unless
   // sameTime asks for a change within the file system's time resolution.
@@ -68,7 +70,7 @@ class MemoryFileSystem final : public platform::FileSystem {
   bool ReplaceAtomically(const std::string& source, const std::string& target) override {
     auto found = files.find(source);
     if (found == files.end()) return Error(2);
-    if (failWritesWith != 0) return Error(failWritesWith);
+    if (failReplacesWith != 0) return Error(failReplacesWith);
     files[target] = std::move(found->second);
     files.erase(source);
     m_times[target] = m_times[source];

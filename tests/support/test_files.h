@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -45,15 +46,22 @@ std::vector<unsigned char> AccountBytes(const ACCOUNTDATA& header,
 // Passes every call to the real file system, except the failures asked for.
 class FaultyFileSystem final : public platform::FileSystem {
  public:
-  // The system's codes for the faults (the same numbers on every platform, so tests can
-  // compare them): a full disk, access denied, a sharing violation, a path that is gone, a
-  // drive that is not ready, a write-protected drive.
+  // The system's codes for the faults: a full disk, access denied, a sharing violation, a
+  // path that is gone, a drive that is not ready, a write-protected drive. The same numbers
+  // on every platform, so tests can compare them, but for access denied and a
+  // write-protected drive, which are the platform's own (errno on POSIX), so the program
+  // tells them from other faults as it does with the real system's codes.
   static constexpr std::uint32_t DiskFullError = 112;
-  static constexpr std::uint32_t AccessDeniedError = 5;
+#ifdef _WIN32
+  static constexpr std::uint32_t AccessDeniedError = 5;    // ERROR_ACCESS_DENIED
+  static constexpr std::uint32_t WriteProtectError = 19;   // ERROR_WRITE_PROTECT
+#else
+  static constexpr std::uint32_t AccessDeniedError = EACCES;
+  static constexpr std::uint32_t WriteProtectError = EROFS;
+#endif
   static constexpr std::uint32_t SharingViolationError = 32;
   static constexpr std::uint32_t PathNotFoundError = 3;
   static constexpr std::uint32_t NotReadyError = 21;
-  static constexpr std::uint32_t WriteProtectError = 19;
 
   explicit FaultyFileSystem(platform::FileSystem& real) : m_real(real) {}
 

@@ -306,16 +306,29 @@ TEST_F(AccountFileTest, NothingToSaveWithoutAnOpenAccount) {
 // Every way a save can fail leaves the old file exactly as it was, says so once, and keeps
 // the changes pending so the next save writes them.
 TEST_F(AccountFileTest, AFailedSaveKeepsTheOldFileAndThePendingChanges) {
+  const std::string diskFull =
+      "Cannot save Checkbook data because there is not enough free disk space.\nDelete files "
+      "to free disk space and then try again.";
+  // The folder refuses the new file (access denied): said so, not taken for a full disk.
+  const std::string folderRefused =
+      "Cannot save Checkbook data because the drive or folder is write-protected or you do not "
+      "have permission to write to it.\nRemove the write protection or move Tallyfold to a "
+      "folder you can write to, and then try again.";
   struct Case {
     const char* what;
     void (*arm)(FaultyFileSystem&);
+    const std::string& message;
   };
   const Case cases[] = {
-      {"the file cannot be created", [](FaultyFileSystem& f) { f.failCreate = true; }},
-      {"the disk is full at the first write", [](FaultyFileSystem& f) { f.failWriteNumber = 1; }},
-      {"the disk is full at a middle write", [](FaultyFileSystem& f) { f.failWriteNumber = 2; }},
-      {"flushing to the disk fails", [](FaultyFileSystem& f) { f.failFlush = true; }},
-      {"the old file cannot be replaced", [](FaultyFileSystem& f) { f.failReplace = true; }},
+      {"the file cannot be created", [](FaultyFileSystem& f) { f.failCreate = true; },
+       folderRefused},
+      {"the disk is full at the first write", [](FaultyFileSystem& f) { f.failWriteNumber = 1; },
+       diskFull},
+      {"the disk is full at a middle write", [](FaultyFileSystem& f) { f.failWriteNumber = 2; },
+       diskFull},
+      {"flushing to the disk fails", [](FaultyFileSystem& f) { f.failFlush = true; }, diskFull},
+      {"the old file cannot be replaced", [](FaultyFileSystem& f) { f.failReplace = true; },
+       diskFull},
   };
   // Large enough that the save needs more than one write.
   const auto records = SomeRecords(20000);
@@ -336,9 +349,7 @@ TEST_F(AccountFileTest, AFailedSaveKeepsTheOldFileAndThePendingChanges) {
     EXPECT_EQ(ReadBytes(path), before);
     EXPECT_FALSE(testing::FileExists(SafeFileWriter::TempPathFor(path)));
     EXPECT_TRUE(account.g_NeedsSaving);
-    EXPECT_EQ(alerts.OnlyText(),
-              "Cannot save Checkbook data because there is not enough free disk space.\nDelete "
-              "files to free disk space and then try again.");
+    EXPECT_EQ(alerts.OnlyText(), c.message);
     EXPECT_EQ(alerts.OnlyCaption(), "Error Saving File");
 
     // The drive is back: the pending change is written.

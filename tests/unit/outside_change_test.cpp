@@ -292,8 +292,9 @@ TEST_F(OutsideChangeTest, ASaveThatChangesNothingWritesNothing) {
   EXPECT_TRUE(Boxes().empty());
 }
 
-// A save the drive refuses says what happened: a place that cannot be written is not a full
-// disk.
+// A save the drive refuses says what happened: a folder or drive that refuses the new file
+// is not a full disk. A refused final replace keeps the full-disk text: the file may only be
+// held open by another program, which Windows reports as access denied too.
 TEST(SaveRefusedTest, TheMessageNamesTheCauseByTheSystemsErrorCode) {
   const std::string refused =
       "Cannot save Checkbook data because the drive or folder is write-protected or you do "
@@ -302,22 +303,29 @@ TEST(SaveRefusedTest, TheMessageNamesTheCauseByTheSystemsErrorCode) {
   const std::string full =
       "Cannot save Checkbook data because there is not enough free disk space.\nDelete files "
       "to free disk space and then try again.";
+  enum class Stage { CreatingTheNewFile, ReplacingTheOldOne };
   struct Case {
     const char* what;
+    Stage stage;
     std::uint32_t code;
     const std::string& message;
   };
+  constexpr Stage Create = Stage::CreatingTheNewFile;
+  constexpr Stage Replace = Stage::ReplacingTheOldOne;
 #ifdef _WIN32
-  const std::vector<Case> cases = {{"access denied", 5, refused},
-                                   {"write-protected", 19, refused},
-                                   {"disk full", 112, full},
-                                   {"held by another program", 32, full}};
+  const std::vector<Case> cases = {{"access denied", Create, 5, refused},
+                                   {"write-protected", Create, 19, refused},
+                                   {"disk full", Create, 112, full},
+                                   {"the old file held open: access denied", Replace, 5, full},
+                                   {"the old file held open: sharing violation", Replace, 32,
+                                    full}};
 #else
-  const std::vector<Case> cases = {{"access denied", EACCES, refused},
-                                   {"not permitted", EPERM, refused},
-                                   {"read-only file system", EROFS, refused},
-                                   {"disk full", ENOSPC, full},
-                                   {"input/output error", EIO, full}};
+  const std::vector<Case> cases = {{"access denied", Create, EACCES, refused},
+                                   {"not permitted", Create, EPERM, refused},
+                                   {"read-only file system", Create, EROFS, refused},
+                                   {"disk full", Create, ENOSPC, full},
+                                   {"input/output error", Create, EIO, full},
+                                   {"the old file cannot be replaced", Replace, EACCES, full}};
 #endif
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -332,7 +340,7 @@ TEST(SaveRefusedTest, TheMessageNamesTheCauseByTheSystemsErrorCode) {
     account.currentAccountPath = path;
     account.accountOpen = true;
     account.list.head->record->payment = 1;
-    files.failWritesWith = c.code;
+    (c.stage == Create ? files.failWritesWith : files.failReplacesWith) = c.code;
 
     EXPECT_FALSE(SaveAccount(account, dataFile, alerts));
 
