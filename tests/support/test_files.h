@@ -34,6 +34,15 @@ class TempFolder {
 std::vector<unsigned char> ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes);
 bool FileExists(const std::string& path);
+// A file's last-write time exactly as the system keeps it, to be put back after the file is
+// changed (std::filesystem's setter keeps whole seconds only on Windows): a change that
+// leaves size and time as they were, as FAT's 2-second times allow.
+struct ExactWriteTime {
+  std::int64_t seconds = 0;
+  std::int64_t fraction = 0;  // nanoseconds on POSIX, 100-nanosecond steps on Windows
+};
+ExactWriteTime GetExactWriteTime(const std::string& path);
+void SetExactWriteTime(const std::string& path, const ExactWriteTime& time);
 
 ACCOUNTDATA MakeHeader(const std::string& name);
 // A dated record; month/day/year of 0 gives a blank date.

@@ -234,9 +234,10 @@ TEST_F(OutsideChangeTest, ASameSizeChangeThatKeepsTheWriteTimeIsFoundByTheHeader
     SCOPED_TRACE(c.what);
     OpenAccount(Checks(5));
     alerts.shown.clear();
-    const auto time = std::filesystem::last_write_time(path);
+    const testing::ExactWriteTime time = testing::GetExactWriteTime(path);
     const Bytes outside = ChangeOutside(c.records, c.name);
-    std::filesystem::last_write_time(path, time);
+    testing::SetExactWriteTime(path, time);
+    ASSERT_TRUE(platform::SameStamp(files.Stamp(path), account.accountStamp));
 
     Retype(2, PaymentField, "99.00");
     Up();
