@@ -165,4 +165,19 @@ void ReloadChangedAccount(MultiRecords& grid, AccountState& account, DataFile& f
   alerts.Inform(FormatAccountChanged(path), AccountChangedCaption);
 }
 
+bool SaveAgainOverReloaded(MultiRecords& grid, AccountState& account, DataFile& file,
+                           Alerts& alerts, const std::function<bool()>& reapply) {
+  // The reload leaves changes pending only for a typed row it put back on screen.
+  const bool typedRowBack = account.g_NeedsSaving;
+  if (!reapply()) return false;
+  const bool saved = SaveAccount(account, file, alerts, -1);
+  // Changed again in the meantime: loaded and said so again; the command's change is what
+  // the person sees gone, as after any reload.
+  if (grid.ReloadIfChangedOutside()) return false;
+  if (typedRowBack) account.g_NeedsSaving = true;
+  grid.SyncSavePending();
+  grid.RebuildDescriptionIndex();
+  return saved;
+}
+
 }  // namespace tallyfold

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "ledger/transaction_record.h"
@@ -41,5 +42,14 @@ std::optional<TypedRow> CaptureTypedRow(const AccountState& account,
 void ReloadChangedAccount(MultiRecords& grid, AccountState& account, DataFile& file,
                           Alerts& alerts, DateConverter& dates,
                           const std::optional<TypedRow>& typed);
+
+// After a command's own change (a rename, the information sheet) met a change made outside
+// and the account was loaded again: reapply puts the command's change back on top of what was
+// loaded, and the account is saved, which is safe now that the file is what was just read.
+// reapply returns false when there is nothing it can put back without writing over the other
+// program's change; the account then stays as loaded. A row put back by the reload stays on
+// screen to be committed. True when the change was saved.
+bool SaveAgainOverReloaded(MultiRecords& grid, AccountState& account, DataFile& file,
+                           Alerts& alerts, const std::function<bool()>& reapply);
 
 }  // namespace tallyfold

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "register/outside_reload.h"
 #include "shell/account_dialogs.h"
 #include "shell/dialog_templates.h"
 #include "shell/password_dialogs.h"
@@ -315,11 +316,40 @@ void AccountCommands::RenameAccount() {
     return;
   }
   // The file keeps its name, so the information file keeps its name too.
-  SetFieldText(m_account.header.accountName, renameDialog.newName());
+  const std::string oldName(FieldText(m_account.header.accountName));
+  const std::string newName = renameDialog.newName();
+  SetFieldText(m_account.header.accountName, newName);
   if (m_hooks.updateTitle) m_hooks.updateTitle(true);
   SaveAccount(m_account, m_dataFile, m_alerts, m_grid.m_Focus());
-  if (m_grid.ReloadIfChangedOutside()) return;
+  if (m_grid.ReloadIfChangedOutside()) {
+    // The rename goes again over the account as loaded, unless the other program renamed it
+    // too: its name is then kept, and shown.
+    SaveAgainOverReloaded(m_grid, m_account, m_dataFile, m_alerts, [&] {
+      if (FieldText(m_account.header.accountName) != oldName) return false;
+      SetFieldText(m_account.header.accountName, newName);
+      if (m_hooks.updateTitle) m_hooks.updateTitle(true);
+      return true;
+    });
+    return;
+  }
   m_grid.RefreshRegister(true);
+}
+
+void AccountCommands::SaveAccountInformation(const AccountInfoFields& sheetBefore) {
+  const AccountInfoFields typed = m_account.info;
+  SaveAccount(m_account, m_dataFile, m_alerts, m_grid.m_Focus());
+  if (!m_grid.ReloadIfChangedOutside()) return;
+  SaveAgainOverReloaded(m_grid, m_account, m_dataFile, m_alerts, [&] {
+    bool putBack = false;
+    for (std::size_t field = 0; field < typed.size(); ++field) {
+      if (typed[field] == sheetBefore[field]) continue;  // not changed by the person
+      std::string& loaded = m_account.info[field];
+      if (loaded != sheetBefore[field] && loaded != typed[field]) continue;  // theirs too
+      if (loaded != typed[field]) putBack = true;
+      loaded = typed[field];
+    }
+    return putBack;
+  });
 }
 
 void AccountCommands::NewTransaction() {

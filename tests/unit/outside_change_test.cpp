@@ -1,12 +1,14 @@
 // A change another program makes to the open account's files is never written over: every
 // kind of save (a row left, undo, redo, import, rename, the information sheet) first finds
 // it, writes nothing, says so, loads the account as the file now holds it and puts the row
-// being typed back on the screen; a removed file is said so and saved again only when the
+// being typed back on the screen; a rename or a sheet edit is then made again over what was
+// loaded and saved; a removed file is said so and saved again only when the
 // person wants it. Also: a save that changes nothing leaves the file alone, and a save the
 // drive refuses says why.
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -117,17 +119,6 @@ TEST_F(OutsideChangeTest, EachKindOfSaveLoadsTheChangedFileInsteadOfWritingOverI
                            {MakeRecord(2013, 1, 9, "", "Bank fee", 2, 0)});
          t.reg->ReloadIfChangedOutside();  // as the main window does after the import
        }},
-      {"rename", nullptr,
-       [](OutsideChangeTest& t) {
-         t.dialogs.Next({TypeInto(IdRenameNewName, "Joint"), PressButton(IdOk)});
-         t.commands.RenameAccount();
-       }},
-      {"information sheet", nullptr,
-       [](OutsideChangeTest& t) {
-         t.account.info[AccountInfoInstitution] = "First Bank";
-         SaveAccount(t.account, t.dataFile, t.alerts, t.reg->m_Focus());
-         t.reg->ReloadIfChangedOutside();  // as the main window does after the sheet
-       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
@@ -159,6 +150,86 @@ TEST_F(OutsideChangeTest, EachKindOfSaveLoadsTheChangedFileInsteadOfWritingOverI
     const std::vector<std::string> saved = SavedDescriptions();
     EXPECT_NE(std::find(saved.begin(), saved.end(), "Outside deposit"), saved.end());
     EXPECT_NE(std::find(saved.begin(), saved.end(), "After"), saved.end());
+  }
+}
+
+// A rename or an edit of the information sheet that meets a change made outside is not lost:
+// after the account is loaded again it is made again over what was loaded, and saved with
+// the other program's change. What the other program changed as well keeps its text.
+TEST_F(OutsideChangeTest, ARenameThatMeetsAChangeIsMadeAgainOverTheLoadedAccount) {
+  struct Case {
+    const char* what;
+    std::string outsideName;  // the name the other program left
+    std::string savedName;
+  };
+  const std::vector<Case> cases = {
+      {"the other program kept the name", "Household", "Joint"},
+      {"the other program renamed it too", "Shared", "Shared"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OpenAccount(Checks(5));
+    alerts.shown.clear();
+    ChangeOutside(WithOutsideDeposit(), c.outsideName);
+    dialogs.Next({TypeInto(IdRenameNewName, "Joint"), PressButton(IdOk)});
+
+    commands.RenameAccount();
+
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{ChangedMessage()});
+    ACCOUNTDATA saved{};
+    const Bytes bytes = ReadBytes(path);
+    ASSERT_GE(bytes.size(), sizeof saved);
+    std::memcpy(&saved, bytes.data(), sizeof saved);
+    EXPECT_EQ(FieldText(saved.accountName), c.savedName);
+    EXPECT_EQ(FieldText(account.header.accountName), c.savedName);
+    EXPECT_EQ(SavedDescriptions(),
+              (std::vector<std::string>{"Check 1", "Check 2", "Check 3", "Check 4", "Check 5",
+                                        "Outside deposit"}));
+    EXPECT_FALSE(NeedsSaving());
+  }
+}
+
+TEST_F(OutsideChangeTest, ASheetEditThatMeetsAChangeIsMadeAgainOverTheLoadedAccount) {
+  struct Case {
+    const char* what;
+    std::string outsidePhone;  // empty: the other program left the sheet alone
+    std::string outsideInstitution;
+    std::string savedPhone, savedInstitution;
+  };
+  const std::vector<Case> cases = {
+      {"only the records changed", "", "", "555-0100", "First Bank"},
+      {"another field of the sheet changed", "555-0199", "", "555-0199", "First Bank"},
+      {"the same field changed", "", "Harbor Credit Union", "555-0100", "Harbor Credit Union"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OpenAccount(Checks(5));
+    account.info[AccountInfoPhone] = "555-0100";
+    ASSERT_TRUE(SaveAccount(account, dataFile, alerts, reg->m_Focus()));
+    alerts.shown.clear();
+    ChangeOutside(WithOutsideDeposit());
+    if (!c.outsidePhone.empty() || !c.outsideInstitution.empty()) {
+      AccountInfoFields theirs = account.info;
+      if (!c.outsidePhone.empty()) theirs[AccountInfoPhone] = c.outsidePhone;
+      if (!c.outsideInstitution.empty()) theirs[AccountInfoInstitution] = c.outsideInstitution;
+      ASSERT_TRUE(AcctInfoCreditCard(platform::SystemFileSystem(), theirs).Save(path));
+    }
+    // File > Account Info: the person types the institution and presses OK.
+    const AccountInfoFields before = account.info;
+    account.info[AccountInfoInstitution] = "First Bank";
+
+    commands.SaveAccountInformation(before);
+
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{ChangedMessage()});
+    AccountInfoFields saved;
+    AcctInfoCreditCard(platform::SystemFileSystem(), saved).LoadSaved(path);
+    EXPECT_EQ(saved[AccountInfoInstitution], c.savedInstitution);
+    EXPECT_EQ(saved[AccountInfoPhone], c.savedPhone);
+    EXPECT_EQ(account.info, saved);
+    EXPECT_EQ(SavedDescriptions(),
+              (std::vector<std::string>{"Check 1", "Check 2", "Check 3", "Check 4", "Check 5",
+                                        "Outside deposit"}));
+    EXPECT_FALSE(NeedsSaving());
   }
 }
 

@@ -303,11 +303,11 @@ bool OnCommand(HWND window, int id) {
     case CmdAccountInfo: {
       // With no account open the sheet still opens; the save then says there is no account.
       if (!Check()) return true;
+      const AccountInfoFields sheetBefore = app.account.info;
       AccountInfoDialog info(app.account.info);
       app.dialogRunner.RunModal(info);
       Refresh();
-      SaveAccount(app.account, app.dataFile, app.alerts, app.grid->m_Focus());
-      app.grid->ReloadIfChangedOutside();
+      app.commands->SaveAccountInformation(sheetBefore);
       return true;
     }
     case CmdExport:
