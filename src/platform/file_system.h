@@ -34,6 +34,27 @@ class FileHandle {
 // What a path names. NotFound: nothing, or nothing that could be looked at.
 enum class PathKind { NotFound, File, Folder, Other };
 
+// What a file looks like from outside, without reading it: enough to tell cheaply whether
+// someone else has written, replaced or removed it since the program last looked. The time is
+// the system's own count (nanoseconds on POSIX, 100-nanosecond steps on Windows); volume and
+// fileId name the file itself where the system says so cheaply (0 where it does not), so a
+// file put in its place is told apart even with the same size and time.
+struct FileStamp {
+  bool exists = false;
+  std::uint64_t size = 0;
+  std::int64_t lastWrite = 0;
+  std::uint64_t volume = 0;
+  std::uint64_t fileId = 0;
+};
+
+// The two stamps are of the same file as it was: the identity is compared only where both
+// stamps know it (a file held open by another program may not tell it for a moment).
+inline bool SameStamp(const FileStamp& a, const FileStamp& b) {
+  if (a.exists != b.exists || a.size != b.size || a.lastWrite != b.lastWrite) return false;
+  const bool bothKnown = (a.volume | a.fileId) != 0 && (b.volume | b.fileId) != 0;
+  return !bothKnown || (a.volume == b.volume && a.fileId == b.fileId);
+}
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -55,6 +76,13 @@ class FileSystem {
   virtual bool ReplaceAtomically(const std::string& source, const std::string& target) = 0;
   virtual bool RemoveFile(const std::string& path) = 0;
   virtual bool CreateFolder(const std::string& path) = 0;
+  // The file's stamp; a missing file gives a stamp that says so. A system that cannot tell
+  // more gives only whether the file is there.
+  virtual FileStamp Stamp(const std::string& path) {
+    FileStamp stamp;
+    stamp.exists = Exists(path) && !IsFolder(path);
+    return stamp;
+  }
   // The error code of the last failed call on this thread.
   virtual std::uint32_t LastError() const = 0;
 };

@@ -38,6 +38,9 @@ struct RegisterHooks {
   // The account was closed (to open or create another, or deleted): what shows its figures
   // goes with it.
   std::function<void()> accountClosed;
+  // The account was loaded again after another program changed its file: the title and
+  // whatever shows its figures follow.
+  std::function<void()> accountReloaded;
   platform::SystemErrors* systemErrors = nullptr;   // for the log when a field refuses the focus
 };
 

@@ -9,6 +9,7 @@
 #include "store/account_file.h"
 #include "store/data_file.h"
 #include "store/diagnostic_log.h"
+#include "store/outside_change.h"
 #include "values/dates.h"
 #include "values/money.h"
 
@@ -34,6 +35,21 @@ class EventTypeScope {
 };
 
 }  // namespace
+
+// Around each of the register's events and checks: a save that found the account changed
+// outside is followed by the reload once the event is done with the list it had.
+class MultiRecords::EntryScope {
+ public:
+  explicit EntryScope(MultiRecords& reg) : m_reg(reg) { ++m_reg.m_entryDepth; }
+  ~EntryScope() {
+    if (--m_reg.m_entryDepth == 0) m_reg.ReloadIfChangedOutside();
+  }
+  EntryScope(const EntryScope&) = delete;
+  EntryScope& operator=(const EntryScope&) = delete;
+
+ private:
+  MultiRecords& m_reg;
+};
 
 MultiRecords::MultiRecords(GridView& grid, Alerts& alerts, DateConverter& dates,
                            AccountState& account, DataFile& dataFile, RegisterHooks hooks)
@@ -345,6 +361,24 @@ void MultiRecords::Save() {
   // A failed save has told the user; g_NeedsSaving stays set so the next save writes it.
   m_lastSaveFailed = !SaveAccount(m_context.account, m_dataFile, m_context.alerts, m_Focus_);
   m_context.savePending = m_context.account.g_NeedsSaving;
+  if (m_context.account.changedOutside && !m_typedRowTaken) {
+    m_typedRow = CaptureTypedRow(m_context.account, RowNode(m_Focus_));
+    m_typedRowTaken = true;
+  }
+}
+
+bool MultiRecords::ReloadIfChangedOutside() {
+  if (!m_context.account.changedOutside) return false;
+  const std::optional<TypedRow> typed = std::exchange(m_typedRow, std::nullopt);
+  m_typedRowTaken = false;
+  m_lastSaveFailed = false;
+  ReloadChangedAccount(*this, m_context.account, m_dataFile, m_context.alerts, m_context.dates,
+                       typed);
+  return true;
+}
+
+void MultiRecords::AccountReloaded() {
+  if (m_context.hooks.accountReloaded) m_context.hooks.accountReloaded();
 }
 
 void MultiRecords::Refill() { setFields(List().topNode); }
@@ -356,6 +390,7 @@ void MultiRecords::SyncSavePending() {
 // ---- Events -------------------------------------------------------------------------------
 
 int MultiRecords::RunWindowMR(eventMsg& event) {
+  EntryScope entry(*this);
   EventTypeScope eventType(m_context.eventType, event.type);
 
   // 1.
@@ -954,6 +989,7 @@ void MultiRecords::RebuildDescriptionIndex() {
 // ---- Checks before commands ---------------------------------------------------------------
 
 bool MultiRecords::CheckForErrors() {
+  EntryScope entry(*this);
   AccountState& account = m_context.account;
   // 1.
   if (!account.accountOpen) return true;
@@ -986,6 +1022,7 @@ bool MultiRecords::CheckForErrors() {
 }
 
 bool MultiRecords::CheckBeforeCommand() {
+  EntryScope entry(*this);
   AccountState& account = m_context.account;
   m_lastSaveFailed = false;
   // 1.
@@ -1009,6 +1046,7 @@ bool MultiRecords::CheckBeforeCommand() {
 }
 
 bool MultiRecords::CheckForErrorBeforeFind() {
+  EntryScope entry(*this);
   AccountState& account = m_context.account;
   // 1. No account open refuses; an untouched blank last row stays.
   if (!CheckBlankLastRecord()) return false;
@@ -1042,8 +1080,12 @@ void MultiRecords::CloseRegister() {
   if (m_context.hooks.updateTitleWithoutAccount) m_context.hooks.updateTitleWithoutAccount();
   if (m_context.hooks.accountClosed) m_context.hooks.accountClosed();
   List().ClearList();
-  // The history belongs to the account that was open.
+  // The history belongs to the account that was open, and so does what its files looked like.
   m_context.account.history.Clear();
+  ForgetFileStamps(m_context.account);
+  m_context.account.changedOutside = false;
+  m_typedRow.reset();
+  m_typedRowTaken = false;
   m_descriptions.Clear();
   m_context.account.accountOpen = false;
   List().viewCount = 0;

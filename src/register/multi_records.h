@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "register/edit_record.h"
 #include "register/edit_windw.h"
 #include "register/event_msg.h"
+#include "register/outside_reload.h"
 #include "ui/alerts.h"
 #include "ui/grid_view.h"
 
@@ -96,6 +98,12 @@ class MultiRecords {
 
   // After a save made outside the register (an undo): the rows know whether changes wait.
   void SyncSavePending();
+  // After a save that found the account changed by another program
+  // (AccountState::changedOutside): the account is loaded again and the row that was being
+  // typed put back (register/outside_reload.h). Every save outside the register calls it
+  // next; the register's own events and checks call it as they end. True when it reloaded.
+  bool ReloadIfChangedOutside();
+  void AccountReloaded();
 
   int m_Focus() const { return m_Focus_; }
   int m_EditFocus() const { return m_EditFocus_; }
@@ -168,6 +176,12 @@ class MultiRecords {
   int m_position = 0;
   int m_maxSlideValue = -1;
   bool m_lastSaveFailed = false;
+  // The row being typed when a save found the account changed outside, until the reload.
+  std::optional<TypedRow> m_typedRow;
+  bool m_typedRowTaken = false;
+  // The register's events and checks under way; the outermost reloads as it ends.
+  int m_entryDepth = 0;
+  class EntryScope;
 };
 
 }  // namespace tallyfold

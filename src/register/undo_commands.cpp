@@ -128,13 +128,18 @@ void UndoCommands::ShowNewRow(int row) {
   m_grid.UpdateScrollRange();
 }
 
-void UndoCommands::SaveStep() {
-  UndoReplay replay(m_account.history);
-  m_account.list.rowNodes.fill(nullptr);
-  SaveAccount(m_account, m_dataFile, m_alerts, -1);
+bool UndoCommands::SaveStep() {
+  {
+    UndoReplay replay(m_account.history);
+    m_account.list.rowNodes.fill(nullptr);
+    SaveAccount(m_account, m_dataFile, m_alerts, -1);
+  }
+  // Another program changed the file: the step is not written, the account shows the file.
+  if (m_grid.ReloadIfChangedOutside()) return false;
   m_grid.SyncSavePending();
   // The descriptions typing completes to are the account's as the step left it.
   m_grid.RebuildDescriptionIndex();
+  return true;
 }
 
 bool UndoCommands::Undo() {
@@ -162,7 +167,7 @@ void UndoCommands::TakeStep(bool undo) {
   const ACCOUNTDATA header = m_account.header;
   const std::optional<std::uint64_t> position =
       undo ? history.Undo(m_account) : history.Redo(m_account);
-  SaveStep();
+  if (!SaveStep()) return;
   if (std::memcmp(&header, &m_account.header, sizeof header) != 0 && m_headerChanged) {
     m_headerChanged();
   }

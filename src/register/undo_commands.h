@@ -40,7 +40,8 @@ class UndoCommands {
   bool PutBackUnsaved();
   // Applies the history's next Undo (or Redo) step to the list, saves it and shows it.
   void TakeStep(bool undo);
-  void SaveStep();
+  // False when the save found the account changed outside and the account was loaded again.
+  bool SaveStep();
   void Show(std::optional<std::uint64_t> position);
   // The blank new record below the last one, empty in the row it was typed into, with the
   // focus in its date.

@@ -5,10 +5,12 @@
 #include <filesystem>
 #include <system_error>
 
+#include "register/outside_reload.h"
 #include "shell/account_dialogs.h"
 #include "shell/dialog_templates.h"
 #include "shell/password_dialogs.h"
 #include "store/account_info.h"
+#include "store/outside_change.h"
 #include "values/fixed_text.h"
 
 namespace tallyfold {
@@ -180,14 +182,7 @@ void AccountCommands::ShowEndOfCurrentView() {
 }
 
 void AccountCommands::LoadInformation() {
-  AcctInfoCreditCard reader(m_dataFile.files(), m_account.info);
-  const InfoLoadResult result = reader.LoadSaved(m_account.currentAccountPath);
-  m_account.writtenInfo = m_account.info;
-  m_account.writtenInfoPath = m_account.currentAccountPath;
-  m_account.infoUnreadable = result == InfoLoadResult::Unreadable;
-  if (m_account.infoUnreadable) {
-    m_alerts.Inform(FormatInfoUnreadable(reader.InfoPath()), InfoUnreadableCaption);
-  }
+  LoadAccountInformation(m_account, m_dataFile.files(), m_alerts);
 }
 
 void AccountCommands::CreateAccount() {
@@ -319,6 +314,7 @@ void AccountCommands::OpenAccount() {
   ShowEndOfCurrentView();
   m_account.accountOpen = true;
   m_account.g_NeedsSaving = false;
+  RememberAccountFile(m_account, facts.stamp);
   m_grid.UpdateScrollRange();
   LoadInformation();
   // Changes are undoable from the account as opened.
@@ -353,10 +349,40 @@ void AccountCommands::RenameAccount() {
     return;
   }
   // The file keeps its name, so the information file keeps its name too.
-  SetFieldText(m_account.header.accountName, renameDialog.newName());
+  const std::string oldName(FieldText(m_account.header.accountName));
+  const std::string newName = renameDialog.newName();
+  SetFieldText(m_account.header.accountName, newName);
   if (m_hooks.updateTitle) m_hooks.updateTitle(true);
   SaveAccount(m_account, m_dataFile, m_alerts, m_grid.m_Focus());
+  if (m_grid.ReloadIfChangedOutside()) {
+    // The rename goes again over the account as loaded, unless the other program renamed it
+    // too: its name is then kept, and shown.
+    SaveAgainOverReloaded(m_grid, m_account, m_dataFile, m_alerts, [&] {
+      if (FieldText(m_account.header.accountName) != oldName) return false;
+      SetFieldText(m_account.header.accountName, newName);
+      if (m_hooks.updateTitle) m_hooks.updateTitle(true);
+      return true;
+    });
+    return;
+  }
   m_grid.RefreshRegister(true);
+}
+
+void AccountCommands::SaveAccountInformation(const AccountInfoFields& sheetBefore) {
+  const AccountInfoFields typed = m_account.info;
+  SaveAccount(m_account, m_dataFile, m_alerts, m_grid.m_Focus());
+  if (!m_grid.ReloadIfChangedOutside()) return;
+  SaveAgainOverReloaded(m_grid, m_account, m_dataFile, m_alerts, [&] {
+    bool putBack = false;
+    for (std::size_t field = 0; field < typed.size(); ++field) {
+      if (typed[field] == sheetBefore[field]) continue;  // not changed by the person
+      std::string& loaded = m_account.info[field];
+      if (loaded != sheetBefore[field] && loaded != typed[field]) continue;  // theirs too
+      if (loaded != typed[field]) putBack = true;
+      loaded = typed[field];
+    }
+    return putBack;
+  });
 }
 
 void AccountCommands::NewTransaction() {
@@ -370,6 +396,7 @@ void AccountCommands::NewTransaction() {
   }
   m_grid.ValidateAllRows();
   if (m_account.g_NeedsSaving) SaveAccount(m_account, m_dataFile, m_alerts, row);
+  if (m_grid.ReloadIfChangedOutside()) return;
   list.InsertBlankBefore(row);
   m_account.g_NeedsSaving = true;
   m_grid.setFields(list.topNode);
@@ -421,6 +448,7 @@ void AccountCommands::DeleteTransaction() {
   m_grid.setFields(list.topNode);
   m_grid.SetFocusToRecordAndField(row > 0 ? row - 1 : 0, 1, -1, -1);
   SaveAccount(m_account, m_dataFile, m_alerts, m_grid.m_Focus());
+  if (m_grid.ReloadIfChangedOutside()) return;
   m_grid.UpdateScrollRange();
 }
 

@@ -44,6 +44,11 @@ class AccountCommands {
   void OpenAccount();
   void DeleteAccount();
   void RenameAccount();
+  // Saves the account after the information sheet's dialog; sheetBefore is the sheet as it
+  // was when the dialog opened. When the save meets a change made outside, the account is
+  // loaded again and the fields the person changed are put back over it and saved (a field
+  // the other program changed as well keeps the other program's text).
+  void SaveAccountInformation(const AccountInfoFields& sheetBefore);
   void NewTransaction();
   void DeleteTransaction();
 

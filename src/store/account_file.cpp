@@ -7,6 +7,7 @@
 #include <new>
 
 #include "store/diagnostic_log.h"
+#include "store/outside_change.h"
 
 namespace tallyfold {
 
@@ -40,6 +41,8 @@ void LogStoredAmountFault(const std::string& path, std::uint64_t transaction,
 
 bool LoadAccount(const std::string& path, ACCOUNTDATA& header, TransactionList& list,
                  DataFile& file, Alerts& alerts, AccountFileFacts* facts) {
+  const platform::FileStamp stamp =
+      facts != nullptr ? file.files().Stamp(path) : platform::FileStamp{};
   if (!file.OpenFileForReading(path)) return false;
 
   std::memset(&header, 0, sizeof header);
@@ -99,11 +102,61 @@ bool LoadAccount(const std::string& path, ACCOUNTDATA& header, TransactionList& 
     facts->fileSize = size;
     facts->recordCount = count;
     facts->trailingBytes = size - AccountRecordSize - count * AccountRecordSize;
+    facts->stamp = stamp;
   }
   return true;
 }
 
+void LoadAccountInformation(AccountState& account, platform::FileSystem& files, Alerts& alerts) {
+  AcctInfoCreditCard reader(files, account.info);
+  const InfoLoadResult result = reader.LoadSaved(account.currentAccountPath);
+  account.writtenInfo = account.info;
+  account.writtenInfoPath = account.currentAccountPath;
+  account.infoUnreadable = result == InfoLoadResult::Unreadable;
+  RememberInfoFile(account, files);
+  if (account.infoUnreadable) {
+    alerts.Inform(FormatInfoUnreadable(reader.InfoPath()), InfoUnreadableCaption);
+  }
+}
+
+namespace {
+
+// The account file is gone: said so, and saved again from memory when the user wants it.
+bool SaveAgainAfterRemoval(AccountState& account, Alerts& alerts) {
+  Alert question{FormatAccountFileGone(account.currentAccountPath) + "\n\n" + SaveAgainQuestion,
+                 AccountChangedCaption, AlertButtons::YesNo, AlertIcon::Warning,
+                 AlertOwner::MainWindow()};
+  if (alerts.Show(question) != AlertResult::Yes) return false;
+  ForgetFileStamps(account);
+  return true;
+}
+
+}  // namespace
+
 bool SaveAccount(AccountState& account, DataFile& file, Alerts& alerts, int focusedRow) {
+  // Before anything moves: the caller puts the row being typed back from the list as it is.
+  if (account.accountOpen) {
+    switch (CheckFilesOnDisk(account, file.files())) {
+      case FilesOnDisk::AsLastSeen:
+        break;
+      case FilesOnDisk::ChangedOutside:
+        WriteLog("SaveAccount: the account was changed outside the program; nothing was "
+                 "written\n%s",
+                 account.currentAccountPath.c_str());
+        account.changedOutside = true;
+        account.g_NeedsSaving = true;
+        return false;
+      case FilesOnDisk::AccountFileGone:
+        WriteLog("SaveAccount: the account file is no longer there\n%s",
+                 account.currentAccountPath.c_str());
+        if (!SaveAgainAfterRemoval(account, alerts)) {
+          account.g_NeedsSaving = true;
+          return false;
+        }
+        break;
+    }
+  }
+
   account.list.ReorderEditedRecord(focusedRow);
   account.g_NeedsSaving = false;
   // Counted before the write: the list changed even when the file cannot take it.
@@ -113,8 +166,27 @@ bool SaveAccount(AccountState& account, DataFile& file, Alerts& alerts, int focu
     return false;
   }
 
+  const bool infoCurrent = account.writtenInfoPath == account.currentAccountPath &&
+                           account.writtenInfo == account.info &&
+                           file.files().Exists(InfoFilePath(account.currentAccountPath));
+  // Nothing to write: the file keeps its bytes and its time (backups and sync tools watch
+  // the time).
+  if (account.history.ListMatchesFile(account) && account.stampedPath == account.currentAccountPath &&
+      (infoCurrent || account.infoUnreadable)) {
+    // Recorded as a save that changed nothing (a label given for it is used up).
+    account.history.BeforeWrite(account, file.files());
+    account.history.AfterWrite(account, true);
+    return true;
+  }
+
   // The step this save makes is taken from the file before the file is replaced.
   account.history.BeforeWrite(account, file.files());
+  if (account.history.WritingFoundOutsideChange()) {
+    account.history.AfterWrite(account, false);
+    account.changedOutside = true;
+    account.g_NeedsSaving = true;
+    return false;
+  }
   file.OpenFileForWriting(account.currentAccountPath);
   if (!file.IsOpen()) {
     // The message has been shown; the changes stay pending for the next save.
@@ -131,34 +203,34 @@ bool SaveAccount(AccountState& account, DataFile& file, Alerts& alerts, int focu
     file.CloseFile();
     WriteLog("SaveAccount: the account was not saved; the file on disk is unchanged\n%s",
              account.currentAccountPath.c_str());
-    alerts.Inform(ErrorSavingFileMessage, ErrorSavingFileCaption);
+    alerts.Inform(file.SaveFailureMessage(), ErrorSavingFileCaption);
     account.g_NeedsSaving = true;
     account.history.AfterWrite(account, false);
     return false;
   }
+  RememberAccountFile(account, file.files().Stamp(account.currentAccountPath));
   account.history.AfterWrite(account, true);
   // An information file that could not be read stays as it is: writing the empty sheet
   // over it would lose what it holds.
   if (account.infoUnreadable && account.writtenInfoPath == account.currentAccountPath) {
     return true;
   }
-  const bool infoCurrent = account.writtenInfoPath == account.currentAccountPath &&
-                           account.writtenInfo == account.info &&
-                           file.files().Exists(InfoFilePath(account.currentAccountPath));
   if (infoCurrent) return true;
-  if (!AcctInfoCreditCard(file.files(), account.info).Save(account.currentAccountPath)) {
+  AcctInfoCreditCard infoWriter(file.files(), account.info);
+  if (!infoWriter.Save(account.currentAccountPath)) {
     // The information sheet is part of the account: edits made in its dialog exist nowhere
     // else, so a sheet that was not written is a failed save like any other. The old file
     // stays as it was and the next save writes the sheet again.
     WriteLog("SaveAccount: the information file was not saved; the file on disk is "
              "unchanged\n%s",
              InfoFilePath(account.currentAccountPath).c_str());
-    alerts.Inform(ErrorSavingFileMessage, ErrorSavingFileCaption);
+    alerts.Inform(SaveErrorMessage(infoWriter.LastSavePlaceRefused()), ErrorSavingFileCaption);
     account.g_NeedsSaving = true;
     return false;
   }
   account.writtenInfo = account.info;
   account.writtenInfoPath = account.currentAccountPath;
+  RememberInfoFile(account, file.files());
   return true;
 }
 

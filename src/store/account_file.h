@@ -80,6 +80,15 @@ struct AccountState {
   // Grows by one at every save, whatever it changed: whatever shows figures of the account
   // (the Reports window) makes them again only when it moved.
   std::uint64_t revision = 0;
+  // The files as the program last read or wrote them (store/outside_change.h), for the
+  // account at stampedPath and the information file of the account at infoStampPath.
+  platform::FileStamp accountStamp;
+  std::string stampedPath;
+  platform::FileStamp infoStamp;
+  std::string infoStampPath;
+  // A save found the files changed by another program and wrote nothing: the account is to
+  // be loaded again (MultiRecords::ReloadIfChangedOutside), which clears it.
+  bool changedOutside = false;
 };
 
 // What a load found in the file, for tools that report on it.
@@ -87,6 +96,8 @@ struct AccountFileFacts {
   std::uint64_t fileSize = 0;
   std::uint64_t recordCount = 0;
   std::uint64_t trailingBytes = 0;  // after the last whole record; dropped at the next save
+  // The file's stamp, taken before it was read: a change made while it was read shows.
+  platform::FileStamp stamp;
 };
 
 // Fills the header and the list from the file; false (after its message) when it cannot,
@@ -96,7 +107,16 @@ struct AccountFileFacts {
 bool LoadAccount(const std::string& path, ACCOUNTDATA& header, TransactionList& list,
                  DataFile& file, Alerts& alerts, AccountFileFacts* facts = nullptr);
 
-// Rewrites the open account's file whole. focusedRow is the register row being edited (-1 for
+// Reads the open account's information file into the sheet, as when the account is opened;
+// a file that cannot be read is said so (once) and left as it is.
+void LoadAccountInformation(AccountState& account, platform::FileSystem& files, Alerts& alerts);
+
+// Rewrites the open account's file whole. First the files are checked against what the
+// program last read or wrote (store/outside_change.h): when another program changed them,
+// nothing is written, changedOutside is set and false returned, with no message (the caller
+// loads the account again and says so); a removed account file is said so and the user is
+// asked whether to save it again. A save that would write the bytes the file holds already
+// writes nothing. focusedRow is the register row being edited (-1 for
 // none); its record is first moved to its place in date order. The information file is
 // written after the account file, when it changed. When either file cannot be written the
 // user is told, the old file stays as it was and g_NeedsSaving stays set, so the next save

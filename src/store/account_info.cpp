@@ -68,11 +68,15 @@ void AcctInfoCreditCard::DeSerialize(DeSerializerBase& in) {
 
 bool AcctInfoCreditCard::Save(const std::string& accountPath) {
   m_infoPath = InfoFilePath(accountPath);
+  m_lastSavePlaceRefused = false;
   try {
     Serializer out(m_files, m_infoPath);
     Serialize(out);
     out.Commit();
     return true;
+  } catch (const ExceptionsSerializer& e) {
+    m_lastSavePlaceRefused = e.placeRefused();
+    return false;
   } catch (...) {
     // The temporary file is gone and the old information file is as it was.
     return false;

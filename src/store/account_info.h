@@ -93,6 +93,9 @@ class AcctInfoCreditCard : public Initialization {
   // Writes the information file of the account whole, or leaves the old one as it was (false).
   // Never throws.
   virtual bool Save(const std::string& accountPath);
+  // The last Save failed because the folder or drive cannot be written
+  // (SafeFileWriter::PlaceRefused).
+  bool LastSavePlaceRefused() const { return m_lastSavePlaceRefused; }
   // Empties the fields and reads the information file of the account. A missing file, or one
   // whose content is not valid (wrong version, bad lengths, cut short), is written again at
   // once with what could be read. A file that is there but cannot be read is left byte for
@@ -105,6 +108,7 @@ class AcctInfoCreditCard : public Initialization {
   platform::FileSystem& m_files;
   AccountInfoFields& m_fields;
   std::string m_infoPath;
+  bool m_lastSavePlaceRefused = false;
 };
 
 }  // namespace tallyfold

@@ -20,6 +20,10 @@ std::string FormatUnableToOpen(const std::string& path) {
   return text.data();
 }
 
+const char* SaveErrorMessage(bool placeRefused) {
+  return placeRefused ? WriteRefusedMessage : ErrorSavingFileMessage;
+}
+
 DataFile::DataFile(platform::FileSystem& files, Alerts& alerts, DataFileAccess access)
     : m_files(files), m_alerts(alerts), m_access(access), m_writer(files) {}
 
@@ -64,16 +68,18 @@ bool DataFile::OpenFileForReading(const std::string& path) {
 void DataFile::OpenFileForWriting(const std::string& path) {
   CloseFile();
   m_writeLogged = false;
+  m_placeRefused = false;
   if (!StorePath(path)) {
     m_lastError = PathTooLongError;
   } else if (!m_writer.Open(path)) {
     m_lastError = m_writer.LastError();
+    m_placeRefused = m_writer.PlaceRefused();
   } else {
     return;
   }
   WriteLog("DataFile::OpenFileForWriting: CreateFile: error %i\n%s",
            static_cast<int>(m_lastError), path.c_str());
-  m_alerts.Inform(ErrorSavingFileMessage, ErrorSavingFileCaption);
+  m_alerts.Inform(SaveFailureMessage(), ErrorSavingFileCaption);
 }
 
 void DataFile::CloseFile() {
@@ -92,6 +98,7 @@ void DataFile::CloseFile() {
 bool DataFile::CommitFile() {
   if (!m_writer.IsOpen()) return false;
   const bool committed = m_writer.Commit();
+  m_placeRefused = !committed && m_writer.PlaceRefused();
   if (!committed) {
     m_lastError = m_writer.LastError();
     WriteLog("DataFile::CommitFile: error %i\n%s", static_cast<int>(m_lastError),

@@ -26,6 +26,14 @@ inline constexpr const char* ErrorSavingFileCaption = "Error Saving File";
 inline constexpr const char* ErrorSavingFileMessage =
     "Cannot save Checkbook data because there is not enough free disk space.\nDelete files to "
     "free disk space and then try again.";
+inline constexpr const char* WriteRefusedMessage =
+    "Cannot save Checkbook data because the drive or folder is write-protected or you do not "
+    "have permission to write to it.\nRemove the write protection or move Tallyfold to a "
+    "folder you can write to, and then try again.";
+// The message for a failed save: WriteRefusedMessage when the place cannot be written
+// (SafeFileWriter::PlaceRefused), ErrorSavingFileMessage for a full disk and everything else,
+// a target another program holds open among them.
+const char* SaveErrorMessage(bool placeRefused);
 inline constexpr const char* EmptyFileMessage = "The file was empty.";
 inline constexpr const char* EmptyFileCaption = "Error: DataFile::FileCountAcctRecords";
 
@@ -69,6 +77,8 @@ class DataFile {
   bool FileExists(const std::string& path);
   bool IsOpen() const { return m_hFile != nullptr || m_writer.IsOpen(); }
   std::uint32_t LastError() const { return m_lastError; }
+  // The message for the last failed OpenFileForWriting or CommitFile.
+  const char* SaveFailureMessage() const { return SaveErrorMessage(m_placeRefused); }
   platform::FileSystem& files() const { return m_files; }
 
  private:
@@ -87,6 +97,7 @@ class DataFile {
   std::size_t m_readPos = 0;
   std::size_t m_readEnd = 0;
   std::uint32_t m_lastError = 0;
+  bool m_placeRefused = false;
 };
 
 }  // namespace tallyfold

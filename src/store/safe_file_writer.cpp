@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/system_errors.h"
+
 namespace tallyfold {
 namespace {
 constexpr std::size_t BufferSize = 1 << 20;
@@ -52,6 +54,7 @@ bool SafeFileWriter::Open(const std::string& target) {
   m_target = target;
   m_tempPath = TempPathFor(target);
   m_failed = false;
+  m_replaceFailed = false;
   m_lastError = 0;
   m_buffer.clear();
   m_file = m_files.Open(m_tempPath, platform::FileAccess::ReadWrite,
@@ -123,11 +126,17 @@ bool SafeFileWriter::Commit() {
     if (m_files.Exists(m_target)) m_files.SetNormalAttributes(m_target);
     if (!m_files.ReplaceAtomically(m_tempPath, m_target)) {
       Fail();
+      m_replaceFailed = true;
       ok = false;
     }
   }
   if (!ok) m_files.RemoveFile(m_tempPath);
   return ok;
+}
+
+bool SafeFileWriter::PlaceRefused() const {
+  return m_failed && !m_replaceFailed &&
+         platform::ClassifyError(m_lastError) == platform::SystemErrorKind::WriteRefused;
 }
 
 void SafeFileWriter::Abandon() {

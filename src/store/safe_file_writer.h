@@ -37,6 +37,10 @@ class SafeFileWriter {
   bool IsOpen() const { return m_file != nullptr; }
   bool Failed() const { return m_failed; }
   std::uint32_t LastError() const { return m_lastError; }
+  // The write failed because the place cannot be written: creating or writing the temporary
+  // file was refused (access denied, a write-protected drive). A refused final replace is not
+  // this: the target may only be held open by another program.
+  bool PlaceRefused() const;
   std::intptr_t NativeHandleValue() const;
 
  private:
@@ -49,6 +53,7 @@ class SafeFileWriter {
   std::string m_tempPath;
   std::vector<unsigned char> m_buffer;
   bool m_failed = false;
+  bool m_replaceFailed = false;
   std::uint32_t m_lastError = 0;
 };
 

@@ -42,14 +42,14 @@ Serializer::Serializer(platform::FileSystem& files, const std::string& path)
   if (!m_writer.Open(path)) {
     WriteLog("Serializer::Serializer: CreateFile: error %i\n%s",
              static_cast<int>(m_writer.LastError()), path.c_str());
-    throw ExceptionsSerializer(0);
+    throw ExceptionsSerializer(0, m_writer.PlaceRefused());
   }
 }
 
 Serializer::~Serializer() = default;  // the writer abandons what was not committed
 
 void Serializer::WriteBytes(const void* data, std::size_t size) {
-  if (!m_writer.Write(data, size)) throw ExceptionsSerializer(1);
+  if (!m_writer.Write(data, size)) throw ExceptionsSerializer(1, m_writer.PlaceRefused());
 }
 
 void Serializer::PutLong(std::int32_t value) {
@@ -93,7 +93,7 @@ void Serializer::Commit() {
   if (!m_writer.Commit()) {
     WriteLog("Serializer::Commit: error %i\n%s", static_cast<int>(m_writer.LastError()),
              m_path.c_str());
-    throw ExceptionsSerializer(1);
+    throw ExceptionsSerializer(1, m_writer.PlaceRefused());
   }
 }
 

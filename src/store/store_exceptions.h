@@ -39,14 +39,18 @@ class ExceptionBase {
 };
 
 // Writing a typed file: 0 cannot create, 1 a write failed, 2 wrong number of bytes.
+// placeRefused: the folder or drive refused the temporary file (SafeFileWriter::PlaceRefused).
 class ExceptionsSerializer final : public ExceptionBase {
  public:
-  explicit ExceptionsSerializer(std::int32_t code) : m_code(code) {}
+  explicit ExceptionsSerializer(std::int32_t code, bool placeRefused = false)
+      : m_code(code), m_placeRefused(placeRefused) {}
   void Report(ErrorReporter& reporter) const override;
   std::int32_t code() const { return m_code; }
+  bool placeRefused() const { return m_placeRefused; }
 
  private:
   std::int32_t m_code;
+  bool m_placeRefused;
 };
 
 // Reading a typed file: 0 cannot open, 1 bad size, 2 a read failed, 3 too few bytes,

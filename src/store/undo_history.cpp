@@ -257,7 +257,8 @@ void UndoHistory::Rebase(const AccountState& account, std::vector<std::uint64_t>
 
 std::optional<UndoStep> UndoHistory::Diff(const AccountState& account,
                                           const std::vector<std::uint64_t>& now,
-                                          platform::FileSystem& files) const {
+                                          platform::FileSystem& files, bool* mismatch) const {
+  if (mismatch != nullptr) *mismatch = false;
   UndoStep step;
   const std::vector<std::uint64_t>& was = m_fileFingerprints;
   const std::int64_t n = static_cast<std::int64_t>(was.size());
@@ -333,6 +334,7 @@ std::optional<UndoStep> UndoHistory::Diff(const AccountState& account,
     if (!sound) {
       WriteLog("UndoHistory: the file does not hold the records last saved\n%s",
                account.currentAccountPath.c_str());
+      if (mismatch != nullptr) *mismatch = true;
       return std::nullopt;
     }
   }
@@ -348,10 +350,35 @@ std::optional<UndoStep> UndoHistory::Diff(const AccountState& account,
   return step;
 }
 
+bool UndoHistory::FileAsLastWritten(const AccountState& account,
+                                    platform::FileSystem& files) const {
+  if (!m_armed) return true;
+  {
+    std::unique_ptr<platform::FileHandle> file =
+        files.Open(account.currentAccountPath, platform::FileAccess::Read,
+                   platform::FileShare::ShareRead, platform::FileDisposition::OpenExisting);
+    if (file == nullptr) return true;
+    ACCOUNTDATA header{};
+    const bool read = ReadFully(*file, &header, sizeof header);
+    file->Close();
+    if (!read || !SameHeader(header, m_fileHeader)) return false;
+  }
+  bool mismatch = false;
+  Diff(account, Fingerprints(account.list), files, &mismatch);
+  return !mismatch;
+}
+
+bool UndoHistory::ListMatchesFile(const AccountState& account) const {
+  return m_armed && SameHeader(account.header, m_fileHeader) &&
+         account.list.size() == m_fileFingerprints.size() &&
+         Fingerprints(account.list) == m_fileFingerprints;
+}
+
 void UndoHistory::BeforeWrite(const AccountState& account, platform::FileSystem& files) {
   m_writingStep.reset();
   m_writingUnreadable = false;
   m_writingRetry = false;
+  m_writingMismatch = false;
   if (!m_armed) return;
   m_writing = Fingerprints(account.list);
   if (m_replaying) return;
@@ -361,7 +388,7 @@ void UndoHistory::BeforeWrite(const AccountState& account, platform::FileSystem&
     m_writingRetry = true;
     return;
   }
-  std::optional<UndoStep> step = Diff(account, m_writing, files);
+  std::optional<UndoStep> step = Diff(account, m_writing, files, &m_writingMismatch);
   if (!step) {
     m_writingUnreadable = true;
   } else if (!step->Empty()) {

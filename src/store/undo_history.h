@@ -90,6 +90,19 @@ class UndoHistory {
   void BeforeWrite(const AccountState& account, platform::FileSystem& files);
   void AfterWrite(const AccountState& account, bool recordsWritten);
 
+  // The account file still holds the header and the records last written, as far as this
+  // save needs to know: the header and the records the list no longer holds as they were are
+  // read back and compared with their fingerprints. True when nothing is known (not armed) or
+  // the file cannot be opened (the save then fails on its own).
+  bool FileAsLastWritten(const AccountState& account, platform::FileSystem& files) const;
+  // The list and header are exactly what the file holds (by their fingerprints): a save
+  // would write the same bytes again.
+  bool ListMatchesFile(const AccountState& account) const;
+  // BeforeWrite found records in the file that are not those last written.
+  bool WritingFoundOutsideChange() const { return m_writingMismatch; }
+  // One fingerprint per record of the file as last written, in file order.
+  const std::vector<std::uint64_t>& FileFingerprints() const { return m_fileFingerprints; }
+
   bool CanUndo() const { return m_armed && m_cursor > 0; }
   bool CanRedo() const { return m_armed && m_cursor < m_steps.size(); }
   const UndoStep* NextUndo() const { return CanUndo() ? &m_steps[m_cursor - 1] : nullptr; }
@@ -121,10 +134,11 @@ class UndoHistory {
 
  private:
   std::vector<std::uint64_t> Fingerprints(const TransactionList& list) const;
-  // The step from the file's state to the list's; none when an old record cannot be read.
+  // The step from the file's state to the list's; none when an old record cannot be read
+  // (mismatch, when given, then tells whether the file held other bytes than last written).
   std::optional<UndoStep> Diff(const AccountState& account,
                                const std::vector<std::uint64_t>& now,
-                               platform::FileSystem& files) const;
+                               platform::FileSystem& files, bool* mismatch = nullptr) const;
   void Push(UndoStep step);
   void DropSteps(std::size_t from);
   void Rebase(const AccountState& account, std::vector<std::uint64_t> fingerprints);
@@ -155,6 +169,7 @@ class UndoHistory {
   std::optional<UndoStep> m_writingStep;
   bool m_writingUnreadable = false;
   bool m_writingRetry = false;
+  bool m_writingMismatch = false;
 
   friend class UndoReplay;
 };

@@ -6,6 +6,7 @@
 
 #include "register/register_layout.h"
 #include "register/row_texts.h"
+#include "store/outside_change.h"
 #include "values/fixed_text.h"
 
 namespace tallyfold::testing {
@@ -125,8 +126,10 @@ RegisterSession::~RegisterSession() = default;
 
 void RegisterSession::Open(const std::vector<TransactionRecord>& records, ViewFilter view) {
   WriteBytes(path, AccountBytes(MakeHeader("Household"), records));
-  if (!LoadAccount(path, account.header, account.list, dataFile, alerts)) return;
+  AccountFileFacts facts;
+  if (!LoadAccount(path, account.header, account.list, dataFile, alerts, &facts)) return;
   account.currentAccountPath = path;
+  RememberAccountFile(account, facts.stamp);
   TransactionList& list = account.list;
   list.view = view;
   list.RecomputeBalances();

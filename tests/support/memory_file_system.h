@@ -1,5 +1,8 @@
 // An in-memory file system for fuzzing and fast tests: files are byte vectors by path, every
-// operation succeeds as a real disk would, and nothing touches the machine's disk.
+// operation succeeds as a real disk would, and nothing touches the machine's disk. Each file
+// has a stamp (its size, a write time that moves at every write and replace, an identity
+// that a replace hands on), and the writes and replaces are counted. A test can make a write
+// fail with a system error code of its choosing.
 #pragma once
 
 #include <algorithm>
@@ -17,6 +20,21 @@ class MemoryFileSystem final : public platform::FileSystem {
  public:
   std::map<std::string, std::vector<unsigned char>> files;
   std::map<std::string, bool> folders;
+  int writes = 0;    // handle writes of any size
+  int replaces = 0;  // ReplaceAtomically calls that replaced a file
+  // When not 0, creating a file fails (failWritesWith) or replacing one does
+  // (failReplacesWith) with this error code (errno or GetLastError, as the platform's file
+  // port would give it).
+  std::uint32_t failWritesWith = 0;
+  std::uint32_t failReplacesWith = 0;
+
+  // Another program writes the file: its bytes change and so does its write time, unless
+  // sameTime asks for a change within the file system's time resolution.
+  void WriteOutside(const std::string& path, std::vector<unsigned char> bytes,
+                    bool sameTime = false) {
+    files[path] = std::move(bytes);
+    if (!sameTime) Touch(path);
+  }
 
   std::unique_ptr<platform::FileHandle> Open(const std::string& path, platform::FileAccess,
                                              platform::FileShare,
@@ -24,11 +42,25 @@ class MemoryFileSystem final : public platform::FileSystem {
     auto found = files.find(path);
     if (found == files.end()) {
       if (disposition == platform::FileDisposition::OpenExisting) return Fail(2);
+      if (failWritesWith != 0) return Fail(failWritesWith);
       found = files.emplace(path, std::vector<unsigned char>{}).first;
+      Touch(path);
     } else if (disposition == platform::FileDisposition::CreateAlways) {
+      if (failWritesWith != 0) return Fail(failWritesWith);
       found->second.clear();
+      Touch(path);
     }
-    return std::make_unique<Handle>(found->second);
+    return std::make_unique<Handle>(*this, path, found->second);
+  }
+  platform::FileStamp Stamp(const std::string& path) override {
+    platform::FileStamp stamp;
+    const auto found = files.find(path);
+    if (found == files.end()) return stamp;
+    stamp.exists = true;
+    stamp.size = found->second.size();
+    stamp.lastWrite = m_times[path];
+    stamp.fileId = m_ids[path];
+    return stamp;
   }
   bool SetNormalAttributes(const std::string& path) override { return Exists(path) || Error(2); }
   bool Exists(const std::string& path) override {
@@ -38,8 +70,12 @@ class MemoryFileSystem final : public platform::FileSystem {
   bool ReplaceAtomically(const std::string& source, const std::string& target) override {
     auto found = files.find(source);
     if (found == files.end()) return Error(2);
+    if (failReplacesWith != 0) return Error(failReplacesWith);
     files[target] = std::move(found->second);
     files.erase(source);
+    m_times[target] = m_times[source];
+    m_ids[target] = m_ids[source];
+    ++replaces;
     return true;
   }
   bool RemoveFile(const std::string& path) override { return files.erase(path) != 0 || Error(2); }
@@ -50,9 +86,16 @@ class MemoryFileSystem final : public platform::FileSystem {
   std::uint32_t LastError() const override { return m_error; }
 
  private:
+  // A new write time, and for a file made anew a new identity.
+  void Touch(const std::string& path) {
+    m_times[path] = ++m_clock;
+    if (m_ids[path] == 0) m_ids[path] = ++m_nextId;
+  }
+
   class Handle final : public platform::FileHandle {
    public:
-    explicit Handle(std::vector<unsigned char>& bytes) : m_bytes(bytes) {}
+    Handle(MemoryFileSystem& owner, std::string path, std::vector<unsigned char>& bytes)
+        : m_owner(owner), m_path(std::move(path)), m_bytes(bytes) {}
     bool Read(void* buffer, std::size_t size, std::size_t& bytesRead) override {
       const std::size_t left = m_position < m_bytes.size() ? m_bytes.size() - m_position : 0;
       bytesRead = std::min(size, left);
@@ -61,6 +104,8 @@ class MemoryFileSystem final : public platform::FileSystem {
       return true;
     }
     bool Write(const void* buffer, std::size_t size) override {
+      ++m_owner.writes;
+      m_owner.Touch(m_path);
       if (m_position + size > m_bytes.size()) m_bytes.resize(m_position + size);
       if (size > 0) std::memcpy(m_bytes.data() + m_position, buffer, size);
       m_position += size;
@@ -84,6 +129,8 @@ class MemoryFileSystem final : public platform::FileSystem {
     std::intptr_t NativeHandleValue() const override { return 1; }
 
    private:
+    MemoryFileSystem& m_owner;
+    std::string m_path;
     std::vector<unsigned char>& m_bytes;
     std::size_t m_position = 0;
   };
@@ -98,6 +145,10 @@ class MemoryFileSystem final : public platform::FileSystem {
   }
 
   std::uint32_t m_error = 0;
+  std::map<std::string, std::int64_t> m_times;
+  std::map<std::string, std::uint64_t> m_ids;
+  std::int64_t m_clock = 0;
+  std::uint64_t m_nextId = 0;
 };
 
 }  // namespace tallyfold::testing

@@ -6,6 +6,13 @@
 #include <iterator>
 #include <random>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#endif
+
 #include "store/safe_file_writer.h"
 #include "values/dates.h"
 #include "values/fixed_text.h"
@@ -133,6 +140,58 @@ std::vector<unsigned char> AccountBytes(const ACCOUNTDATA& header,
   }
   return bytes;
 }
+
+#ifdef _WIN32
+namespace {
+HANDLE OpenForTimes(const std::string& path) {
+  return ::CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
+                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+}  // namespace
+
+ExactWriteTime GetExactWriteTime(const std::string& path) {
+  ExactWriteTime time;
+  const HANDLE file = OpenForTimes(path);
+  if (file == INVALID_HANDLE_VALUE) return time;
+  FILETIME written{};
+  if (::GetFileTime(file, nullptr, nullptr, &written)) {
+    const std::uint64_t steps =
+        (static_cast<std::uint64_t>(written.dwHighDateTime) << 32) | written.dwLowDateTime;
+    time.seconds = static_cast<std::int64_t>(steps / 10'000'000);
+    time.fraction = static_cast<std::int64_t>(steps % 10'000'000);
+  }
+  ::CloseHandle(file);
+  return time;
+}
+
+void SetExactWriteTime(const std::string& path, const ExactWriteTime& time) {
+  const HANDLE file = OpenForTimes(path);
+  if (file == INVALID_HANDLE_VALUE) return;
+  const std::uint64_t steps =
+      static_cast<std::uint64_t>(time.seconds) * 10'000'000 + static_cast<std::uint64_t>(time.fraction);
+  FILETIME written{static_cast<DWORD>(steps & 0xFFFFFFFFu), static_cast<DWORD>(steps >> 32)};
+  ::SetFileTime(file, nullptr, nullptr, &written);
+  ::CloseHandle(file);
+}
+#else
+ExactWriteTime GetExactWriteTime(const std::string& path) {
+  ExactWriteTime time;
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return time;
+  time.seconds = static_cast<std::int64_t>(info.st_mtim.tv_sec);
+  time.fraction = static_cast<std::int64_t>(info.st_mtim.tv_nsec);
+  return time;
+}
+
+void SetExactWriteTime(const std::string& path, const ExactWriteTime& time) {
+  struct timespec times[2] {};
+  times[0].tv_nsec = UTIME_OMIT;
+  times[1].tv_sec = static_cast<time_t>(time.seconds);
+  times[1].tv_nsec = static_cast<long>(time.fraction);
+  ::utimensat(AT_FDCWD, path.c_str(), times, 0);
+}
+#endif
 
 void FaultyFileSystem::Heal() {
   failWriteNumber = 0;

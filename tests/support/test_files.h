@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -33,6 +34,15 @@ class TempFolder {
 std::vector<unsigned char> ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes);
 bool FileExists(const std::string& path);
+// A file's last-write time exactly as the system keeps it, to be put back after the file is
+// changed (std::filesystem's setter keeps whole seconds only on Windows): a change that
+// leaves size and time as they were, as FAT's 2-second times allow.
+struct ExactWriteTime {
+  std::int64_t seconds = 0;
+  std::int64_t fraction = 0;  // nanoseconds on POSIX, 100-nanosecond steps on Windows
+};
+ExactWriteTime GetExactWriteTime(const std::string& path);
+void SetExactWriteTime(const std::string& path, const ExactWriteTime& time);
 
 ACCOUNTDATA MakeHeader(const std::string& name);
 // A dated record; month/day/year of 0 gives a blank date.
@@ -45,15 +55,22 @@ std::vector<unsigned char> AccountBytes(const ACCOUNTDATA& header,
 // Passes every call to the real file system, except the failures asked for.
 class FaultyFileSystem final : public platform::FileSystem {
  public:
-  // The system's codes for the faults (the same numbers on every platform, so tests can
-  // compare them): a full disk, access denied, a sharing violation, a path that is gone, a
-  // drive that is not ready, a write-protected drive.
+  // The system's codes for the faults: a full disk, access denied, a sharing violation, a
+  // path that is gone, a drive that is not ready, a write-protected drive. The same numbers
+  // on every platform, so tests can compare them, but for access denied and a
+  // write-protected drive, which are the platform's own (errno on POSIX), so the program
+  // tells them from other faults as it does with the real system's codes.
   static constexpr std::uint32_t DiskFullError = 112;
-  static constexpr std::uint32_t AccessDeniedError = 5;
+#ifdef _WIN32
+  static constexpr std::uint32_t AccessDeniedError = 5;    // ERROR_ACCESS_DENIED
+  static constexpr std::uint32_t WriteProtectError = 19;   // ERROR_WRITE_PROTECT
+#else
+  static constexpr std::uint32_t AccessDeniedError = EACCES;
+  static constexpr std::uint32_t WriteProtectError = EROFS;
+#endif
   static constexpr std::uint32_t SharingViolationError = 32;
   static constexpr std::uint32_t PathNotFoundError = 3;
   static constexpr std::uint32_t NotReadyError = 21;
-  static constexpr std::uint32_t WriteProtectError = 19;
 
   explicit FaultyFileSystem(platform::FileSystem& real) : m_real(real) {}
 
@@ -97,6 +114,9 @@ class FaultyFileSystem final : public platform::FileSystem {
   bool ReplaceAtomically(const std::string& source, const std::string& target) override;
   bool RemoveFile(const std::string& path) override;
   bool CreateFolder(const std::string& path) override;
+  platform::FileStamp Stamp(const std::string& path) override {
+    return driveGone ? platform::FileStamp{} : m_real.Stamp(path);
+  }
   std::uint32_t LastError() const override { return m_error != 0 ? m_error : m_real.LastError(); }
 
   // Called by the wrapped handles.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "store/diagnostic_log.h"
+#include "store/outside_change.h"
 #include "support/fake_alerts.h"
 #include "support/test_files.h"
 #include "values/fixed_text.h"
@@ -61,10 +62,14 @@ class AccountFileTest : public ::testing::Test {
     return path;
   }
 
+  // As opening an account does: what the file looked like is remembered with it.
   bool Load(const std::string& path, AccountFileFacts* facts = nullptr) {
+    AccountFileFacts own;
+    if (facts == nullptr) facts = &own;
     const bool loaded = LoadAccount(path, account.header, account.list, file, alerts, facts);
     account.accountOpen = loaded;
     account.currentAccountPath = path;
+    RememberAccountFile(account, facts->stamp);
     return loaded;
   }
 
@@ -318,12 +323,13 @@ TEST_F(AccountFileTest, SavingWritesTheInformationFileBesideTheAccount) {
   EXPECT_EQ(loaded, account.info);
   EXPECT_TRUE(testing::FileExists(folder.Path("CHECK1I.CKB")));
 
-  // Saved again with the sheet unchanged, the information file is left as it is; a changed
-  // sheet, or a file that went missing, is written.
+  // Saved again with the sheet unchanged, the information file is left as it is (its time
+  // too); a changed sheet, or a file that went missing, is written.
   const std::string info = folder.Path("CHECK1I.CKB");
-  testing::WriteBytes(info, {'k', 'e', 'p', 't'});
+  const auto infoTime = std::filesystem::last_write_time(info);
+  account.list.head->record->payment += 1;
   ASSERT_TRUE(SaveAccount(account, file, alerts));
-  EXPECT_EQ(testing::ReadBytes(info).size(), 4u);
+  EXPECT_EQ(std::filesystem::last_write_time(info), infoTime);
   account.info[AccountInfoPhone] = "555-0100";
   ASSERT_TRUE(SaveAccount(account, file, alerts));
   AcctInfoCreditCard(files, loaded).LoadSaved(path);
@@ -355,16 +361,29 @@ TEST_F(AccountFileTest, NothingToSaveWithoutAnOpenAccount) {
 // Every way a save can fail leaves the old file exactly as it was, says so once, and keeps
 // the changes pending so the next save writes them.
 TEST_F(AccountFileTest, AFailedSaveKeepsTheOldFileAndThePendingChanges) {
+  const std::string diskFull =
+      "Cannot save Checkbook data because there is not enough free disk space.\nDelete files "
+      "to free disk space and then try again.";
+  // The folder refuses the new file (access denied): said so, not taken for a full disk.
+  const std::string folderRefused =
+      "Cannot save Checkbook data because the drive or folder is write-protected or you do not "
+      "have permission to write to it.\nRemove the write protection or move Tallyfold to a "
+      "folder you can write to, and then try again.";
   struct Case {
     const char* what;
     void (*arm)(FaultyFileSystem&);
+    const std::string& message;
   };
   const Case cases[] = {
-      {"the file cannot be created", [](FaultyFileSystem& f) { f.failCreate = true; }},
-      {"the disk is full at the first write", [](FaultyFileSystem& f) { f.failWriteNumber = 1; }},
-      {"the disk is full at a middle write", [](FaultyFileSystem& f) { f.failWriteNumber = 2; }},
-      {"flushing to the disk fails", [](FaultyFileSystem& f) { f.failFlush = true; }},
-      {"the old file cannot be replaced", [](FaultyFileSystem& f) { f.failReplace = true; }},
+      {"the file cannot be created", [](FaultyFileSystem& f) { f.failCreate = true; },
+       folderRefused},
+      {"the disk is full at the first write", [](FaultyFileSystem& f) { f.failWriteNumber = 1; },
+       diskFull},
+      {"the disk is full at a middle write", [](FaultyFileSystem& f) { f.failWriteNumber = 2; },
+       diskFull},
+      {"flushing to the disk fails", [](FaultyFileSystem& f) { f.failFlush = true; }, diskFull},
+      {"the old file cannot be replaced", [](FaultyFileSystem& f) { f.failReplace = true; },
+       diskFull},
   };
   // Large enough that the save needs more than one write.
   const auto records = SomeRecords(20000);
@@ -385,9 +404,7 @@ TEST_F(AccountFileTest, AFailedSaveKeepsTheOldFileAndThePendingChanges) {
     EXPECT_EQ(ReadBytes(path), before);
     EXPECT_FALSE(testing::FileExists(SafeFileWriter::TempPathFor(path)));
     EXPECT_TRUE(account.g_NeedsSaving);
-    EXPECT_EQ(alerts.OnlyText(),
-              "Cannot save Checkbook data because there is not enough free disk space.\nDelete "
-              "files to free disk space and then try again.");
+    EXPECT_EQ(alerts.OnlyText(), c.message);
     EXPECT_EQ(alerts.OnlyCaption(), "Error Saving File");
 
     // The drive is back: the pending change is written.

@@ -117,6 +117,19 @@ class SaveFaults : public ::testing::TestWithParam<FaultCase> {
  protected:
   Fault fault() const { return GetParam().fault; }
 
+  // What the person is told when an account's save fails: a folder where nothing may be
+  // created is said to be one; every other fault, a file held open by another program among
+  // them, keeps the full-disk text.
+  std::string AccountSaveMessage() const {
+    if (fault() == Fault::ReadOnlyFolder) {
+      return "Cannot save Checkbook data because the drive or folder is write-protected or you "
+             "do not have permission to write to it.\nRemove the write protection or move "
+             "Tallyfold to a folder you can write to, and then try again.";
+    }
+    return "Cannot save Checkbook data because there is not enough free disk space.\nDelete "
+           "files to free disk space and then try again.";
+  }
+
   // The old file is exactly as it was. Only a pulled drive may leave the temporary file
   // behind (it could not be removed while the drive was away); nothing reads it, and the
   // next save of the file replaces it.
@@ -163,10 +176,7 @@ TEST_P(SaveFaults, TheAccountWhenTheRegisterCommitsARow) {
 
   ExpectOldFileWhole(s.path, before);
   EXPECT_EQ(ReadBytes(infoPath), infoBefore);
-  ASSERT_EQ(s.BoxTexts(), std::vector<std::string>{ErrorSavingFileMessage});
-  EXPECT_EQ(s.Boxes()[0].text,
-            "Cannot save Checkbook data because there is not enough free disk space.\nDelete "
-            "files to free disk space and then try again.");
+  ASSERT_EQ(s.BoxTexts(), std::vector<std::string>{AccountSaveMessage()});
   EXPECT_EQ(s.Boxes()[0].caption, "Error Saving File");
   EXPECT_TRUE(s.NeedsSaving());
   EXPECT_EQ(s.Cell(5, 3), "Rent");  // the register still shows what was typed
@@ -220,7 +230,7 @@ TEST_P(SaveFaults, TheInformationSheetAfterItsDialog) {
   ExpectOldFileWhole(infoPath, infoBefore);
   EXPECT_EQ(ReadBytes(s.path), accountBefore);
   EXPECT_EQ(s.alerts.OnlyCaption(), "Error Saving File");
-  EXPECT_EQ(s.alerts.OnlyText(), ErrorSavingFileMessage);
+  EXPECT_EQ(s.alerts.OnlyText(), AccountSaveMessage());
   EXPECT_TRUE(s.NeedsSaving());  // closing the program saves again, or asks
   EXPECT_EQ(s.account.info[AccountInfoPhone], "(555) 010-7777");
 

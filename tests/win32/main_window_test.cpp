@@ -351,11 +351,13 @@ TEST_F(ClosingTest, AChangeBeingTypedIsSavedAndTheWindowCloses) {
 }
 
 // A save that fails (the file is held by another program, a stick pulled): the person is told,
-// then asked; No keeps the window and the changes, Yes closes without them.
+// then asked; No keeps the window and the changes, Yes closes without them. Each route types
+// a change of its own: typing what the file already holds is no change, and its save writes
+// nothing, so there is nothing to fail and nothing to ask about.
 TEST_F(ClosingTest, AChangeThatCannotBeSavedAsksBeforeTheWindowCloses) {
   for (Route route : {Route::CloseBox, Route::Exit, Route::Quit}) {
     SCOPED_TRACE(Name(route));
-    TypeInto(3, "Rent, not saved");
+    TypeInto(3, std::string("Rent, not saved, ") + Name(route));
     HoldFile();
     const std::vector<unsigned char> before = ReadBytes(path);
     for (int answer : {IDNO, IDYES}) {

@@ -180,6 +180,19 @@ class PosixFileSystem final : public FileSystem {
     return true;
   }
 
+  FileStamp Stamp(const std::string& path) override {
+    FileStamp stamp;
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return stamp;
+    stamp.exists = true;
+    stamp.size = static_cast<std::uint64_t>(info.st_size);
+    stamp.lastWrite = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 +
+                      info.st_mtim.tv_nsec;
+    stamp.volume = static_cast<std::uint64_t>(info.st_dev);
+    stamp.fileId = static_cast<std::uint64_t>(info.st_ino);
+    return stamp;
+  }
+
   bool RemoveFile(const std::string& path) override {
     return ::unlink(path.c_str()) == 0 || Failed();
   }

@@ -170,6 +170,34 @@ class Win32FileSystem final : public FileSystem {
            Failed();
   }
 
+  // Size and time without opening the file; the identity through a handle that asks for no
+  // access at all, which no other program's sharing mode refuses.
+  FileStamp Stamp(const std::string& path) override {
+    FileStamp stamp;
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!::GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) ||
+        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+      return stamp;
+    }
+    stamp.exists = true;
+    stamp.size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    stamp.lastWrite = static_cast<std::int64_t>(
+        (static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+        data.ftLastWriteTime.dwLowDateTime);
+    const HANDLE handle =
+        ::CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) {
+      BY_HANDLE_FILE_INFORMATION info{};
+      if (::GetFileInformationByHandle(handle, &info)) {
+        stamp.volume = info.dwVolumeSerialNumber;
+        stamp.fileId = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+      }
+      ::CloseHandle(handle);
+    }
+    return stamp;
+  }
+
   bool RemoveFile(const std::string& path) override {
     return ::DeleteFileA(path.c_str()) || Failed();
   }

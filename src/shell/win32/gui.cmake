@@ -75,6 +75,9 @@ if(TALLYFOLD_BUILD_TESTS)
   # Quick entry: a repeat transaction with a few keys, the completion on the screen.
   add_test(NAME e2e-quick COMMAND ${PROJECT_SOURCE_DIR}/tests/e2e/quick_e2e.sh ${CMAKE_BINARY_DIR})
   set_tests_properties(e2e-quick PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
+  # The account file changed from outside while a row is typed: nothing written over it.
+  add_test(NAME e2e-outside COMMAND ${PROJECT_SOURCE_DIR}/tests/e2e/outside_e2e.sh ${CMAKE_BINARY_DIR})
+  set_tests_properties(e2e-outside PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
   # View > Reports over the sample account: each page drawn and photographed.
   add_test(NAME e2e-reports COMMAND ${PROJECT_SOURCE_DIR}/tests/e2e/reports_e2e.sh ${CMAKE_BINARY_DIR})
   set_tests_properties(e2e-reports PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)

@@ -221,7 +221,9 @@ void Import() {
   App& app = TheApp();
   bank::ImportPorts ports{app.alerts, app.files, *app.openFile, app.importDialogs, app.dates,
                           app.dataFile, DownloadsFolder(), ShowImported};
-  if (app.importer.Run(app.account, ports).empty()) Refresh();
+  if (app.importer.Run(app.account, ports).empty() && !app.grid->ReloadIfChangedOutside()) {
+    Refresh();
+  }
 }
 
 void InsertDate() {
@@ -301,10 +303,11 @@ bool OnCommand(HWND window, int id) {
     case CmdAccountInfo: {
       // With no account open the sheet still opens; the save then says there is no account.
       if (!Check()) return true;
+      const AccountInfoFields sheetBefore = app.account.info;
       AccountInfoDialog info(app.account.info);
       app.dialogRunner.RunModal(info);
       Refresh();
-      SaveAccount(app.account, app.dataFile, app.alerts, app.grid->m_Focus());
+      app.commands->SaveAccountInformation(sheetBefore);
       return true;
     }
     case CmdExport:

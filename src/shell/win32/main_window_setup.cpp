@@ -37,6 +37,7 @@ HWND CreateMainWindow(HINSTANCE instance, int showCode) {
   hooks.updateTitleWithoutAccount = [window] { UpdateTitle(window, false); };
   hooks.closeFindDialog = [] { TheApp().findDialog.Close(); };
   hooks.accountClosed = [] { CloseReports(); };
+  hooks.accountReloaded = [window] { UpdateTitle(window, true); };
   hooks.systemErrors = &platform::SystemErrorSource();
   app.grid = std::make_unique<MultiRecords>(app.gridView, app.alerts, app.dates, app.account,
                                             app.dataFile, std::move(hooks));

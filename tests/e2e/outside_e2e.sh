@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# A change made to the open account's file by another program is never written over. With
+# the account open, a deposit is appended to the file from outside while a new row is being
+# typed; leaving the row says "Account Changed", the file still holds the outside change and
+# not the row, the register shows the outside deposit and the typed row, not yet saved, and
+# leaving that row again saves both. Checked on the screen, in the window's texts and in the
+# file.
+#   tests/e2e/outside_e2e.sh <mingw build folder>
+set -euo pipefail
+source "$(dirname "$0")/lib.sh" "$1" e2e-outside e2e-outside
+began=$(date +%s)
+
+window_text_exe="$build/e2e-window-text.exe"
+[ -f "$window_text_exe" ] || fail "no e2e-window-text.exe in $build"
+account="$app/CKdata/CHECK1.CKB"
+
+# The bytes of an account file, little-endian as the program writes them.
+zeros() { head -c "$1" /dev/zero; }
+text() { printf '%s' "$1"; zeros $(( $2 - ${#1} )); }
+u16() { printf "\\x$(printf %02x $(( $1 & 255 )))\\x$(printf %02x $(( $1 >> 8 )))"; }
+no_amount='\x00\x00\x00\x00\x00\x00\x00\x00'
+two_thousand='\x00\x00\x00\x00\x00\x40\x9f\x40'
+power='\x00\x00\x00\x00\x00\xd0\x52\x40'        # 75.25
+paycheck='\x00\x00\x00\x00\x00\x8a\x93\x40'     # 1250.50
+# mark, date key, year, day of year, number, description, payment, deposit
+record() {
+  text "$1" 2; text "$2" 9; u16 "$3"; u16 "$4"; text "$5" 5; u16 "$(( 10#${5:-0} ))"
+  text "$6" 90; printf "$7"; printf "$8"
+}
+{
+  printf '\xfe\x00'; text "Household" 89; printf "$two_thousand"; text "20130101" 9; u16 2013
+  u16 1; zeros 16
+  record R 20130101 2013 1 "" "OPENING BALANCE" "$no_amount" "$two_thousand"
+  record "" 20131105 2013 309 "102" "Power Co" "$power" "$no_amount"
+  record "" 20131115 2013 319 "" "Paycheck" "$no_amount" "$paycheck"
+} >"$account"
+
+register_texts() {
+  (cd "$app" && wine "$window_text_exe" "Tallyfold - [Household]" 10) 2>>"$out/window-text.log" ||
+    fail "could not read the register's texts"
+}
+field() {  # row field
+  local id=$(( 1130 + 7 * $1 + $2 ))
+  register_texts | awk -F '\t' -v id="$id" '$1 == id { print $2 }'
+}
+# The descriptions the file holds, one a line.
+file_descriptions() {
+  local size count i
+  size=$(stat -c %s "$account")
+  count=$(( size / 128 - 1 ))
+  for i in $(seq 1 "$count"); do
+    dd if="$account" bs=1 skip=$(( 128 * i + 22 )) count=89 2>/dev/null | tr -d '\0'; echo
+  done
+}
+
+start_program
+wait_for_intro
+keys o
+wait_for_window "Open Existing Account" >/dev/null
+keys Return
+wait_for_title "Tallyfold - [Household]"
+sleep 0.5
+
+# A new row below Paycheck (row 2 of the Current view), typed but not left.
+keys Down
+typed "12/01/13"
+keys Tab Tab
+typed "Typed here"
+keys Tab
+typed "5.00"
+
+# Meanwhile another program adds a deposit to the file.
+record "" 20131120 2013 324 "" "Outside deposit" "$no_amount" "$two_thousand" >>"$account"
+outside=$(md5sum <"$account")
+
+keys Return   # leaves the row: its save meets the change
+message=$(wait_for_window "Account Changed")
+shot account-changed
+[ "$(md5sum <"$account")" = "$outside" ] || fail "the save wrote over the outside change"
+keys Return
+wait_for_window_gone "Account Changed"
+shot put-back
+
+[ "$(field 2 3)" = "Outside deposit" ] || fail "row 2 shows \"$(field 2 3)\", not the outside deposit"
+[ "$(field 3 3)" = "Typed here" ] && [ "$(field 3 4)" = "5.00" ] ||
+  fail "the typed row shows \"$(field 3 3)\" and \"$(field 3 4)\""
+[ "$(md5sum <"$account")" = "$outside" ] || fail "the typed row was saved before it was left"
+
+keys Up       # leaves the typed row: saved over the file as it now is
+shot saved
+[ "$(file_descriptions | tr '\n' '|')" = "OPENING BALANCE|Power Co|Paycheck|Outside deposit|Typed here|" ] ||
+  fail "the file holds $(file_descriptions | tr '\n' '|')"
+
+keys alt+f x
+wait_for_exit
+rm -f "$out/probe.png"
+echo "e2e-outside passed in $(( $(date +%s) - began )) s; screenshots in $out"
