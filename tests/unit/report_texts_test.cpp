@@ -36,13 +36,6 @@ class ReportTextsTest : public ::testing::Test {
   }
   void Add(const TransactionRecord& record) { *account.list.AppendBlank()->record = record; }
 
-  ExportRange Range(const char* from, const char* to) {
-    ExportRange range;
-    EXPECT_EQ(ReadRangeEntry(range, from, to, dates), RangeEntryError::None);
-    range.mode = RangeFromTo;
-    return range;
-  }
-
   AccountState account;
   FixedClock clock{2013, 12, 15};
   FakeAlerts alerts;
@@ -78,7 +71,10 @@ TEST_F(ReportTextsTest, TheRangeShownIsTheOneTypedOrTheFirstAndLastDatedRecordsI
   EXPECT_EQ(content.RangeTexts(dates).to, "13/03/02");
 
   // A range typed shows as typed, whatever the figures in it.
-  content.Make(account, Range("13/02/01", "13/02/28"), dates.GetDateFormat());
+  ExportRange february;
+  ASSERT_EQ(ReadRangeEntry(february, "13/02/01", "13/02/28", dates), RangeEntryError::None);
+  february.mode = RangeFromTo;
+  content.Make(account, february, dates.GetDateFormat());
   EXPECT_FALSE(content.Figures().hasData);
   EXPECT_EQ(content.RangeTexts(dates).from, "13/02/01");
   EXPECT_EQ(content.RangeTexts(dates).to, "13/02/28");
