@@ -50,20 +50,9 @@ bool RangeDialog::OnDialogCommand(DialogContext& dialog, int id, int) {
       const std::string from = dialog.GetItemText(IdRangeFrom, static_cast<int>(RangeDateChars));
       const std::string to = dialog.GetItemText(IdRangeTo, static_cast<int>(RangeDateChars));
       // Both dates are checked in either mode.
-      switch (ReadRangeEntry(m_range, from, to, m_dates)) {
-        case RangeEntryError::InvalidFrom:
-          m_dates.ShowDateError(dialog.AsOwner(), DateErrorKind::RangeFrom);
-          return true;
-        case RangeEntryError::InvalidTo:
-          m_dates.ShowDateError(dialog.AsOwner(), DateErrorKind::RangeTo);
-          return true;
-        case RangeEntryError::FromAfterTo:
-          m_alerts.Inform(RangeOrderMessage, m_caption, dialog.AsOwner());
-          return true;
-        case RangeEntryError::None:
-          dialog.EndDialog(IdOk);
-          return true;
-      }
+      const RangeEntryError error = ReadRangeEntry(m_range, from, to, m_dates);
+      ShowRangeEntryError(error, m_dates, m_alerts, m_caption, dialog.AsOwner());
+      if (error == RangeEntryError::None) dialog.EndDialog(IdOk);
       return true;
     }
     case IdCancel:

@@ -54,4 +54,21 @@ RangeEntryError ReadRangeEntry(ExportRange& range, std::string_view fromText,
   return RangeEntryError::None;
 }
 
+void ShowRangeEntryError(RangeEntryError error, const DateConverter& dates, Alerts& alerts,
+                         const char* caption, AlertOwner owner) {
+  switch (error) {
+    case RangeEntryError::InvalidFrom:
+      dates.ShowDateError(owner, DateErrorKind::RangeFrom);
+      return;
+    case RangeEntryError::InvalidTo:
+      dates.ShowDateError(owner, DateErrorKind::RangeTo);
+      return;
+    case RangeEntryError::FromAfterTo:
+      alerts.Inform(RangeOrderMessage, caption, owner);
+      return;
+    case RangeEntryError::None:
+      return;
+  }
+}
+
 }  // namespace tallyfold

@@ -55,4 +55,10 @@ enum class RangeEntryError { None, InvalidFrom, InvalidTo, FromAfterTo };
 RangeEntryError ReadRangeEntry(ExportRange& range, std::string_view fromText,
                                std::string_view toText, DateConverter& dates);
 
+// Tells the user what is wrong with a range typed, in a message box over owner: the date that
+// cannot be read, or the order of the two under caption. Shows nothing for None. Every place
+// a range is typed (the Print and Export range dialogs, the Reports window) reports through it.
+void ShowRangeEntryError(RangeEntryError error, const DateConverter& dates, Alerts& alerts,
+                         const char* caption, AlertOwner owner);
+
 }  // namespace tallyfold

@@ -216,5 +216,35 @@ TEST_F(ExportCommandTest, ADataFolderTooLongForTheDialogIsRefused) {
   EXPECT_TRUE(saveAs.asked.empty());
 }
 
+// The one way a range typed wrongly is told, wherever it was typed.
+TEST(RangeEntryErrorTest, EachProblemIsToldOverItsOwnerAndNoneIsNotTold) {
+  FakeAlerts alerts;
+  FixedClock clock{2026, 12, 20};
+  DateConverter dates{clock, alerts};
+  struct Case {
+    RangeEntryError error;
+    const char* start;  // of the text
+    const char* caption;
+  };
+  const Case cases[] = {
+      {RangeEntryError::InvalidFrom, "Enter a valid \"Range From\" date", "Incorrect Date Format"},
+      {RangeEntryError::InvalidTo, "Enter a valid \"Range To\" date", "Incorrect Date Format"},
+      {RangeEntryError::FromAfterTo,
+       "The \"From\" date cannot be a date that occurs later than the \"To\" date.", "Reports"},
+  };
+  int owner = 0;
+  for (const Case& c : cases) {
+    alerts.shown.clear();
+    ShowRangeEntryError(c.error, dates, alerts, "Reports", AlertOwner::Window(&owner));
+    ASSERT_EQ(alerts.shown.size(), 1u);
+    EXPECT_EQ(alerts.shown[0].text.rfind(c.start, 0), 0u) << alerts.shown[0].text;
+    EXPECT_EQ(alerts.shown[0].caption, c.caption);
+    EXPECT_EQ(alerts.shown[0].owner.window, &owner);
+  }
+  alerts.shown.clear();
+  ShowRangeEntryError(RangeEntryError::None, dates, alerts, "Reports", AlertOwner::Window(&owner));
+  EXPECT_TRUE(alerts.shown.empty());
+}
+
 }  // namespace
 }  // namespace tallyfold

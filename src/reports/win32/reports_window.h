@@ -12,6 +12,10 @@
 #include <vector>
 
 #include "reports/report_figures.h"
+#include "reports/report_texts.h"
+#include "store/account_file.h"
+#include "ui/alerts.h"
+#include "values/dates.h"
 
 namespace tallyfold::win32 {
 
@@ -20,7 +24,7 @@ inline constexpr const char* NoAccountToReportMessage =
     "There is no open account to report on.";
 inline constexpr const char* ReportsCaption = "Reports";
 
-enum class ReportPage { Balance = 0, Months = 1, Descriptions = 2 };
+using reports::ReportPage;
 
 // The window's controls.
 inline constexpr int IdReportFrom = 3201;
@@ -33,9 +37,23 @@ inline constexpr int IdReportTabs = 3207;
 inline constexpr int IdReportChart = 3208;
 inline constexpr int IdReportTableScroll = 3211;  // a child of the chart window
 
+// What the window needs of the program around it, handed in by the application each time it
+// opens the window: the program's instance, its main window (the owner), the open account,
+// the dates in the format chosen, the message boxes, and the font the window's texts are
+// made from (scaled to each drawing's resolution; null for the system's "MS Sans Serif").
+// The objects referred to outlive the window.
+struct ReportsSurroundings {
+  HINSTANCE instance;
+  HWND mainWindow;
+  const AccountState& account;
+  DateConverter& dates;  // non-const: a range typed is read with it
+  Alerts& alerts;
+  HFONT textFont;
+};
+
 // Opens the window over the open account, or brings it forward (with fresh figures); with no
 // account open it says so. Returns the window, or null.
-HWND OpenReports(HWND mainWindow);
+HWND OpenReports(const ReportsSurroundings& surroundings);
 // The open Reports window, or null.
 HWND ReportsWindow();
 // Closes it (another account is opened, the program ends).

@@ -321,7 +321,10 @@ bool OnCommand(HWND window, int id) {
       if (Check()) Import();
       return true;
     case CmdReports:
-      if (Check()) OpenReports(window);
+      if (Check()) {
+        OpenReports({app.instance, window, app.account, app.dates, app.alerts,
+                     app.fonts.sansSerif12});
+      }
       return true;
     case CmdPrint:
       if (!Check()) return true;

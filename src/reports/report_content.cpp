@@ -1,0 +1,50 @@
+#include "reports/report_content.h"
+
+namespace tallyfold::reports {
+
+void ReportContent::Make(const AccountState& account, const ExportRange& range,
+                         std::int32_t dateFormat) {
+  m_account = &account;
+  m_range = range;
+  m_figures = account.accountOpen ? ComputeReport(account.list, range, ReportBalanceAndMonths)
+                                  : ReportFigures{};
+  m_revision = account.revision;
+  m_dateFormat = dateFormat;
+  m_monthRows = reports::MonthRows(m_figures);
+  m_descriptions = ReportFigures{};
+  m_descriptionRows.clear();
+  m_descriptionsMade = false;
+}
+
+void ReportContent::Clear() {
+  m_figures = ReportFigures{};
+  m_monthRows.clear();
+  m_descriptions = ReportFigures{};
+  m_descriptionRows.clear();
+  m_descriptionsMade = false;
+}
+
+ReportContent::Change ReportContent::ChangeSince(const AccountState& account,
+                                                 std::int32_t dateFormat) const {
+  if (account.revision != m_revision) return Change::Figures;
+  if (dateFormat != m_dateFormat) return Change::DateFormat;
+  return Change::None;
+}
+
+const ReportFigures& ReportContent::Descriptions() {
+  if (!m_descriptionsMade) {
+    m_descriptions = m_account != nullptr && m_account->accountOpen
+                         ? ComputeReport(m_account->list, m_range, ReportDescriptions)
+                         : ReportFigures{};
+    m_descriptionRows = reports::DescriptionRows(m_descriptions);
+    m_descriptionsMade = true;
+  }
+  return m_descriptions;
+}
+
+const ReportTableRows& ReportContent::DescriptionRows() {
+  Descriptions();
+  return m_descriptionRows;
+}
+
+}  // namespace tallyfold::reports

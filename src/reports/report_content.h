@@ -1,0 +1,56 @@
+// What the Reports window shows of the open account, made only when needed: the Balance and
+// Months pages' figures and rows when the window opens, the range changes or the account was
+// saved since they were made (its revision moved); the Descriptions page's the first time they
+// are needed after that.
+#pragma once
+
+#include <cstdint>
+
+#include "features/export_range.h"
+#include "reports/report_figures.h"
+#include "reports/report_texts.h"
+#include "store/account_file.h"
+#include "values/dates.h"
+
+namespace tallyfold::reports {
+
+class ReportContent {
+ public:
+  // The figures of the account over range; none when no account is open. The account is
+  // kept for the Descriptions page's, made later.
+  void Make(const AccountState& account, const ExportRange& range, std::int32_t dateFormat);
+  // Forgets every figure (the window closes).
+  void Clear();
+
+  // What the window must do when it comes forward: nothing, show its texts again in the date
+  // format chosen since, or make its figures again for the saves made since.
+  enum class Change { None, DateFormat, Figures };
+  Change ChangeSince(const AccountState& account, std::int32_t dateFormat) const;
+  // The texts are shown in format from now on.
+  void ShowIn(std::int32_t dateFormat) { m_dateFormat = dateFormat; }
+
+  const ExportRange& Range() const { return m_range; }
+  const ReportFigures& Figures() const { return m_figures; }
+  const ReportTableRows& MonthRows() const { return m_monthRows; }
+  // Made the first time they are asked for after Make.
+  const ReportFigures& Descriptions();
+  const ReportTableRows& DescriptionRows();
+
+  // The From and To the window shows for the range.
+  ReportRangeTexts RangeTexts(const DateConverter& dates) const {
+    return reports::RangeTexts(m_range, m_figures, dates);
+  }
+
+ private:
+  const AccountState* m_account = nullptr;
+  ExportRange m_range;  // All until a range is shown
+  ReportFigures m_figures;
+  std::uint64_t m_revision = 0;
+  std::int32_t m_dateFormat = 0;  // the one the texts were shown in
+  ReportTableRows m_monthRows;
+  ReportFigures m_descriptions;
+  ReportTableRows m_descriptionRows;
+  bool m_descriptionsMade = false;
+};
+
+}  // namespace tallyfold::reports

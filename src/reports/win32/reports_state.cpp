@@ -1,0 +1,62 @@
+#include "reports/win32/reports_state.h"
+
+namespace tallyfold::win32::reports_window {
+
+ReportsState& State() {
+  static ReportsState state;
+  return state;
+}
+
+const ReportsSurroundings& Surroundings() { return *State().surroundings; }
+
+int Scale(int value, int dpi) { return MulDiv(value, dpi, 96); }
+
+int DpiOf(HWND window) {
+  const HDC dc = ::GetDC(window);
+  const int dpi = ::GetDeviceCaps(dc, LOGPIXELSY);
+  ::ReleaseDC(window, dc);
+  return dpi > 0 ? dpi : 96;
+}
+
+reports::ScreenRect ToScreenRect(const RECT& rect) {
+  return {static_cast<int>(rect.left), static_cast<int>(rect.top), static_cast<int>(rect.right),
+          static_cast<int>(rect.bottom)};
+}
+
+HFONT MakeDialogFont(int dpi, bool bold) {
+  const std::optional<ReportsSurroundings>& surroundings = State().surroundings;
+  const HFONT base = surroundings ? surroundings->textFont : nullptr;
+  LOGFONTA font{};
+  if (base == nullptr || ::GetObjectA(base, sizeof font, &font) == 0) {
+    font.lfHeight = -12;
+    lstrcpyA(font.lfFaceName, "MS Sans Serif");
+  }
+  font.lfHeight = font.lfHeight < 0 ? -Scale(-font.lfHeight, dpi) : Scale(font.lfHeight, dpi);
+  font.lfWidth = 0;
+  font.lfQuality = ANTIALIASED_QUALITY;
+  if (bold) font.lfWeight = FW_BOLD;
+  return ::CreateFontIndirectA(&font);
+}
+
+PageFonts::PageFonts(int resolution)
+    : dpi(resolution), normal(MakeDialogFont(resolution)), bold(MakeDialogFont(resolution, true)) {}
+
+void PageFonts::Release() {
+  if (normal != nullptr) ::DeleteObject(normal);
+  if (bold != nullptr) ::DeleteObject(bold);
+  normal = bold = nullptr;
+  dpi = 0;
+}
+
+const PageFonts& ScreenFonts(int dpi) {
+  PageFonts& fonts = State().screenFonts;
+  if (fonts.dpi != dpi || fonts.normal == nullptr) {
+    fonts.Release();
+    fonts.dpi = dpi;
+    fonts.normal = MakeDialogFont(dpi);
+    fonts.bold = MakeDialogFont(dpi, true);
+  }
+  return fonts;
+}
+
+}  // namespace tallyfold::win32::reports_window
