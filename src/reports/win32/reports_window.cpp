@@ -235,12 +235,7 @@ void ShowTypedRange() {
   const std::string to = ItemText(IdReportTo);
   ExportRange range;
   const AlertOwner owner = AlertOwner::Window(state.window);
-  RangeEntryError error = from.size() > RangeDateChars ? RangeEntryError::InvalidFrom
-                                                       : ReadRangeEntry(range, from, to, app.dates);
-  if (error != RangeEntryError::InvalidFrom && to.size() > RangeDateChars) {
-    error = RangeEntryError::InvalidTo;
-  }
-  switch (error) {
+  switch (ReadRangeEntry(range, from, to, app.dates)) {
     case RangeEntryError::InvalidFrom:
       app.dates.ShowDateError(owner, DateErrorKind::RangeFrom);
       ::SetFocus(::GetDlgItem(state.window, IdReportFrom));
