@@ -84,8 +84,7 @@ std::string Table(const bank::ImportPlan& plan, std::int32_t format) {
 int PreviewImport(const ParsedArguments& args, const Io& io) {
   std::int32_t format = 0;
   if (const std::string problem = ReadDateFormat(args, format); !problem.empty()) {
-    PrintError(io.err, problem + "; try \"tallyfold-cli import-preview --help\"");
-    return ExitError;
+    return UsageError(io, "import-preview", problem);
   }
   const std::string& accountPath = args.operands[0];
   const std::string& bankPath = args.operands[1];

@@ -17,11 +17,6 @@
 namespace tallyfold::cli {
 namespace {
 
-int UsageProblem(const Io& io, const std::string& problem) {
-  PrintError(io.err, problem + "; try \"tallyfold-cli report --help\"");
-  return ExitError;
-}
-
 // An amount as the register writes it, with the overflow marker beyond the display limits.
 std::string Shown(double value) { return money::DisplayBalance(value); }
 
@@ -76,16 +71,13 @@ int PrintReport(const ParsedArguments& args, const Io& io) {
     if (*by == "description") {
       byMonth = false;
     } else if (*by != "month") {
-      return UsageProblem(io, "--by must be month or description, not \"" + *by + "\"");
+      return UsageError(io, "report", "--by must be month or description, not \"" + *by + "\"");
     }
   }
   std::int32_t format = 0;
-  if (const std::string problem = ReadDateFormat(args, format); !problem.empty()) {
-    return UsageProblem(io, problem);
+  for (const std::string& problem : {ReadDateFormat(args, format), CheckRangePair(args)}) {
+    if (!problem.empty()) return UsageError(io, "report", problem);
   }
-  const std::string* from = args.Value("--from");
-  const std::string* to = args.Value("--to");
-  if ((from == nullptr) != (to == nullptr)) return UsageProblem(io, "--from and --to go together");
 
   CliAlerts alerts(io.err);
   DateConverter dates(io.clock, alerts);
