@@ -69,7 +69,7 @@ int ShowAccountInfo(const std::string& accountPath, const Io& io) {
   AccountInfoFields fields;
   try {
     DeSerializer reader(io.files, infoPath);
-    AcctInfoCreditCard(io.files, fields).DeSerialize(reader);
+    AccountInfoFile(io.files, fields).DeSerialize(reader);
   } catch (const ExceptionBase& problem) {
     TextReporter reporter;
     problem.Report(reporter);

@@ -207,13 +207,13 @@ TEST_F(SerializerTest, AReadOnlyFileIsReplaced) {
 
 TEST_F(SerializerTest, AFileThatCannotBeCreatedIsCode0AndCreatesNothing) {
   const std::string inMissingFolder = folder.Path("no such folder/values.dat");
-  EXPECT_EQ(CodeThrown<ExceptionsSerializer>([&] { Serializer out(files, inMissingFolder); }), 0);
+  EXPECT_EQ(CodeThrown<SerializerError>([&] { Serializer out(files, inMissingFolder); }), 0);
   EXPECT_FALSE(std::filesystem::exists(folder.Path("no such folder")));
 
   FaultyFileSystem faulty(files);
   faulty.failCreate = true;
   WriteBytes(path, {9, 9});
-  EXPECT_EQ(CodeThrown<ExceptionsSerializer>([&] { Serializer out(faulty, path); }), 0);
+  EXPECT_EQ(CodeThrown<SerializerError>([&] { Serializer out(faulty, path); }), 0);
   EXPECT_EQ(ReadBytes(path), (Bytes{9, 9}));
 }
 
@@ -243,7 +243,7 @@ TEST_F(SerializerTest, AnythingShortOfACommitLeavesTheOldFileWhole) {
     WriteBytes(path, before);
     FaultyFileSystem faulty(files);
     c.arm(faulty);
-    const auto code = CodeThrown<ExceptionsSerializer>([&] {
+    const auto code = CodeThrown<SerializerError>([&] {
       Serializer out(faulty, path);
       out.PutString(std::string(c.textSize, 'n'));
       out.PutLong(7);
@@ -259,7 +259,7 @@ TEST_F(SerializerTest, AnythingShortOfACommitLeavesTheOldFileWhole) {
 class LongRefusingSerializer final : public Serializer {
  public:
   using Serializer::Serializer;
-  void PutLong(std::int32_t) override { throw ExceptionsSerializer(2); }
+  void PutLong(std::int32_t) override { throw SerializerError(2); }
 };
 
 TEST_F(SerializerTest, AFailedLengthOrBoolIsLoggedReportedAndPassedOnUnchanged) {
@@ -279,7 +279,7 @@ TEST_F(SerializerTest, AFailedLengthOrBoolIsLoggedReportedAndPassedOnUnchanged) 
     SCOPED_TRACE(c.what);
     LongRefusingSerializer out(files, path);
     log.clear();
-    EXPECT_EQ(CodeThrown<ExceptionsSerializer>([&] { c.put(out); }), 2);
+    EXPECT_EQ(CodeThrown<SerializerError>([&] { c.put(out); }), 2);
     Lines expected = {c.firstLine};
     expected.insert(expected.end(), reported.begin(), reported.end());
     EXPECT_EQ(log, expected);
@@ -326,7 +326,7 @@ TEST_F(DeSerializerTest, ReadsBackEveryValueInOrder) {
     EXPECT_EQ(in.GetString(), strings[i % strings.size()]);
     EXPECT_EQ(in.GetBool(), i % 2 == 0);
   }
-  EXPECT_EQ(CodeThrown<ExceptionsDeSerializer>([&] { in.GetLong(); }), 3);
+  EXPECT_EQ(CodeThrown<DeserializerError>([&] { in.GetLong(); }), 3);
 }
 
 TEST_F(DeSerializerTest, ABoolIsOneOfTheTwoMarkersAndAnythingElseIsCorruption) {
@@ -352,7 +352,7 @@ TEST_F(DeSerializerTest, ABoolIsOneOfTheTwoMarkersAndAnythingElseIsCorruption) {
     if (c.value) {
       EXPECT_EQ(in.GetBool(), *c.value);
     } else {
-      EXPECT_EQ(CodeThrown<ExceptionsDeSerializer>([&] { in.GetBool(); }), 4);
+      EXPECT_EQ(CodeThrown<DeserializerError>([&] { in.GetBool(); }), 4);
       expected.push_back("DeSerializer::GetBool: Bool data corrupted.");
     }
     EXPECT_EQ(log, expected);
@@ -403,7 +403,7 @@ TEST_F(DeSerializerTest, TooFewBytesIsCode3) {
     WriteBytes(path, c.bytes);
     DeSerializer in(files, path);
     log.clear();
-    EXPECT_EQ(CodeThrown<ExceptionsDeSerializer>([&] { c.read(in); }), 3);
+    EXPECT_EQ(CodeThrown<DeserializerError>([&] { c.read(in); }), 3);
     EXPECT_EQ(log, c.logged);
   }
 }
@@ -424,7 +424,7 @@ TEST_F(DeSerializerTest, AnImpossibleLengthIsRefusedBeforeReadingOn) {
     WriteBytes(path, c.bytes);
     BrokenHandleFileSystem counting(files);
     DeSerializer in(counting, path);
-    EXPECT_EQ(CodeThrown<ExceptionsDeSerializer>([&] { in.GetString(); }), 3);
+    EXPECT_EQ(CodeThrown<DeserializerError>([&] { in.GetString(); }), 3);
     EXPECT_EQ(counting.reads, 1);  // the length only
   }
 
@@ -463,7 +463,7 @@ TEST_F(DeSerializerTest, AFailedReadIsCode2) {
     broken.failReadNumber = c.failReadNumber;
     DeSerializer in(broken, path);
     log.clear();
-    EXPECT_EQ(CodeThrown<ExceptionsDeSerializer>([&] { c.read(in); }), 2);
+    EXPECT_EQ(CodeThrown<DeserializerError>([&] { c.read(in); }), 2);
     EXPECT_EQ(log, c.logged);
   }
 }
@@ -489,7 +489,7 @@ TEST_F(DeSerializerTest, AFileThatCannotBeOpenedOrSizedIsRefused) {
     BrokenHandleFileSystem broken(files);
     broken.failSize = c.failSize;
     broken.claimedSize = c.claimedSize;
-    EXPECT_EQ(CodeThrown<ExceptionsDeSerializer>([&] { DeSerializer in(broken, c.path); }),
+    EXPECT_EQ(CodeThrown<DeserializerError>([&] { DeSerializer in(broken, c.path); }),
               c.code);
   }
   EXPECT_EQ(ReadBytes(path), (Bytes{1, 0, 0, 0}));
@@ -521,7 +521,7 @@ class ScriptedLongDeSerializer final : public DeSerializer {
  public:
   using DeSerializer::DeSerializer;
   std::int32_t GetLong() override {
-    if (fail) throw ExceptionsSerializer(9);
+    if (fail) throw SerializerError(9);
     return 2;
   }
   bool fail = false;
@@ -536,13 +536,13 @@ TEST_F(DeSerializerTest, StringsAndBoolsReadTheirLongThroughTheOverridableGetLon
   in.fail = true;
   const Lines reported = {"ExceptionsSerializer Error: ", "Serializer unknown problem,"};
   log.clear();
-  EXPECT_EQ(CodeThrown<ExceptionsSerializer>([&] { in.GetString(); }), 9);
+  EXPECT_EQ(CodeThrown<SerializerError>([&] { in.GetString(); }), 9);
   Lines expected = {"DeSerializer::GetString: GetLong threw exception."};
   expected.insert(expected.end(), reported.begin(), reported.end());
   EXPECT_EQ(log, expected);
 
   log.clear();
-  EXPECT_EQ(CodeThrown<ExceptionsSerializer>([&] { in.GetBool(); }), 9);
+  EXPECT_EQ(CodeThrown<SerializerError>([&] { in.GetBool(); }), 9);
   expected[0] = "DeSerializer::GetBool: GetLong threw exception.";
   EXPECT_EQ(log, expected);
 }
@@ -556,9 +556,9 @@ TEST(SerializerReportTest, EachExceptionReportsItsClassThenItsMessage) {
   const char* serializer = "ExceptionsSerializer Error: ";
   const char* deserializer = "DeSerializerExceptions Error: ";
   const char* acctInfo = "ExceptionsInitialization Error: ";
-  auto s = [](std::int32_t code) { return std::make_shared<ExceptionsSerializer>(code); };
-  auto d = [](std::int32_t code) { return std::make_shared<ExceptionsDeSerializer>(code); };
-  auto a = [](std::int32_t code) { return std::make_shared<ExceptionsAcctInfoCreditCard>(code); };
+  auto s = [](std::int32_t code) { return std::make_shared<SerializerError>(code); };
+  auto d = [](std::int32_t code) { return std::make_shared<DeserializerError>(code); };
+  auto a = [](std::int32_t code) { return std::make_shared<AccountInfoFileError>(code); };
   const Case cases[] = {
       {s(0), serializer, "Serializer: File not found."},
       {s(1), serializer, "Serializer: WriteFile was not successful."},
