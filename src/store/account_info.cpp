@@ -54,7 +54,7 @@ void AccountInfoFile::Serialize(SerializerBase& out) {
   for (const std::string& field : m_fields) out.PutString(Scramble(field));
 }
 
-void AccountInfoFile::DeSerialize(DeSerializerBase& in) {
+void AccountInfoFile::Deserialize(DeserializerBase& in) {
   if (in.GetString() != VersionText) {
     WriteLog("AcctInfoCreditCard::DeSerialize: VersionText is wrong");
     throw AccountInfoFileError(0);
@@ -90,8 +90,8 @@ InfoLoadResult AccountInfoFile::LoadSaved(const std::string& accountPath) {
   bool unreadable = false;
   try {
     // The reader must be closed before Save replaces the file.
-    DeSerializer in(m_files, m_infoPath);
-    DeSerialize(in);
+    Deserializer in(m_files, m_infoPath);
+    Deserialize(in);
   } catch (const DeserializerError& e) {
     WriteLog("Initialization::LoadSaved ExceptionBase Exception caught");
     LogErrorReporter reporter;

@@ -68,7 +68,7 @@ class TypedFileContent {
  public:
   virtual ~TypedFileContent() = default;
   virtual void Serialize(SerializerBase& out) = 0;
-  virtual void DeSerialize(DeSerializerBase& in) = 0;
+  virtual void Deserialize(DeserializerBase& in) = 0;
 };
 
 // Reads and writes the information file of the open account into the program's one
@@ -88,7 +88,7 @@ class AccountInfoFile : public TypedFileContent {
   // Throws AccountInfoFileError on a wrong version, the reader's exceptions on a
   // damaged file. Each field is stored as soon as it is read, so a damaged file leaves the
   // fields before the damage.
-  void DeSerialize(DeSerializerBase& in) override;
+  void Deserialize(DeserializerBase& in) override;
 
   // Writes the information file of the account whole, or leaves the old one as it was (false).
   // Never throws.

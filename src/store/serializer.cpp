@@ -97,7 +97,7 @@ void Serializer::Commit() {
   }
 }
 
-DeSerializer::DeSerializer(platform::FileSystem& files, const std::string& path) : m_files(files) {
+Deserializer::Deserializer(platform::FileSystem& files, const std::string& path) : m_files(files) {
   m_file = files.Open(path, platform::FileAccess::Read, platform::FileShare::ShareRead,
                       platform::FileDisposition::OpenExisting);
   if (m_file == nullptr) {
@@ -113,14 +113,14 @@ DeSerializer::DeSerializer(platform::FileSystem& files, const std::string& path)
   m_fileSize = static_cast<std::uint32_t>(size);
 }
 
-DeSerializer::~DeSerializer() {
+Deserializer::~Deserializer() {
   if (m_file != nullptr && !m_file->Close()) {
     WriteLog("DeSerializer::~DeSerializer CloseHandle failed error %i",
              static_cast<int>(m_files.LastError()));
   }
 }
 
-bool DeSerializer::ReadBytes(void* destination, std::size_t size, std::size_t& bytesRead) {
+bool Deserializer::ReadBytes(void* destination, std::size_t size, std::size_t& bytesRead) {
   auto* out = static_cast<unsigned char*>(destination);
   bytesRead = 0;
   while (bytesRead < size) {
@@ -133,11 +133,11 @@ bool DeSerializer::ReadBytes(void* destination, std::size_t size, std::size_t& b
   return true;
 }
 
-std::uint32_t DeSerializer::BytesLeft() const {
+std::uint32_t Deserializer::BytesLeft() const {
   return m_position >= m_fileSize ? 0 : static_cast<std::uint32_t>(m_fileSize - m_position);
 }
 
-std::int32_t DeSerializer::GetLong() {
+std::int32_t Deserializer::GetLong() {
   unsigned char bytes[LongSize];
   std::size_t got = 0;
   if (!ReadBytes(bytes, sizeof bytes, got)) {
@@ -151,7 +151,7 @@ std::int32_t DeSerializer::GetLong() {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(LoadLittleEndian(bytes)));
 }
 
-double DeSerializer::GetDouble() {
+double Deserializer::GetDouble() {
   unsigned char bytes[DoubleSize];
   std::size_t got = 0;
   if (!ReadBytes(bytes, sizeof bytes, got)) {
@@ -165,7 +165,7 @@ double DeSerializer::GetDouble() {
   return std::bit_cast<double>(LoadLittleEndian(bytes));
 }
 
-std::string DeSerializer::GetString() {
+std::string Deserializer::GetString() {
   std::int32_t length = 0;
   try {
     length = GetLong();
@@ -192,7 +192,7 @@ std::string DeSerializer::GetString() {
   return text;
 }
 
-bool DeSerializer::GetBool() {
+bool Deserializer::GetBool() {
   std::int32_t value = 0;
   try {
     value = GetLong();

@@ -1,5 +1,5 @@
 // Typed files: a flat sequence of values, written by a Serializer and read back in the same
-// order by a DeSerializer. No header, no tags, no padding; little-endian throughout:
+// order by a Deserializer. No header, no tags, no padding; little-endian throughout:
 //   Long    4 bytes, signed
 //   Double  8 bytes, IEEE binary64
 //   String  a Long with the length in bytes, then exactly those bytes (no terminator)
@@ -29,9 +29,9 @@ class SerializerBase {
   virtual void PutBool(bool value) = 0;
 };
 
-class DeSerializerBase {
+class DeserializerBase {
  public:
-  virtual ~DeSerializerBase() = default;
+  virtual ~DeserializerBase() = default;
   virtual std::int32_t GetLong() = 0;
   virtual double GetDouble() = 0;
   virtual std::string GetString() = 0;
@@ -65,14 +65,14 @@ class Serializer : public SerializerBase {
   SafeFileWriter m_writer;
 };
 
-class DeSerializer : public DeSerializerBase {
+class Deserializer : public DeserializerBase {
  public:
   // Throws DeserializerError(0) when the file cannot be opened, (1) when its size cannot
   // be read or does not fit 32 bits.
-  DeSerializer(platform::FileSystem& files, const std::string& path);
-  ~DeSerializer() override;
-  DeSerializer(const DeSerializer&) = delete;
-  DeSerializer& operator=(const DeSerializer&) = delete;
+  Deserializer(platform::FileSystem& files, const std::string& path);
+  ~Deserializer() override;
+  Deserializer(const Deserializer&) = delete;
+  Deserializer& operator=(const Deserializer&) = delete;
 
   std::int32_t GetLong() override;
   double GetDouble() override;

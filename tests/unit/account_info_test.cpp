@@ -94,8 +94,8 @@ class WatchedAcctInfo final : public AccountInfoFile {
     }
     return AccountInfoFile::Save(accountPath);
   }
-  void DeSerialize(DeSerializerBase& in) override {
-    AccountInfoFile::DeSerialize(in);
+  void Deserialize(DeserializerBase& in) override {
+    AccountInfoFile::Deserialize(in);
     if (throwAfterReading) throw std::runtime_error("after reading");
   }
 

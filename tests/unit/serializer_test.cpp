@@ -316,7 +316,7 @@ TEST_F(DeSerializerTest, ReadsBackEveryValueInOrder) {
     }
   });
 
-  DeSerializer in(files, path);
+  Deserializer in(files, path);
   EXPECT_EQ(in.FileSize(), file.size());
   for (std::size_t i = 0; i < 7; ++i) {
     SCOPED_TRACE(i);
@@ -346,7 +346,7 @@ TEST_F(DeSerializerTest, ABoolIsOneOfTheTwoMarkersAndAnythingElseIsCorruption) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.logged);
     WriteBytes(path, c.bytes);
-    DeSerializer in(files, path);
+    Deserializer in(files, path);
     log.clear();
     Lines expected = {std::string("DeSerializer::GetBool boolean ") + c.logged};
     if (c.value) {
@@ -365,35 +365,35 @@ TEST_F(DeSerializerTest, TooFewBytesIsCode3) {
   struct Case {
     const char* what;
     Bytes bytes;
-    void (*read)(DeSerializer&);
+    void (*read)(Deserializer&);
     Lines logged;
   };
   const Case cases[] = {
-      {"a Long from an empty file", {}, [](DeSerializer& d) { d.GetLong(); },
+      {"a Long from an empty file", {}, [](Deserializer& d) { d.GetLong(); },
        {"DeSerializer::GetLong: bytesRead not correct"}},
-      {"a Long from three bytes", {1, 2, 3}, [](DeSerializer& d) { d.GetLong(); },
+      {"a Long from three bytes", {1, 2, 3}, [](Deserializer& d) { d.GetLong(); },
        {"DeSerializer::GetLong: bytesRead not correct"}},
       {"a Long after the last value", {1, 0, 0, 0},
-       [](DeSerializer& d) {
+       [](Deserializer& d) {
          d.GetLong();
          d.GetLong();
        },
        {"DeSerializer::GetLong: bytesRead not correct"}},
       {"a Double from seven bytes", {0, 0, 0, 0, 0, 0, 0xF0},
-       [](DeSerializer& d) { d.GetDouble(); }, {"DeSerializer::GetDouble: bytesRead not correct"}},
-      {"a String without its length", {7, 0}, [](DeSerializer& d) { d.GetString(); },
+       [](Deserializer& d) { d.GetDouble(); }, {"DeSerializer::GetDouble: bytesRead not correct"}},
+      {"a String without its length", {7, 0}, [](Deserializer& d) { d.GetString(); },
        {"DeSerializer::GetLong: bytesRead not correct",
         "DeSerializer::GetString: GetLong threw exception.", "DeSerializerExceptions Error: ",
         reportedShort}},
       {"a String cut inside its bytes", {5, 0, 0, 0, 'a', 'b'},
-       [](DeSerializer& d) { d.GetString(); }, {"DeSerializer::GetString: bytesRead not correct"}},
+       [](Deserializer& d) { d.GetString(); }, {"DeSerializer::GetString: bytesRead not correct"}},
       {"a String with no bytes after its length", {1, 0, 0, 0},
-       [](DeSerializer& d) { d.GetString(); }, {"DeSerializer::GetString: bytesRead not correct"}},
-      {"a negative length", {0xFF, 0xFF, 0xFF, 0xFF, 'a'}, [](DeSerializer& d) { d.GetString(); },
+       [](Deserializer& d) { d.GetString(); }, {"DeSerializer::GetString: bytesRead not correct"}},
+      {"a negative length", {0xFF, 0xFF, 0xFF, 0xFF, 'a'}, [](Deserializer& d) { d.GetString(); },
        {"DeSerializer::GetString: bytesRead not correct"}},
       {"the largest length", {0xFF, 0xFF, 0xFF, 0x7F, 'a', 'b'},
-       [](DeSerializer& d) { d.GetString(); }, {"DeSerializer::GetString: bytesRead not correct"}},
-      {"a Bool from two bytes", {0xB2, 0xFA}, [](DeSerializer& d) { d.GetBool(); },
+       [](Deserializer& d) { d.GetString(); }, {"DeSerializer::GetString: bytesRead not correct"}},
+      {"a Bool from two bytes", {0xB2, 0xFA}, [](Deserializer& d) { d.GetBool(); },
        {"DeSerializer::GetLong: bytesRead not correct",
         "DeSerializer::GetBool: GetLong threw exception.", "DeSerializerExceptions Error: ",
         reportedShort}},
@@ -401,7 +401,7 @@ TEST_F(DeSerializerTest, TooFewBytesIsCode3) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     WriteBytes(path, c.bytes);
-    DeSerializer in(files, path);
+    Deserializer in(files, path);
     log.clear();
     EXPECT_EQ(CodeThrown<DeserializerError>([&] { c.read(in); }), 3);
     EXPECT_EQ(log, c.logged);
@@ -423,13 +423,13 @@ TEST_F(DeSerializerTest, AnImpossibleLengthIsRefusedBeforeReadingOn) {
     SCOPED_TRACE(c.what);
     WriteBytes(path, c.bytes);
     BrokenHandleFileSystem counting(files);
-    DeSerializer in(counting, path);
+    Deserializer in(counting, path);
     EXPECT_EQ(CodeThrown<DeserializerError>([&] { in.GetString(); }), 3);
     EXPECT_EQ(counting.reads, 1);  // the length only
   }
 
   WriteBytes(path, {3, 0, 0, 0, 'a', 'b', 'c'});
-  DeSerializer in(files, path);
+  Deserializer in(files, path);
   EXPECT_EQ(in.GetString(), "abc");  // exactly what is left is fine
 }
 
@@ -438,20 +438,20 @@ TEST_F(DeSerializerTest, AFailedReadIsCode2) {
   struct Case {
     const char* what;
     int failReadNumber;
-    void (*read)(DeSerializer&);
+    void (*read)(Deserializer&);
     Lines logged;
   };
   const Case cases[] = {
-      {"Long", 1, [](DeSerializer& d) { d.GetLong(); }, {"DeSerializer::GetLong: ReadFile failed."}},
-      {"Double", 1, [](DeSerializer& d) { d.GetDouble(); },
+      {"Long", 1, [](Deserializer& d) { d.GetLong(); }, {"DeSerializer::GetLong: ReadFile failed."}},
+      {"Double", 1, [](Deserializer& d) { d.GetDouble(); },
        {"DeSerializer::GetDouble: ReadFile failed."}},
-      {"the length of a String", 1, [](DeSerializer& d) { d.GetString(); },
+      {"the length of a String", 1, [](Deserializer& d) { d.GetString(); },
        {"DeSerializer::GetLong: ReadFile failed.",
         "DeSerializer::GetString: GetLong threw exception.", "DeSerializerExceptions Error: ",
         reportedRead}},
-      {"the bytes of a String", 2, [](DeSerializer& d) { d.GetString(); },
+      {"the bytes of a String", 2, [](Deserializer& d) { d.GetString(); },
        {"DeSerializer::GetString: ReadFile failed."}},
-      {"Bool", 1, [](DeSerializer& d) { d.GetBool(); },
+      {"Bool", 1, [](Deserializer& d) { d.GetBool(); },
        {"DeSerializer::GetLong: ReadFile failed.",
         "DeSerializer::GetBool: GetLong threw exception.", "DeSerializerExceptions Error: ",
         reportedRead}},
@@ -461,7 +461,7 @@ TEST_F(DeSerializerTest, AFailedReadIsCode2) {
     SCOPED_TRACE(c.what);
     BrokenHandleFileSystem broken(files);
     broken.failReadNumber = c.failReadNumber;
-    DeSerializer in(broken, path);
+    Deserializer in(broken, path);
     log.clear();
     EXPECT_EQ(CodeThrown<DeserializerError>([&] { c.read(in); }), 2);
     EXPECT_EQ(log, c.logged);
@@ -489,7 +489,7 @@ TEST_F(DeSerializerTest, AFileThatCannotBeOpenedOrSizedIsRefused) {
     BrokenHandleFileSystem broken(files);
     broken.failSize = c.failSize;
     broken.claimedSize = c.claimedSize;
-    EXPECT_EQ(CodeThrown<DeserializerError>([&] { DeSerializer in(broken, c.path); }),
+    EXPECT_EQ(CodeThrown<DeserializerError>([&] { Deserializer in(broken, c.path); }),
               c.code);
   }
   EXPECT_EQ(ReadBytes(path), (Bytes{1, 0, 0, 0}));
@@ -502,8 +502,8 @@ TEST_F(DeSerializerTest, ReadsAReadOnlyFileAlongsideAnotherReader) {
                                    std::filesystem::perms::group_write |
                                    std::filesystem::perms::others_write,
                                std::filesystem::perm_options::remove);
-  DeSerializer first(files, path);
-  DeSerializer second(files, path);
+  Deserializer first(files, path);
+  Deserializer second(files, path);
   EXPECT_EQ(first.GetString(), "ok");
   EXPECT_EQ(second.GetString(), "ok");
 }
@@ -512,14 +512,14 @@ TEST_F(DeSerializerTest, AFailedCloseIsLogged) {
   WriteBytes(path, {});
   BrokenHandleFileSystem broken(files);
   broken.failClose = true;
-  { DeSerializer in(broken, path); }
+  { Deserializer in(broken, path); }
   EXPECT_EQ(log, Lines{"DeSerializer::~DeSerializer CloseHandle failed error 6"});
 }
 
 // Overriding GetLong changes how strings and bools read their Long.
-class ScriptedLongDeSerializer final : public DeSerializer {
+class ScriptedLongDeSerializer final : public Deserializer {
  public:
-  using DeSerializer::DeSerializer;
+  using Deserializer::Deserializer;
   std::int32_t GetLong() override {
     if (fail) throw SerializerError(9);
     return 2;

@@ -122,9 +122,9 @@ FileCheck CheckInfo(const Layout& layout, const std::vector<std::uint32_t>& allo
   // The reading half of LoadSaved, without the rewrite LoadSaved does after a failed read.
   AccountInfoFields fields;
   try {
-    DeSerializer in(platform::SystemFileSystem(), layout.infoPath);
+    Deserializer in(platform::SystemFileSystem(), layout.infoPath);
     AccountInfoFile reader(platform::SystemFileSystem(), fields);
-    reader.DeSerialize(in);
+    reader.Deserialize(in);
   } catch (...) {
     return Fail(std::nullopt, "the program cannot read it (" + std::to_string(raw.size()) +
                                   " bytes): it would rewrite it with what it could read");
@@ -218,8 +218,8 @@ std::string ProgramRefuses(const Layout& layout, Kind kind, const std::vector<un
     case Kind::Info: {
       AccountInfoFields fields;
       try {
-        DeSerializer in(platform::SystemFileSystem(), layout.infoPath);
-        AccountInfoFile(platform::SystemFileSystem(), fields).DeSerialize(in);
+        Deserializer in(platform::SystemFileSystem(), layout.infoPath);
+        AccountInfoFile(platform::SystemFileSystem(), fields).Deserialize(in);
       } catch (...) {
         return "the program cannot read it";
       }
