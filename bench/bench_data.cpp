@@ -153,8 +153,8 @@ std::vector<TransactionRecord> MakeRecords(std::size_t count) {
   return records;
 }
 
-ACCOUNTDATA MakeHeader() {
-  ACCOUNTDATA header{};
+AccountHeader MakeHeader() {
+  AccountHeader header{};
   header.fileType = AccountFileType;
   SetFieldText(header.accountName, "Household checking");
   header.startingBalance = 2500.00;
@@ -198,7 +198,7 @@ const std::string& AccountFileFor(std::size_t count) {
 
   const std::string path = BenchPath("account-" + std::to_string(count) + ".chk");
   const std::vector<TransactionRecord> records = MakeRecords(count);
-  const ACCOUNTDATA header = MakeHeader();
+  const AccountHeader header = MakeHeader();
   std::vector<unsigned char> bytes(sizeof header + records.size() * sizeof(TransactionRecord));
   std::memcpy(bytes.data(), &header, sizeof header);
   std::memcpy(bytes.data() + sizeof header, records.data(),

@@ -36,7 +36,7 @@ class SilentAlerts final : public Alerts {
 // deposit and the last one has a date of its own, one day after every other. Same count, same
 // records.
 std::vector<TransactionRecord> MakeRecords(std::size_t count);
-ACCOUNTDATA MakeHeader();
+AccountHeader MakeHeader();
 // Appends MakeRecords(count) to the account's list and gives it MakeHeader().
 void FillAccount(AccountState& account, std::size_t count);
 

@@ -472,7 +472,7 @@ void BM_LoadedListMemory(benchmark::State& state) {
   DataFile file(platform::SystemFileSystem(), alerts);
   {
     // The read buffer is the DataFile's, not the list's: have it before counting.
-    ACCOUNTDATA header{};
+    AccountHeader header{};
     if (!file.OpenFileForReading(path)) return state.SkipWithError("cannot open the file");
     file.ReadHeader(header);
     file.CloseFile();
@@ -521,13 +521,13 @@ void BM_StartupLocationsAndOptions(benchmark::State& state) {
   {
     tallyfold::DataLocations first;
     first.Initialize(folder.string(), files);
-    tallyfold::OPTIONS_INIT options(files, alerts, tallyfold::platform::SystemCrypto(), dates);
+    tallyfold::OptionsFile options(files, alerts, tallyfold::platform::SystemCrypto(), dates);
     options.LoadOptions(first.OptionsPath(), first.DataFolder());
   }
   for (auto _ : state) {
     tallyfold::DataLocations locations;
     locations.Initialize(folder.string(), files);
-    tallyfold::OPTIONS_INIT options(files, alerts, tallyfold::platform::SystemCrypto(), dates);
+    tallyfold::OptionsFile options(files, alerts, tallyfold::platform::SystemCrypto(), dates);
     options.LoadOptions(locations.OptionsPath(), locations.DataFolder());
     benchmark::DoNotOptimize(options.WindowWidth());
   }

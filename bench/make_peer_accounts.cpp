@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
   account.rdbuf()->pubsetbuf(accountBuffer.data(), static_cast<std::streamsize>(accountBuffer.size()));
   journal.rdbuf()->pubsetbuf(journalBuffer.data(), static_cast<std::streamsize>(journalBuffer.size()));
 
-  tallyfold::ACCOUNTDATA header{};
+  tallyfold::AccountHeader header{};
   header.fileType = tallyfold::AccountFileType;
   SetText(header.accountName, sizeof header.accountName, "Household Checking");
   account.write(reinterpret_cast<const char*>(&header), sizeof header);

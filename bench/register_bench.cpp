@@ -55,7 +55,7 @@ class OpenRegister : public BenchRegister {
   // What typing into the focused field does.
   void Type(const std::string& text) {
     grid.SetText(grid.FocusedIndex(), text);
-    account.g_NeedsSaving = true;
+    account.unsavedChanges = true;
   }
 
   bool saved = false;
@@ -114,7 +114,7 @@ void BM_RegisterCommitAcrossTheList(benchmark::State& state) {
     state.ResumeTiming();
     r->Key(toTheEnd ? KeyLineDown : KeyLineUp);
     state.PauseTiming();
-    ok &= !r->account.g_NeedsSaving;
+    ok &= !r->account.unsavedChanges;
     ok &= toTheEnd ? list.tail->record->year == 2079 : list.head->record->year == 1980;
     toTheEnd = !toTheEnd;
     state.ResumeTiming();

@@ -59,7 +59,7 @@ class UndoableRegister : public BenchRegister {
     reg.setFields(list.topNode);
     reg.SetFocusToRecordAndField(5, 3, -1, -1);
     grid.SetText(grid.FocusedIndex(), "Edited " + std::to_string(round));
-    account.g_NeedsSaving = true;
+    account.unsavedChanges = true;
     Key(KeyLineDown);
   }
 
@@ -94,7 +94,7 @@ void BM_UndoRedo(benchmark::State& state, Measured measured) {
     const auto t2 = Clock::now();
     ok &= r->undo.Redo();
     const auto t3 = Clock::now();
-    ok &= !r->account.g_NeedsSaving;
+    ok &= !r->account.unsavedChanges;
     edits += Seconds(t1 - t0);
     undos += Seconds(t2 - t1);
     redos += Seconds(t3 - t2);
@@ -117,7 +117,7 @@ void BM_EditSave(benchmark::State& state, bool recording) {
   if (!recording) r->account.history.Clear();
   int round = 0;
   for (auto _ : state) r->EditInTheMiddle(round++);
-  if (r->alerts.shown != 0 || r->account.g_NeedsSaving) return state.SkipWithError("not saved");
+  if (r->alerts.shown != 0 || r->account.unsavedChanges) return state.SkipWithError("not saved");
   state.counters["steps"] = static_cast<double>(r->account.history.StepCount());
 }
 

@@ -183,8 +183,8 @@ std::string ReadOptions(const cli::ParsedArguments& args, const platform::Clock&
     }
   }
   if (const std::string* name = args.Value("--name")) {
-    if (name->empty() || name->size() >= sizeof(ACCOUNTDATA::accountName)) {
-      return "--name must have 1 to " + std::to_string(sizeof(ACCOUNTDATA::accountName) - 1) +
+    if (name->empty() || name->size() >= sizeof(AccountHeader::accountName)) {
+      return "--name must have 1 to " + std::to_string(sizeof(AccountHeader::accountName) - 1) +
              " characters";
     }
     options.name = *name;
@@ -262,7 +262,7 @@ SampleAccount MakeSampleAccount(const SampleOptions& options) {
                                          item.paymentCents, item.depositCents));
   }
 
-  ACCOUNTDATA& header = account.header;
+  AccountHeader& header = account.header;
   std::memset(&header, 0, sizeof header);
   header.fileType = AccountFileType;
   SetFieldText(header.accountName, options.name);

@@ -27,7 +27,7 @@ struct SampleOptions {
 };
 
 struct SampleAccount {
-  ACCOUNTDATA header{};
+  AccountHeader header{};
   std::vector<TransactionRecord> records;  // in register order, the opening balance first
 };
 

@@ -36,7 +36,7 @@ class AccountStream {
   // Opens the file and reads its header; false after the load's message.
   bool Open(const std::string& path);
 
-  const ACCOUNTDATA& header() const { return m_header; }
+  const AccountHeader& header() const { return m_header; }
   const std::string& path() const { return m_path; }
   std::uint64_t recordCount() const { return m_count; }
   std::uint64_t trailingBytes() const { return m_trailingBytes; }
@@ -56,7 +56,7 @@ class AccountStream {
       for (std::size_t i = 0; i < m_blockSize; ++i) visit(m_block[i]);
       return true;
     }
-    if (m_file.MoveFilePointerPastACCOUNTDATA() < 0) return Unreadable();
+    if (m_file.MoveFilePointerPastHeader() < 0) return Unreadable();
     std::uint64_t done = 0;
     while (done < m_count) {
       const auto take =
@@ -109,7 +109,7 @@ class AccountStream {
   DataFile m_file;
   Alerts& m_alerts;
   std::string m_path;
-  ACCOUNTDATA m_header{};
+  AccountHeader m_header{};
   std::uint64_t m_count = 0;
   std::uint64_t m_trailingBytes = 0;
   bool m_checked = false;

@@ -50,13 +50,6 @@ struct Context {
   const std::string& file() const { return args.operands.front(); }
 };
 
-int UsageError(const Io& io, std::string_view command, const std::string& problem) {
-  std::string hint = "tallyfold-cli ";
-  if (!command.empty()) hint.append(command).append(" ");
-  PrintError(io.err, problem + "; try \"" + hint + "--help\"");
-  return ExitError;
-}
-
 int UsageError(Context& context, const std::string& problem) {
   return UsageError(context.io, context.command, problem);
 }
@@ -290,7 +283,7 @@ bool SurveyAccount(platform::FileSystem& files, AccountStream& stream, ViewFilte
 // Opens the account read-only and shared with other readers; false after one line on stderr.
 bool Open(Context& context, AccountStream& stream) { return stream.Open(context.file()); }
 
-std::string AccountName(const ACCOUNTDATA& header) {
+std::string AccountName(const AccountHeader& header) {
   return PrintableField(FieldText(header.accountName));
 }
 
@@ -352,7 +345,6 @@ int Show(Context& context) {
     return ExitError;
   }
   ReportBalanceStatus(survey.status, context.alerts);
-  if (format < 0 || format > 3) format = 0;
 
   OutputBlocks output(StreamSink(context.io.out));
   if (!tsv) {
@@ -410,13 +402,9 @@ int Export(Context& context) {
   ViewFilter view{};
   std::int32_t format = 0;
   for (const std::string& problem :
-       {ReadView(context.args, view), ReadDateFormat(context.args, format)}) {
+       {ReadView(context.args, view), ReadDateFormat(context.args, format),
+        CheckRangePair(context.args)}) {
     if (!problem.empty()) return UsageError(context, problem);
-  }
-  const std::string* from = context.args.Value("--from");
-  const std::string* to = context.args.Value("--to");
-  if ((from == nullptr) != (to == nullptr)) {
-    return UsageError(context, "--from and --to go together");
   }
 
   DateConverter dates(context.io.clock, context.alerts);
@@ -532,16 +520,14 @@ struct Command {
 
 constexpr std::string_view FileOperand[] = {"FILE"};
 constexpr std::string_view BalanceOperands[] = {"FILE", "STATEMENT"};
-// Every command reads an account, so every command takes the password option.
-constexpr KnownOption PasswordOption = {"--password-stdin", "", false};
 constexpr KnownOption ShowOptions[] = {{"--view", "", true},
-                                      {"--date-format", "", true},
+                                      DateFormatOption,
                                       {"--tsv", "", false},
                                       PasswordOption};
 constexpr KnownOption ExportOptions[] = {{"--view", "", true},
-                                        {"--from", "", true},
-                                        {"--to", "", true},
-                                        {"--date-format", "", true},
+                                        FromOption,
+                                        ToOption,
+                                        DateFormatOption,
                                         {"--output", "-o", true},
                                         PasswordOption};
 constexpr KnownOption PasswordOnly[] = {PasswordOption};

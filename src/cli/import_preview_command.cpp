@@ -58,25 +58,11 @@ std::string Table(const bank::ImportPlan& plan, std::int32_t format) {
                     std::string(FieldText(r.numText)), std::string(FieldText(r.description)),
                     Shown(r.payment), Shown(r.deposit), bank::WhatHappens(row, format)});
   }
-  std::array<std::size_t, Columns> widths{};
   for (Row& row : rows) {
-    for (std::size_t c = 0; c < Columns; ++c) {
-      row[c] = PrintableField(row[c]);
-      widths[c] = std::max(widths[c], row[c].size());
-    }
+    for (std::string& field : row) field = PrintableField(field);
   }
-  std::string text;
-  for (const Row& row : rows) {
-    std::string line;
-    for (std::size_t c = 0; c < Columns; ++c) {
-      if (c != 0) line += ColumnGap;
-      const std::string padding(widths[c] - row[c].size(), ' ');
-      line += (c == 3 || c == 4) ? padding + row[c] : row[c] + padding;
-    }
-    line.erase(line.find_last_not_of(' ') + 1);
-    text += line + '\n';
-  }
-  return text;
+  // Payment and Deposit on the right.
+  return AlignedTable(rows, [](std::size_t column) { return column == 3 || column == 4; });
 }
 
 }  // namespace
@@ -84,8 +70,7 @@ std::string Table(const bank::ImportPlan& plan, std::int32_t format) {
 int PreviewImport(const ParsedArguments& args, const Io& io) {
   std::int32_t format = 0;
   if (const std::string problem = ReadDateFormat(args, format); !problem.empty()) {
-    PrintError(io.err, problem + "; try \"tallyfold-cli import-preview --help\"");
-    return ExitError;
+    return UsageError(io, "import-preview", problem);
   }
   const std::string& accountPath = args.operands[0];
   const std::string& bankPath = args.operands[1];

@@ -7,6 +7,7 @@
 
 #include "cli/arguments.h"
 #include "cli/commands.h"
+#include "cli/option_values.h"
 
 namespace tallyfold::cli {
 
@@ -30,7 +31,7 @@ inline constexpr std::string_view ImportPreviewUsage =
 
 inline constexpr std::string_view ImportPreviewOperands[] = {"FILE", "BANKFILE"};
 inline constexpr KnownOption ImportPreviewOptions[] = {
-    {"--tsv", "", false}, {"--date-format", "", true}, {"--password-stdin", "", false}};
+    {"--tsv", "", false}, DateFormatOption, PasswordOption};
 
 int PreviewImport(const ParsedArguments& args, const Io& io);
 

@@ -68,8 +68,8 @@ int ShowAccountInfo(const std::string& accountPath, const Io& io) {
   }
   AccountInfoFields fields;
   try {
-    DeSerializer reader(io.files, infoPath);
-    AcctInfoCreditCard(io.files, fields).DeSerialize(reader);
+    Deserializer reader(io.files, infoPath);
+    AccountInfoFile(io.files, fields).Deserialize(reader);
   } catch (const ExceptionBase& problem) {
     TextReporter reporter;
     problem.Report(reporter);

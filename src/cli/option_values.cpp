@@ -4,8 +4,15 @@
 
 namespace tallyfold::cli {
 
+int UsageError(const Io& io, std::string_view command, const std::string& problem) {
+  std::string hint = "tallyfold-cli ";
+  if (!command.empty()) hint.append(command).append(" ");
+  PrintError(io.err, problem + "; try \"" + hint + "--help\"");
+  return ExitError;
+}
+
 std::string ReadDateFormat(const ParsedArguments& args, std::int32_t& format) {
-  const std::string* value = args.Value("--date-format");
+  const std::string* value = args.Value(DateFormatOption.name);
   format = 0;
   if (value == nullptr) return {};
   if (value->size() == 1 && (*value)[0] >= '0' && (*value)[0] <= '3') {
@@ -15,19 +22,17 @@ std::string ReadDateFormat(const ParsedArguments& args, std::int32_t& format) {
   return "--date-format must be 0, 1, 2 or 3, not \"" + *value + "\"";
 }
 
+std::string CheckRangePair(const ParsedArguments& args) {
+  if (args.Has(FromOption.name) != args.Has(ToOption.name)) return "--from and --to go together";
+  return {};
+}
+
 bool ReadRangeOptions(const ParsedArguments& args, DateConverter& dates, ExportRange& range,
                       std::ostream& err) {
-  const std::string* from = args.Value("--from");
-  const std::string* to = args.Value("--to");
+  const std::string* from = args.Value(FromOption.name);
+  const std::string* to = args.Value(ToOption.name);
   if (from == nullptr || to == nullptr) return true;
-  RangeEntryError error = RangeEntryError::InvalidFrom;
-  if (from->size() <= RangeDateChars) {
-    error = ReadRangeEntry(range, *from, *to, dates);
-    if (error != RangeEntryError::InvalidFrom && to->size() > RangeDateChars) {
-      error = RangeEntryError::InvalidTo;
-    }
-  }
-  switch (error) {
+  switch (ReadRangeEntry(range, *from, *to, dates)) {
     case RangeEntryError::InvalidFrom:
       PrintError(err, dates.DateErrorText(DateErrorKind::RangeFrom));
       return false;

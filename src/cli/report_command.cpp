@@ -1,6 +1,5 @@
 #include "cli/report_command.h"
 
-#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -17,34 +16,11 @@
 namespace tallyfold::cli {
 namespace {
 
-int UsageProblem(const Io& io, const std::string& problem) {
-  PrintError(io.err, problem + "; try \"tallyfold-cli report --help\"");
-  return ExitError;
-}
-
 // An amount as the register writes it, with the overflow marker beyond the display limits.
 std::string Shown(double value) { return money::DisplayBalance(value); }
 
-template <std::size_t Columns>
-std::string Aligned(const std::vector<std::array<std::string, Columns>>& rows,
-                    std::size_t leftColumns) {
-  std::array<std::size_t, Columns> widths{};
-  for (const auto& row : rows) {
-    for (std::size_t c = 0; c < Columns; ++c) widths[c] = std::max(widths[c], row[c].size());
-  }
-  std::string text;
-  for (const auto& row : rows) {
-    std::string line;
-    for (std::size_t c = 0; c < Columns; ++c) {
-      if (c != 0) line += ColumnGap;
-      const std::string padding(widths[c] - row[c].size(), ' ');
-      line += c < leftColumns ? row[c] + padding : padding + row[c];
-    }
-    line.erase(line.find_last_not_of(' ') + 1);
-    text += line + '\n';
-  }
-  return text;
-}
+// The first column (the month or the description) on the left, the figures on the right.
+bool FigureColumn(std::size_t column) { return column >= 1; }
 
 std::string MonthsTable(const reports::ReportFigures& figures) {
   std::vector<std::array<std::string, 6>> rows;
@@ -55,7 +31,7 @@ std::string MonthsTable(const reports::ReportFigures& figures) {
   }
   rows.push_back({"Total", std::to_string(figures.count), Shown(figures.payments),
                   Shown(figures.deposits), Shown(figures.deposits - figures.payments), ""});
-  return Aligned(rows, 1);
+  return AlignedTable(rows, FigureColumn);
 }
 
 std::string DescriptionsTable(const reports::ReportFigures& figures) {
@@ -65,7 +41,7 @@ std::string DescriptionsTable(const reports::ReportFigures& figures) {
     rows.push_back({PrintableField(row.description), std::to_string(row.count),
                     Shown(row.payments), Shown(row.deposits)});
   }
-  return Aligned(rows, 1);
+  return AlignedTable(rows, FigureColumn);
 }
 
 }  // namespace
@@ -76,16 +52,13 @@ int PrintReport(const ParsedArguments& args, const Io& io) {
     if (*by == "description") {
       byMonth = false;
     } else if (*by != "month") {
-      return UsageProblem(io, "--by must be month or description, not \"" + *by + "\"");
+      return UsageError(io, "report", "--by must be month or description, not \"" + *by + "\"");
     }
   }
   std::int32_t format = 0;
-  if (const std::string problem = ReadDateFormat(args, format); !problem.empty()) {
-    return UsageProblem(io, problem);
+  for (const std::string& problem : {ReadDateFormat(args, format), CheckRangePair(args)}) {
+    if (!problem.empty()) return UsageError(io, "report", problem);
   }
-  const std::string* from = args.Value("--from");
-  const std::string* to = args.Value("--to");
-  if ((from == nullptr) != (to == nullptr)) return UsageProblem(io, "--from and --to go together");
 
   CliAlerts alerts(io.err);
   DateConverter dates(io.clock, alerts);

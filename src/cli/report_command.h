@@ -6,6 +6,7 @@
 
 #include "cli/arguments.h"
 #include "cli/commands.h"
+#include "cli/option_values.h"
 
 namespace tallyfold::cli {
 
@@ -24,7 +25,7 @@ inline constexpr std::string_view ReportUsage =
     "                    first\n"
     "  --from DATE       with --to: only the records dated from DATE to the --to DATE; both\n"
     "  --to DATE         are read in the --date-format\n"
-    "  --date-format N   0 MM/DD/YY (the default), 1 DD/MM/YY, 2 YY/MM/DD, 3 YY/DD/MM\n"
+    "  --date-format N   " TALLYFOLD_CLI_DATE_FORMATS "\n"
     "  --tsv             one tab-separated line per row, no heading: month (YYYY-MM), count,\n"
     "                    payments, deposits, net, balance; or description, count, payments,\n"
     "                    deposits; amounts with two decimals and no separators\n"
@@ -33,8 +34,8 @@ inline constexpr std::string_view ReportUsage =
 
 inline constexpr std::string_view ReportOperands[] = {"FILE"};
 inline constexpr KnownOption ReportOptions[] = {
-    {"--by", "", true},          {"--from", "", true}, {"--to", "", true},
-    {"--date-format", "", true}, {"--tsv", "", false}, {"--password-stdin", "", false}};
+    {"--by", "", true}, FromOption, ToOption, DateFormatOption, {"--tsv", "", false},
+    PasswordOption};
 
 int PrintReport(const ParsedArguments& args, const Io& io);
 

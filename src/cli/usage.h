@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "cli/option_values.h"
+
 namespace tallyfold::cli {
 
 inline constexpr std::string_view GeneralUsage =
@@ -36,7 +38,7 @@ inline constexpr std::string_view ShowUsage =
     "  --view current   hide reconciled (R) records; they make up the opening balance\n"
     "                   (the default)\n"
     "  --view all       every record\n"
-    "  --date-format N  0 MM/DD/YY (the default), 1 DD/MM/YY, 2 YY/MM/DD, 3 YY/DD/MM\n"
+    "  --date-format N  " TALLYFOLD_CLI_DATE_FORMATS "\n"
     "  --tsv            only the rows, seven tab-separated fields each, no heading\n";
 
 inline constexpr std::string_view ExportUsage =
@@ -50,7 +52,7 @@ inline constexpr std::string_view ExportUsage =
     "  --view all       every record\n"
     "  --from DATE      with --to: only the records dated from DATE to the --to DATE;\n"
     "  --to DATE        both are read in the --date-format\n"
-    "  --date-format N  0 MM/DD/YY (the default), 1 DD/MM/YY, 2 YY/MM/DD, 3 YY/DD/MM\n"
+    "  --date-format N  " TALLYFOLD_CLI_DATE_FORMATS "\n"
     "  -o, --output OUT write to the file OUT (replaced only when complete) instead of\n"
     "                   standard output\n"
     "\n"

@@ -42,12 +42,16 @@ int CheckRangeData(const ExportRange& range, const TransactionNode* head, bool h
 
 RangeEntryError ReadRangeEntry(ExportRange& range, std::string_view fromText,
                                std::string_view toText, DateConverter& dates) {
-  SetFieldText(range.fromText, fromText.substr(0, RangeDateChars));
+  // A longer text is refused rather than cut, which would read as some other date.
+  if (fromText.size() > RangeDateChars) return RangeEntryError::InvalidFrom;
+  SetFieldText(range.fromText, fromText);
   SetFieldText(range.toText, toText.substr(0, RangeDateChars));
   if (!dates.ParseDate(FieldText(range.fromText))) return RangeEntryError::InvalidFrom;
   range.fromYear = dates.year();
   range.fromDayOfYear = dates.dayOfYear();
-  if (!dates.ParseDate(FieldText(range.toText))) return RangeEntryError::InvalidTo;
+  if (toText.size() > RangeDateChars || !dates.ParseDate(FieldText(range.toText))) {
+    return RangeEntryError::InvalidTo;
+  }
   range.toYear = dates.year();
   range.toDayOfYear = dates.dayOfYear();
   if (!RangeIsOrdered(range)) return RangeEntryError::FromAfterTo;

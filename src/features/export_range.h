@@ -49,8 +49,9 @@ const TransactionNode* EntryRowOf(const TransactionList& list);
 int CheckRangeData(const ExportRange& range, const TransactionNode* head, bool hidesReconciled,
                    const TransactionNode* entryRow = nullptr);
 
-// The range dialog's OK: both dates are read (at most 8 characters each) in the current
-// format and must be in order. Returns the first problem found.
+// The range dialog's OK: both dates are read in the current format and must be in order.
+// A date's field holds RangeDateChars characters: a longer text is not a date of the range
+// ("12/15/2013" is not cut to 12/15/20). Returns the first problem found.
 enum class RangeEntryError { None, InvalidFrom, InvalidTo, FromAfterTo };
 RangeEntryError ReadRangeEntry(ExportRange& range, std::string_view fromText,
                                std::string_view toText, DateConverter& dates);

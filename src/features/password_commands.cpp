@@ -105,7 +105,7 @@ bool AskRetry(Alerts& alerts, const char* text) {
 
 }  // namespace
 
-PasswordCommands::PasswordCommands(OPTIONS_INIT& options, Alerts& alerts, DialogRunner& dialogs,
+PasswordCommands::PasswordCommands(OptionsFile& options, Alerts& alerts, DialogRunner& dialogs,
                                    std::function<std::string()> currentAccountPath)
     : m_options(options),
       m_alerts(alerts),

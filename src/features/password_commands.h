@@ -88,7 +88,7 @@ class PasswordCommands {
  public:
   // currentAccountPath gives the open account's path (or the "new" marker) that SaveOptions
   // remembers when a command writes the options file.
-  PasswordCommands(OPTIONS_INIT& options, Alerts& alerts, DialogRunner& dialogs,
+  PasswordCommands(OptionsFile& options, Alerts& alerts, DialogRunner& dialogs,
                    std::function<std::string()> currentAccountPath);
 
   // 1035 Create, 1036 Change, 1037 Remove; any other id does nothing. True when the id was
@@ -104,7 +104,7 @@ class PasswordCommands {
   // and the user is told. True when the file was written.
   bool Save(const std::function<void()>& undo);
 
-  OPTIONS_INIT& m_options;
+  OptionsFile& m_options;
   Alerts& m_alerts;
   DialogRunner& m_dialogs;
   std::function<std::string()> m_currentAccountPath;

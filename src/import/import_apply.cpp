@@ -43,7 +43,7 @@ ImportResult ApplyImport(AccountState& account, DataFile& file, Alerts& alerts,
                          const std::vector<TransactionRecord>& records) {
   ImportResult result;
   if (records.empty()) return result;
-  const bool neededSaving = account.g_NeedsSaving;
+  const bool neededSaving = account.unsavedChanges;
   std::vector<TransactionNode*> added = InsertImported(account.list, records);
 
   const BalanceStatus status = account.list.RecomputeBalances();
@@ -60,7 +60,7 @@ ImportResult ApplyImport(AccountState& account, DataFile& file, Alerts& alerts,
     account.list.RecomputeBalances();
     // When the account file was written and only its information sheet was not, the next
     // save writes the list as it is again.
-    account.g_NeedsSaving = account.g_NeedsSaving || neededSaving;
+    account.unsavedChanges = account.unsavedChanges || neededSaving;
     return result;
   }
   result.saved = true;

@@ -114,7 +114,7 @@ int EditRecord::GetInput(TransactionRecord& record) {
   // Whatever the commit wrote must reach the file, also an edit that typing did not flag
   // (a blank, a pasted or undone text).
   if (!SameRecord(before, record)) {
-    m_context.account.g_NeedsSaving = true;
+    m_context.account.unsavedChanges = true;
     m_context.savePending = true;
     if (m_context.descriptions != nullptr) {
       m_context.descriptions->Replace(before, record, m_context.account.list);
@@ -287,7 +287,7 @@ void EditRecord::CheckDate() {
   } else if (text.empty()) {
     m_dateState = DateEmpty;
     // A row without a date has nothing to save; changes already in the records do.
-    if (!m_context.savePending) m_context.account.g_NeedsSaving = false;
+    if (!m_context.savePending) m_context.account.unsavedChanges = false;
   }
 }
 
@@ -314,7 +314,7 @@ void EditRecord::setDateField() {
   // 2. Committed later, with the row.
   Field(DateField).Clear();
   Field(DateField).SetText(m_context.dates.FormatDateKey(m_context.dates.TodayKey()));
-  m_context.account.g_NeedsSaving = true;
+  m_context.account.unsavedChanges = true;
 }
 
 void EditRecord::SetFocusField(std::int32_t field) {
@@ -392,7 +392,7 @@ std::int32_t EditRecord::AmountFieldExit(int field, std::int32_t e) {
       record->deposit = value;
     }
     if (!SameAmount(held, value)) {
-      m_context.account.g_NeedsSaving = true;
+      m_context.account.unsavedChanges = true;
       m_context.savePending = true;
       if (m_context.descriptions != nullptr) {
         m_context.descriptions->Replace(before, *record, m_context.account.list);

@@ -304,7 +304,7 @@ void MultiRecords::DropTail() {
   TransactionRecord blank;
   std::memset(&blank, 0, sizeof blank);
   if (std::memcmp(list.tail->record, &blank, sizeof blank) != 0) {
-    m_context.account.g_NeedsSaving = true;
+    m_context.account.unsavedChanges = true;
     m_context.savePending = true;
   }
   m_descriptions.Remove(*list.tail->record, list, list.tail->record);
@@ -358,9 +358,9 @@ void MultiRecords::SaveFocusedRow() {
 }
 
 void MultiRecords::Save() {
-  // A failed save has told the user; g_NeedsSaving stays set so the next save writes it.
+  // A failed save has told the user; unsavedChanges stays set so the next save writes it.
   m_lastSaveFailed = !SaveAccount(m_context.account, m_dataFile, m_context.alerts, m_Focus_);
-  m_context.savePending = m_context.account.g_NeedsSaving;
+  m_context.savePending = m_context.account.unsavedChanges;
   if (m_context.account.changedOutside && !m_typedRowTaken) {
     m_typedRow = CaptureTypedRow(m_context.account, RowNode(m_Focus_));
     m_typedRowTaken = true;
@@ -384,7 +384,7 @@ void MultiRecords::AccountReloaded() {
 void MultiRecords::Refill() { setFields(List().topNode); }
 
 void MultiRecords::SyncSavePending() {
-  m_context.savePending = m_context.account.g_NeedsSaving;
+  m_context.savePending = m_context.account.unsavedChanges;
 }
 
 // ---- Events -------------------------------------------------------------------------------
@@ -441,7 +441,7 @@ bool MultiRecords::IsClickTargetValid(eventMsg& event) {
   // 4. The first empty row: as Down in the last record. A focused row elsewhere is saved and
   // put in date order first, so the Down commits and saves the last record only.
   if (m_Focus_ != m_countDisplayed) {
-    if (m_context.account.g_NeedsSaving) SaveFocusedRow();
+    if (m_context.account.unsavedChanges) SaveFocusedRow();
     Refill();
   }
   event.type = KEYBD;
@@ -486,7 +486,7 @@ int MultiRecords::ClickPart(eventMsg& event, bool& goOnAsKey) {
     }
     if (!CommitFocusedRow()) return 0;
     ShowFocusedRecord();
-    if (account.g_NeedsSaving) {
+    if (account.unsavedChanges) {
       if (!CommitFocusedRow()) return 0;
       ShowFocusedRecord();
     }
@@ -531,7 +531,7 @@ int MultiRecords::ClickPart(eventMsg& event, bool& goOnAsKey) {
   // d. The main window scrolls. The row left is saved and put in date order first, as any
   // move to another row does; the main window shows a short view without a refill.
   if (!click) {
-    if (account.g_NeedsSaving) SaveFocusedRow();
+    if (account.unsavedChanges) SaveFocusedRow();
     Refill();
     return 1;
   }
@@ -565,7 +565,7 @@ int MultiRecords::ClickPart(eventMsg& event, bool& goOnAsKey) {
   }
 
   // g.
-  if (account.g_NeedsSaving) {
+  if (account.unsavedChanges) {
     TransactionNode* node = RowNode(m_Focus_);
     if (node != nullptr) {
       Focused().GetInput(*node->record);
@@ -644,7 +644,7 @@ bool MultiRecords::LineDown(const eventMsg& event) {
   if (m_Focus_ == LastRow) {
     Refill();
     if (EditR(LastRow).dateState() != DateInvalid) {
-      if (account.g_NeedsSaving) {
+      if (account.unsavedChanges) {
         if (TransactionNode* node = RowNode(LastRow)) {
           EditR(LastRow).ShowRecord(*node->record);
           EditR(LastRow).ShowBalance(node->balance);
@@ -663,7 +663,7 @@ bool MultiRecords::LineDown(const eventMsg& event) {
       }
     }
   } else if (m_countDisplayed > m_Focus_ || Focused().dateState() != DateInvalid) {
-    if (account.g_NeedsSaving) {
+    if (account.unsavedChanges) {
       SaveFocusedRow();
       if (InCurrentView() && moved == 0) Refill();
     }
@@ -706,7 +706,7 @@ bool MultiRecords::LineUp(int toField) {
     if (!CommitFocusedRow()) return false;
     moved = false;
     if (Focused().dateState() != DateInvalid && BalancesAccepted()) {
-      if (m_context.account.g_NeedsSaving) SaveFocusedRow();
+      if (m_context.account.unsavedChanges) SaveFocusedRow();
       moved = true;
       if (m_Focus_ > 0) {
         --m_Focus_;
@@ -738,7 +738,7 @@ bool MultiRecords::PageDown() {
   if ((m_Focus_ == LastRow || m_countDisplayed > m_Focus_ ||
        Focused().dateState() != DateInvalid) &&
       BalancesAccepted()) {
-    if (m_context.account.g_NeedsSaving) {
+    if (m_context.account.unsavedChanges) {
       SaveFocusedRow();
       if (InCurrentView() && moved == 0) Refill();
     }
@@ -789,7 +789,7 @@ bool MultiRecords::PageUp() {
 
   if (!CommitFocusedRow()) return false;
   if (Focused().dateState() != DateInvalid && BalancesAccepted()) {
-    if (m_context.account.g_NeedsSaving) {
+    if (m_context.account.unsavedChanges) {
       SaveFocusedRow();
       Refill();
     }
@@ -833,7 +833,7 @@ bool MultiRecords::FirstRecord() {
   } else {
     if (!CommitFocusedRow()) return false;
     if (Focused().dateState() == DateInvalid || !BalancesAccepted()) return true;
-    if (m_context.account.g_NeedsSaving) SaveFocusedRow();
+    if (m_context.account.unsavedChanges) SaveFocusedRow();
   }
   list.RecomputeBalances();
   list.topIndex = 0;
@@ -854,7 +854,7 @@ bool MultiRecords::LastRecord() {
   }
   if (!CommitFocusedRow()) return false;
   if (Focused().dateState() == DateInvalid || !BalancesAccepted()) return true;
-  if (m_context.account.g_NeedsSaving) SaveFocusedRow();
+  if (m_context.account.unsavedChanges) SaveFocusedRow();
   list.RecomputeBalances();
   list.topIndex = list.PageEndIndex();
   list.LocateTop(list.topIndex);
@@ -869,7 +869,7 @@ bool MultiRecords::DateLeft() {
   if (!CommitFocusedRow()) return false;
   TransactionNode* node = RowNode(m_Focus_);
   if (node != nullptr && Focused().dateState() != DateInvalid && BalancesAccepted() &&
-      m_context.account.g_NeedsSaving) {
+      m_context.account.unsavedChanges) {
     ShowFocusedRecord();
   }
   ShowFocusedRecord();
@@ -930,7 +930,7 @@ void MultiRecords::FillAmountFromHistory(const eventMsg& event) {
   } else {
     return;
   }
-  m_context.account.g_NeedsSaving = true;
+  m_context.account.unsavedChanges = true;
 }
 
 bool MultiRecords::QuickKey(int index, char key) {
@@ -953,7 +953,7 @@ bool MultiRecords::QuickKey(int index, char key) {
   }
   EditR(index / MAX_FLD).Field(field).ShowText(result.text);
   grid.SetSelection(index, 0, -1);
-  if (result.text != text) m_context.account.g_NeedsSaving = true;
+  if (result.text != text) m_context.account.unsavedChanges = true;
   return true;
 }
 
@@ -1003,7 +1003,7 @@ bool MultiRecords::CheckForErrors() {
     }
   }
   // 3.
-  if (account.g_NeedsSaving) {
+  if (account.unsavedChanges) {
     if (!ValidateAllRows()) {
       ResetFocusedDateState();
       return false;
@@ -1015,7 +1015,7 @@ bool MultiRecords::CheckForErrors() {
     Save();
     Refill();
     // A command must not run over changes the file did not take (it could drop them).
-    if (account.g_NeedsSaving) return false;
+    if (account.unsavedChanges) return false;
   }
   // 4.
   return true;
@@ -1036,10 +1036,10 @@ bool MultiRecords::CheckBeforeCommand() {
     return false;
   }
   // 3.
-  if (account.g_NeedsSaving) {
+  if (account.unsavedChanges) {
     if (!ValidateAllRows()) return false;
     Save();
-    if (account.g_NeedsSaving) return false;
+    if (account.unsavedChanges) return false;
   }
   // 4.
   return true;
@@ -1056,11 +1056,11 @@ bool MultiRecords::CheckForErrorBeforeFind() {
     return false;
   }
   // 3.
-  if (account.g_NeedsSaving) {
+  if (account.unsavedChanges) {
     if (!ValidateAllRows()) return false;
     Save();
     Refill();
-    if (account.g_NeedsSaving) return false;
+    if (account.unsavedChanges) return false;
   }
   // 4.
   return true;

@@ -100,14 +100,14 @@ void ReloadChangedAccount(MultiRecords& grid, AccountState& account, DataFile& f
                           const std::optional<TypedRow>& typed) {
   account.changedOutside = false;
   const std::string path = account.currentAccountPath;
-  ACCOUNTDATA header{};
+  AccountHeader header{};
   TransactionList fresh;
   AccountFileFacts facts;
   if (!LoadAccount(path, header, fresh, file, alerts, &facts)) {
     WriteLog("ReloadChangedAccount: the account could not be loaded again; it stays as it "
              "is in memory\n%s",
              path.c_str());
-    account.g_NeedsSaving = true;
+    account.unsavedChanges = true;
     return;
   }
   WriteLog("ReloadChangedAccount: the account was loaded again as another program left it\n%s",
@@ -117,7 +117,7 @@ void ReloadChangedAccount(MultiRecords& grid, AccountState& account, DataFile& f
   const int oldTop = list.topIndex;
   CopyRecords(list, fresh);
   account.header = header;
-  account.g_NeedsSaving = false;
+  account.unsavedChanges = false;
   RememberAccountFile(account, facts.stamp);
   LoadAccountInformation(account, file.files(), alerts);
   // The history's steps were taken from the files as they were: they start over from these.
@@ -155,7 +155,7 @@ void ReloadChangedAccount(MultiRecords& grid, AccountState& account, DataFile& f
     for (int field = MarkField; field < BalanceField; ++field) {
       edit.Field(field).ShowText(texts[static_cast<std::size_t>(field)]);
     }
-    account.g_NeedsSaving = true;
+    account.unsavedChanges = true;
     grid.SetFocusToRecordAndField(row, DateField, -1, -1);
   } else {
     grid.SetFocusToRecordAndField(grid.m_Focus(), -1, -1, -1);
@@ -168,13 +168,13 @@ void ReloadChangedAccount(MultiRecords& grid, AccountState& account, DataFile& f
 bool SaveAgainOverReloaded(MultiRecords& grid, AccountState& account, DataFile& file,
                            Alerts& alerts, const std::function<bool()>& reapply) {
   // The reload leaves changes pending only for a typed row it put back on screen.
-  const bool typedRowBack = account.g_NeedsSaving;
+  const bool typedRowBack = account.unsavedChanges;
   if (!reapply()) return false;
   const bool saved = SaveAccount(account, file, alerts, -1);
   // Changed again in the meantime: loaded and said so again; the command's change is what
   // the person sees gone, as after any reload.
   if (grid.ReloadIfChangedOutside()) return false;
-  if (typedRowBack) account.g_NeedsSaving = true;
+  if (typedRowBack) account.unsavedChanges = true;
   grid.SyncSavePending();
   grid.RebuildDescriptionIndex();
   return saved;

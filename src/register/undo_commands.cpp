@@ -42,7 +42,7 @@ UndoCommands::UndoCommands(AccountState& account, MultiRecords& grid, GridView& 
 
 bool UndoCommands::HasUnsavedEdit() {
   if (!m_account.accountOpen) return false;
-  if (m_account.g_NeedsSaving) return true;
+  if (m_account.unsavedChanges) return true;
   const int row = m_grid.m_Focus();
   if (row < 0 || row >= GridRows || m_grid.g_count_rec_displayed() < 0) return false;
   const TransactionNode* node = m_account.list.rowNodes[static_cast<std::size_t>(row)];
@@ -98,7 +98,7 @@ bool UndoCommands::PutBackUnsaved() {
     position = m_account.history.RevertPending(m_account, *pending);
     m_grid.RebuildDescriptionIndex();
   }
-  m_account.g_NeedsSaving = false;
+  m_account.unsavedChanges = false;
   m_grid.SyncSavePending();
   // The row being typed was the new transaction below the last one (still blank, or gone with
   // what was put back): it is empty again, where it was, with the focus in its date.
@@ -164,7 +164,7 @@ bool UndoCommands::Redo() {
 void UndoCommands::TakeStep(bool undo) {
   UndoHistory& history = m_account.history;
   history.DropUnsavedBlankTail(m_account);
-  const ACCOUNTDATA header = m_account.header;
+  const AccountHeader header = m_account.header;
   const std::optional<std::uint64_t> position =
       undo ? history.Undo(m_account) : history.Redo(m_account);
   if (!SaveStep()) return;

@@ -18,7 +18,7 @@ namespace {
 
 using namespace tallyfold::dialogs;
 
-void MakeOpeningBalanceRecord(TransactionRecord& record, const ACCOUNTDATA& header) {
+void MakeOpeningBalanceRecord(TransactionRecord& record, const AccountHeader& header) {
   std::memset(&record, 0, sizeof record);
   record.mark[0] = 'R';
   std::memcpy(record.dateKey, header.statementDateKey, sizeof record.dateKey);
@@ -44,7 +44,7 @@ bool NameBefore(const std::string& first, const std::string& second) {
 
 AccountCommands::AccountCommands(AccountState& account, MultiRecords& grid, DataFile& dataFile,
                                  Alerts& alerts, DateConverter& dates, DialogRunner& dialogs,
-                                 const DataLocations& locations, OPTIONS_INIT& options,
+                                 const DataLocations& locations, OptionsFile& options,
                                  platform::Crypto& crypto, AccountCommandHooks hooks)
     : m_account(account), m_grid(grid), m_dataFile(dataFile), m_alerts(alerts), m_dates(dates),
       m_dialogs(dialogs), m_locations(locations), m_options(options), m_crypto(crypto),
@@ -206,7 +206,7 @@ void AccountCommands::CreateAccount() {
   if (m_dialogs.RunModal(dateDialog) != IdOk) return restore();
 
   m_grid.CloseRegister();
-  ACCOUNTDATA& header = m_account.header;
+  AccountHeader& header = m_account.header;
   std::memset(&header, 0, sizeof header);
   header.fileType = AccountFileType;
   SetFieldText(header.accountName, nameDialog.name());
@@ -252,7 +252,7 @@ AccountCommands::ChooserChoice AccountCommands::ChooseAccount(bool forDeletion) 
   for (int slot = FirstAccountSlot; slot < AccountSlotCount; ++slot) {
     const std::string& path = m_locations.AccountSlot(slot);
     if (!m_dataFile.FileExists(path) || !m_dataFile.OpenFileForReading(path)) continue;
-    ACCOUNTDATA header;
+    AccountHeader header;
     std::memset(&header, 0, sizeof header);
     m_dataFile.ReadHeader(header);
     m_dataFile.CloseFile();
@@ -313,7 +313,7 @@ void AccountCommands::OpenAccount() {
   if (m_hooks.updateTitle) m_hooks.updateTitle(true);
   ShowEndOfCurrentView();
   m_account.accountOpen = true;
-  m_account.g_NeedsSaving = false;
+  m_account.unsavedChanges = false;
   RememberAccountFile(m_account, facts.stamp);
   m_grid.UpdateScrollRange();
   LoadInformation();
@@ -395,10 +395,10 @@ void AccountCommands::NewTransaction() {
     return;
   }
   m_grid.ValidateAllRows();
-  if (m_account.g_NeedsSaving) SaveAccount(m_account, m_dataFile, m_alerts, row);
+  if (m_account.unsavedChanges) SaveAccount(m_account, m_dataFile, m_alerts, row);
   if (m_grid.ReloadIfChangedOutside()) return;
   list.InsertBlankBefore(row);
-  m_account.g_NeedsSaving = true;
+  m_account.unsavedChanges = true;
   m_grid.setFields(list.topNode);
   m_grid.SetFocusToRecordAndField(row, 1, -1, -1);
   m_grid.UpdateScrollRange();

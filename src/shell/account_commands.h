@@ -35,7 +35,7 @@ class AccountCommands {
  public:
   AccountCommands(AccountState& account, MultiRecords& grid, DataFile& dataFile, Alerts& alerts,
                   DateConverter& dates, DialogRunner& dialogs, const DataLocations& locations,
-                  OPTIONS_INIT& options, platform::Crypto& crypto, AccountCommandHooks hooks);
+                  OptionsFile& options, platform::Crypto& crypto, AccountCommandHooks hooks);
 
   void StartupChoice();
   void AccountChoice();
@@ -77,7 +77,7 @@ class AccountCommands {
   DateConverter& m_dates;
   DialogRunner& m_dialogs;
   const DataLocations& m_locations;
-  OPTIONS_INIT& m_options;
+  OptionsFile& m_options;
   platform::Crypto& m_crypto;
   AccountCommandHooks m_hooks;
 };

@@ -39,7 +39,7 @@ void LogStoredAmountFault(const std::string& path, std::uint64_t transaction,
            static_cast<unsigned long long>(transaction), path.c_str());
 }
 
-bool LoadAccount(const std::string& path, ACCOUNTDATA& header, TransactionList& list,
+bool LoadAccount(const std::string& path, AccountHeader& header, TransactionList& list,
                  DataFile& file, Alerts& alerts, AccountFileFacts* facts) {
   const platform::FileStamp stamp =
       facts != nullptr ? file.files().Stamp(path) : platform::FileStamp{};
@@ -108,7 +108,7 @@ bool LoadAccount(const std::string& path, ACCOUNTDATA& header, TransactionList& 
 }
 
 void LoadAccountInformation(AccountState& account, platform::FileSystem& files, Alerts& alerts) {
-  AcctInfoCreditCard reader(files, account.info);
+  AccountInfoFile reader(files, account.info);
   const InfoLoadResult result = reader.LoadSaved(account.currentAccountPath);
   account.writtenInfo = account.info;
   account.writtenInfoPath = account.currentAccountPath;
@@ -144,13 +144,13 @@ bool SaveAccount(AccountState& account, DataFile& file, Alerts& alerts, int focu
                  "written\n%s",
                  account.currentAccountPath.c_str());
         account.changedOutside = true;
-        account.g_NeedsSaving = true;
+        account.unsavedChanges = true;
         return false;
       case FilesOnDisk::AccountFileGone:
         WriteLog("SaveAccount: the account file is no longer there\n%s",
                  account.currentAccountPath.c_str());
         if (!SaveAgainAfterRemoval(account, alerts)) {
-          account.g_NeedsSaving = true;
+          account.unsavedChanges = true;
           return false;
         }
         break;
@@ -158,7 +158,7 @@ bool SaveAccount(AccountState& account, DataFile& file, Alerts& alerts, int focu
   }
 
   account.list.ReorderEditedRecord(focusedRow);
-  account.g_NeedsSaving = false;
+  account.unsavedChanges = false;
   // Counted before the write: the list changed even when the file cannot take it.
   ++account.revision;
   if (!account.accountOpen) {
@@ -184,18 +184,18 @@ bool SaveAccount(AccountState& account, DataFile& file, Alerts& alerts, int focu
   if (account.history.WritingFoundOutsideChange()) {
     account.history.AfterWrite(account, false);
     account.changedOutside = true;
-    account.g_NeedsSaving = true;
+    account.unsavedChanges = true;
     return false;
   }
   file.OpenFileForWriting(account.currentAccountPath);
   if (!file.IsOpen()) {
     // The message has been shown; the changes stay pending for the next save.
-    account.g_NeedsSaving = true;
+    account.unsavedChanges = true;
     account.history.AfterWrite(account, false);
     return false;
   }
   file.WriteHeader(account.header);
-  file.MoveFilePointerPastACCOUNTDATA();
+  file.MoveFilePointerPastHeader();
   for (const TransactionNode* node = account.list.head; node != nullptr; node = node->next) {
     if (!file.write(*node->record)) break;
   }
@@ -204,7 +204,7 @@ bool SaveAccount(AccountState& account, DataFile& file, Alerts& alerts, int focu
     WriteLog("SaveAccount: the account was not saved; the file on disk is unchanged\n%s",
              account.currentAccountPath.c_str());
     alerts.Inform(file.SaveFailureMessage(), ErrorSavingFileCaption);
-    account.g_NeedsSaving = true;
+    account.unsavedChanges = true;
     account.history.AfterWrite(account, false);
     return false;
   }
@@ -216,7 +216,7 @@ bool SaveAccount(AccountState& account, DataFile& file, Alerts& alerts, int focu
     return true;
   }
   if (infoCurrent) return true;
-  AcctInfoCreditCard infoWriter(file.files(), account.info);
+  AccountInfoFile infoWriter(file.files(), account.info);
   if (!infoWriter.Save(account.currentAccountPath)) {
     // The information sheet is part of the account: edits made in its dialog exist nowhere
     // else, so a sheet that was not written is a failed save like any other. The old file
@@ -225,7 +225,7 @@ bool SaveAccount(AccountState& account, DataFile& file, Alerts& alerts, int focu
              "unchanged\n%s",
              InfoFilePath(account.currentAccountPath).c_str());
     alerts.Inform(SaveErrorMessage(infoWriter.LastSavePlaceRefused()), ErrorSavingFileCaption);
-    account.g_NeedsSaving = true;
+    account.unsavedChanges = true;
     return false;
   }
   account.writtenInfo = account.info;

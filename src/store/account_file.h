@@ -61,10 +61,10 @@ void LogStoredAmountFault(const std::string& path, std::uint64_t transaction,
 
 // The open account: its header, its records and the flags that go with them.
 struct AccountState {
-  ACCOUNTDATA header{};
+  AccountHeader header{};
   TransactionList list;
   bool accountOpen = false;
-  bool g_NeedsSaving = false;
+  bool unsavedChanges = false;
   std::string currentAccountPath;
   AccountInfoFields info;  // the information sheet, saved with the account
   // What the information file was last written with, and for which account: a save that
@@ -104,7 +104,7 @@ struct AccountFileFacts {
 // among other reasons when a payment or deposit is not a finite number or is beyond
 // LargestStoredAmount.
 // The list is never left empty after a load: a file without records gives one blank record.
-bool LoadAccount(const std::string& path, ACCOUNTDATA& header, TransactionList& list,
+bool LoadAccount(const std::string& path, AccountHeader& header, TransactionList& list,
                  DataFile& file, Alerts& alerts, AccountFileFacts* facts = nullptr);
 
 // Reads the open account's information file into the sheet, as when the account is opened;
@@ -119,7 +119,7 @@ void LoadAccountInformation(AccountState& account, platform::FileSystem& files, 
 // writes nothing. focusedRow is the register row being edited (-1 for
 // none); its record is first moved to its place in date order. The information file is
 // written after the account file, when it changed. When either file cannot be written the
-// user is told, the old file stays as it was and g_NeedsSaving stays set, so the next save
+// user is told, the old file stays as it was and unsavedChanges stays set, so the next save
 // writes the changes.
 bool SaveAccount(AccountState& account, DataFile& file, Alerts& alerts, int focusedRow = -1);
 

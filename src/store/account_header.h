@@ -9,7 +9,7 @@ namespace tallyfold {
 inline constexpr std::uint8_t AccountFileType = 0xFE;
 
 #pragma pack(push, 1)
-struct ACCOUNTDATA {
+struct AccountHeader {
   std::uint8_t fileType;         // AccountFileType for an account file
   std::uint8_t zero;             // written as 0, never read
   char accountName[89];          // up to 88 characters
@@ -21,15 +21,15 @@ struct ACCOUNTDATA {
 };
 #pragma pack(pop)
 
-static_assert(sizeof(ACCOUNTDATA) == 128);
-static_assert(offsetof(ACCOUNTDATA, fileType) == 0);
-static_assert(offsetof(ACCOUNTDATA, zero) == 1);
-static_assert(offsetof(ACCOUNTDATA, accountName) == 2);
-static_assert(offsetof(ACCOUNTDATA, startingBalance) == 91);
-static_assert(offsetof(ACCOUNTDATA, statementDateKey) == 99);
-static_assert(offsetof(ACCOUNTDATA, year) == 108);
-static_assert(offsetof(ACCOUNTDATA, dayOfYear) == 110);
-static_assert(offsetof(ACCOUNTDATA, reserved) == 112);
+static_assert(sizeof(AccountHeader) == 128);
+static_assert(offsetof(AccountHeader, fileType) == 0);
+static_assert(offsetof(AccountHeader, zero) == 1);
+static_assert(offsetof(AccountHeader, accountName) == 2);
+static_assert(offsetof(AccountHeader, startingBalance) == 91);
+static_assert(offsetof(AccountHeader, statementDateKey) == 99);
+static_assert(offsetof(AccountHeader, year) == 108);
+static_assert(offsetof(AccountHeader, dayOfYear) == 110);
+static_assert(offsetof(AccountHeader, reserved) == 112);
 
 inline constexpr std::size_t AccountRecordSize = 128;
 

@@ -43,30 +43,30 @@ std::string FormatInfoUnreadable(const std::string& infoPath) {
   return text.data();
 }
 
-AcctInfoCreditCard::AcctInfoCreditCard(platform::FileSystem& files, AccountInfoFields& fields)
+AccountInfoFile::AccountInfoFile(platform::FileSystem& files, AccountInfoFields& fields)
     : m_files(files), m_fields(fields) {}
 
-AcctInfoCreditCard::~AcctInfoCreditCard() = default;
+AccountInfoFile::~AccountInfoFile() = default;
 
-void AcctInfoCreditCard::Serialize(SerializerBase& out) {
+void AccountInfoFile::Serialize(SerializerBase& out) {
   out.PutString(VersionText);
-  out.PutLong(static_cast<std::int32_t>(ms_VersionNumber));
+  out.PutLong(static_cast<std::int32_t>(VersionNumber));
   for (const std::string& field : m_fields) out.PutString(Scramble(field));
 }
 
-void AcctInfoCreditCard::DeSerialize(DeSerializerBase& in) {
+void AccountInfoFile::Deserialize(DeserializerBase& in) {
   if (in.GetString() != VersionText) {
     WriteLog("AcctInfoCreditCard::DeSerialize: VersionText is wrong");
-    throw ExceptionsAcctInfoCreditCard(0);
+    throw AccountInfoFileError(0);
   }
   const auto versionNumber = static_cast<std::uint32_t>(in.GetLong());
   WriteLog("versionNumber %X  ms_VersionNumber %X", static_cast<unsigned>(versionNumber),
-           static_cast<unsigned>(ms_VersionNumber));
-  if (versionNumber != ms_VersionNumber) throw ExceptionsAcctInfoCreditCard(1);
+           static_cast<unsigned>(VersionNumber));
+  if (versionNumber != VersionNumber) throw AccountInfoFileError(1);
   for (std::string& field : m_fields) field = Unscramble(in.GetString());
 }
 
-bool AcctInfoCreditCard::Save(const std::string& accountPath) {
+bool AccountInfoFile::Save(const std::string& accountPath) {
   m_infoPath = InfoFilePath(accountPath);
   m_lastSavePlaceRefused = false;
   try {
@@ -74,7 +74,7 @@ bool AcctInfoCreditCard::Save(const std::string& accountPath) {
     Serialize(out);
     out.Commit();
     return true;
-  } catch (const ExceptionsSerializer& e) {
+  } catch (const SerializerError& e) {
     m_lastSavePlaceRefused = e.placeRefused();
     return false;
   } catch (...) {
@@ -83,16 +83,16 @@ bool AcctInfoCreditCard::Save(const std::string& accountPath) {
   }
 }
 
-InfoLoadResult AcctInfoCreditCard::LoadSaved(const std::string& accountPath) {
+InfoLoadResult AccountInfoFile::LoadSaved(const std::string& accountPath) {
   m_infoPath = InfoFilePath(accountPath);
   for (std::string& field : m_fields) field.clear();
   bool rewrite = false;
   bool unreadable = false;
   try {
     // The reader must be closed before Save replaces the file.
-    DeSerializer in(m_files, m_infoPath);
-    DeSerialize(in);
-  } catch (const ExceptionsDeSerializer& e) {
+    Deserializer in(m_files, m_infoPath);
+    Deserialize(in);
+  } catch (const DeserializerError& e) {
     WriteLog("Initialization::LoadSaved ExceptionBase Exception caught");
     LogErrorReporter reporter;
     e.Report(reporter);

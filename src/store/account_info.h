@@ -3,7 +3,7 @@
 // information in CHECK1I.CKB.
 //
 // The file is a typed file (store/serializer.h): the String VersionText, the Long
-// ms_VersionNumber, then the seven fields as Strings, each scrambled with
+// VersionNumber, then the seven fields as Strings, each scrambled with
 // AccountInfoScrambleKey. The length prefixes stay plain.
 #pragma once
 
@@ -64,31 +64,31 @@ inline constexpr const char* InfoUnreadableCaption = "Tallyfold";
 std::string FormatInfoUnreadable(const std::string& infoPath);
 
 // Something kept in a typed file.
-class Initialization {
+class TypedFileContent {
  public:
-  virtual ~Initialization() = default;
+  virtual ~TypedFileContent() = default;
   virtual void Serialize(SerializerBase& out) = 0;
-  virtual void DeSerialize(DeSerializerBase& in) = 0;
+  virtual void Deserialize(DeserializerBase& in) = 0;
 };
 
 // Reads and writes the information file of the open account into the program's one
 // AccountInfoFields.
-class AcctInfoCreditCard : public Initialization {
+class AccountInfoFile : public TypedFileContent {
  public:
   static constexpr const char* VersionText = "ACCTINFO";
-  static constexpr std::uint32_t ms_VersionNumber = 0xEF11ABCD;
+  static constexpr std::uint32_t VersionNumber = 0xEF11ABCD;
 
-  AcctInfoCreditCard(platform::FileSystem& files, AccountInfoFields& fields);
-  ~AcctInfoCreditCard() override;
-  AcctInfoCreditCard(const AcctInfoCreditCard&) = delete;
-  AcctInfoCreditCard& operator=(const AcctInfoCreditCard&) = delete;
+  AccountInfoFile(platform::FileSystem& files, AccountInfoFields& fields);
+  ~AccountInfoFile() override;
+  AccountInfoFile(const AccountInfoFile&) = delete;
+  AccountInfoFile& operator=(const AccountInfoFile&) = delete;
 
   // Writes the fields scrambled; the fields in memory stay as they are.
   void Serialize(SerializerBase& out) override;
-  // Throws ExceptionsAcctInfoCreditCard on a wrong version, the reader's exceptions on a
+  // Throws AccountInfoFileError on a wrong version, the reader's exceptions on a
   // damaged file. Each field is stored as soon as it is read, so a damaged file leaves the
   // fields before the damage.
-  void DeSerialize(DeSerializerBase& in) override;
+  void Deserialize(DeserializerBase& in) override;
 
   // Writes the information file of the account whole, or leaves the old one as it was (false).
   // Never throws.

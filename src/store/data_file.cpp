@@ -49,12 +49,12 @@ bool DataFile::OpenFileForReading(const std::string& path) {
   }
   if (pathFits) {
     const bool program = m_access == DataFileAccess::Program;
-    m_hFile = m_files.Open(path,
+    m_readHandle = m_files.Open(path,
                            program ? platform::FileAccess::ReadWrite : platform::FileAccess::Read,
                            program ? platform::FileShare::Exclusive : platform::FileShare::ShareRead,
                            platform::FileDisposition::OpenExisting);
   }
-  if (m_hFile == nullptr) {
+  if (m_readHandle == nullptr) {
     m_lastError = pathFits ? m_files.LastError() : PathTooLongError;
     WriteLog("DataFile::OpenFileForReading: CreateFile: m_hFile %i, error %i\n%s", -1,
              static_cast<int>(m_lastError), path.c_str());
@@ -83,13 +83,13 @@ void DataFile::OpenFileForWriting(const std::string& path) {
 }
 
 void DataFile::CloseFile() {
-  if (m_hFile != nullptr) {
-    const std::intptr_t handle = m_hFile->NativeHandleValue();
-    if (!m_hFile->Close()) {
+  if (m_readHandle != nullptr) {
+    const std::intptr_t handle = m_readHandle->NativeHandleValue();
+    if (!m_readHandle->Close()) {
       WriteLog("DataFile::CloseFile: nResult %i, error %i", static_cast<int>(handle),
                static_cast<int>(m_files.LastError()));
     }
-    m_hFile.reset();
+    m_readHandle.reset();
   }
   if (m_writer.IsOpen()) m_writer.Abandon();
   ResetReadBuffer();
@@ -111,18 +111,18 @@ std::size_t DataFile::ReadBytes(void* destination, std::size_t size) {
   auto* out = static_cast<unsigned char*>(destination);
   std::size_t copied = 0;
   while (copied < size) {
-    if (m_hFile == nullptr) break;
+    if (m_readHandle == nullptr) break;
     if (m_readPos == m_readEnd && size - copied < ReadBufferSize) {
       if (m_readBuffer.size() != ReadBufferSize) m_readBuffer.resize(ReadBufferSize);
       std::size_t got = 0;
-      if (!m_hFile->Read(m_readBuffer.data(), m_readBuffer.size(), got) || got == 0) break;
+      if (!m_readHandle->Read(m_readBuffer.data(), m_readBuffer.size(), got) || got == 0) break;
       m_readPos = 0;
       m_readEnd = got;
     }
     if (m_readPos == m_readEnd && size - copied >= ReadBufferSize) {
       // Large reads go straight to their destination.
       std::size_t got = 0;
-      if (!m_hFile->Read(out + copied, size - copied, got) || got == 0) break;
+      if (!m_readHandle->Read(out + copied, size - copied, got) || got == 0) break;
       copied += got;
       continue;
     }
@@ -134,9 +134,9 @@ std::size_t DataFile::ReadBytes(void* destination, std::size_t size) {
   return copied;
 }
 
-void DataFile::ReadHeader(ACCOUNTDATA& header) { ReadBytes(&header, sizeof header); }
+void DataFile::ReadHeader(AccountHeader& header) { ReadBytes(&header, sizeof header); }
 
-void DataFile::WriteHeader(const ACCOUNTDATA& header) { m_writer.Write(&header, sizeof header); }
+void DataFile::WriteHeader(const AccountHeader& header) { m_writer.Write(&header, sizeof header); }
 
 void DataFile::ReadRecord(TransactionRecord& record) { ReadBytes(&record, sizeof record); }
 
@@ -157,11 +157,11 @@ bool DataFile::write(const TransactionRecord& record) {
 
 std::uint64_t DataFile::OpenFileSize() {
   std::uint64_t size = 0;
-  if (m_hFile != nullptr && !m_hFile->Size(size)) size = 0;
+  if (m_readHandle != nullptr && !m_readHandle->Size(size)) size = 0;
   return size;
 }
 
-std::uint64_t DataFile::FileCountAcctRecords(const std::string& path) {
+std::uint64_t DataFile::CountAccountRecords(const std::string& path) {
   if (!OpenFileForReading(path)) return 0;
   const std::uint64_t size = OpenFileSize();
   CloseFile();
@@ -174,7 +174,7 @@ std::uint64_t DataFile::FileCountAcctRecords(const std::string& path) {
   return (size - AccountRecordSize) / AccountRecordSize;
 }
 
-std::int64_t DataFile::MoveFilePointerPastACCOUNTDATA() {
+std::int64_t DataFile::MoveFilePointerPastHeader() {
   if (!IsOpen()) {
     WriteLog("Error: DataFile::MoveFilePointerPastACCOUNTDATA: File is not open ");
     return -1;
@@ -188,7 +188,7 @@ std::int64_t DataFile::MoveFilePointerPastACCOUNTDATA() {
     return position;
   }
   ResetReadBuffer();
-  if (!m_hFile->Seek(static_cast<std::int64_t>(AccountRecordSize), platform::SeekOrigin::Begin,
+  if (!m_readHandle->Seek(static_cast<std::int64_t>(AccountRecordSize), platform::SeekOrigin::Begin,
                      position)) {
     return -1;
   }
@@ -215,7 +215,7 @@ std::int64_t DataFile::MoveFilePointer(std::int64_t records, int method) {
     offset -= static_cast<std::int64_t>(m_readEnd - m_readPos);
   }
   ResetReadBuffer();
-  return m_hFile->Seek(offset, origin, position) ? position : -1;
+  return m_readHandle->Seek(offset, origin, position) ? position : -1;
 }
 
 bool DataFile::FileExists(const std::string& path) { return m_files.Exists(path); }

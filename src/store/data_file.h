@@ -60,22 +60,22 @@ class DataFile {
   // Ends a write: true when the file on disk now holds exactly what was written.
   bool CommitFile();
 
-  void ReadHeader(ACCOUNTDATA& header);
-  void WriteHeader(const ACCOUNTDATA& header);
+  void ReadHeader(AccountHeader& header);
+  void WriteHeader(const AccountHeader& header);
   void ReadRecord(TransactionRecord& record);
   // Reads count records in one go into an array of records (a load's run); false when fewer
   // arrived (a read error, or a file that shrank while it was read).
   bool ReadRecords(TransactionRecord* records, std::uint64_t count);
   bool write(const TransactionRecord& record);
 
-  std::uint64_t FileCountAcctRecords(const std::string& path);
-  std::int64_t MoveFilePointerPastACCOUNTDATA();
+  std::uint64_t CountAccountRecords(const std::string& path);
+  std::int64_t MoveFilePointerPastHeader();
   std::int64_t MoveFilePointer(std::int64_t records, int method);
   // The size of the open file, or of nothing (0).
   std::uint64_t OpenFileSize();
 
   bool FileExists(const std::string& path);
-  bool IsOpen() const { return m_hFile != nullptr || m_writer.IsOpen(); }
+  bool IsOpen() const { return m_readHandle != nullptr || m_writer.IsOpen(); }
   std::uint32_t LastError() const { return m_lastError; }
   // The message for the last failed OpenFileForWriting or CommitFile.
   const char* SaveFailureMessage() const { return SaveErrorMessage(m_placeRefused); }
@@ -90,7 +90,7 @@ class DataFile {
   Alerts& m_alerts;
   DataFileAccess m_access;
   std::string m_path;
-  std::unique_ptr<platform::FileHandle> m_hFile;
+  std::unique_ptr<platform::FileHandle> m_readHandle;
   SafeFileWriter m_writer;
   bool m_writeLogged = false;
   std::vector<unsigned char> m_readBuffer;

@@ -125,6 +125,20 @@ ParsedOptions ParseOptions(platform::Crypto& crypto, const unsigned char* bytes,
   return parsed;
 }
 
+// The one read of the options file: what it holds and, when it is valid and record is given,
+// its record as stored. The bytes read are wiped before returning.
+ParsedOptions ReadOptionsFile(platform::FileSystem& files, platform::Crypto& crypto,
+                              const std::string& optionsPath, OptionsRecord* record) {
+  std::vector<unsigned char> bytes(OptionsReadCapacity);
+  WholeFileReader input(files, optionsPath);
+  const std::uint32_t size = input.Read(bytes.data(), bytes.size());
+  ParsedOptions parsed = ParseOptions(crypto, bytes.data(), size);
+  if (input.Unreadable()) parsed.problem = OptionsProblem::Unreadable;
+  if (parsed.valid && record != nullptr) std::memcpy(record, bytes.data(), sizeof *record);
+  platform::WipeMemory(bytes.data(), bytes.size());
+  return parsed;
+}
+
 }  // namespace
 
 std::string OptionsProblemMessage(OptionsProblem problem, const std::string& optionsPath) {
@@ -151,18 +165,13 @@ std::optional<PasswordDigestBlock> ReadStoredPasswordDigest(platform::FileSystem
                                                             platform::Crypto& crypto,
                                                             const std::string& optionsPath,
                                                             OptionsProblem* problem) {
-  std::vector<unsigned char> bytes(OptionsReadCapacity);
-  DATAFILEINPUT input(files, optionsPath);
-  const std::uint32_t size = input.Read(bytes.data(), bytes.size());
-  ParsedOptions parsed = ParseOptions(crypto, bytes.data(), size);
-  platform::WipeMemory(bytes.data(), bytes.size());
-  if (input.Unreadable()) parsed.problem = OptionsProblem::Unreadable;
+  const ParsedOptions parsed = ReadOptionsFile(files, crypto, optionsPath, nullptr);
   if (problem != nullptr) *problem = parsed.problem;
   if (parsed.problem != OptionsProblem::None) return std::nullopt;
   return parsed.digest;
 }
 
-OPTIONS_INIT::OPTIONS_INIT(platform::FileSystem& files, Alerts& alerts, platform::Crypto& crypto,
+OptionsFile::OptionsFile(platform::FileSystem& files, Alerts& alerts, platform::Crypto& crypto,
                            DateConverter& dates)
     : m_files(files), m_alerts(alerts), m_crypto(crypto), m_dates(dates),
       m_record(DefaultOptionsRecord()) {}
@@ -183,17 +192,12 @@ bool IsValidOptionsFile(const unsigned char* bytes, std::size_t size) {
   return true;
 }
 
-bool OPTIONS_INIT::LoadOptions(const std::string& optionsPath, const std::string& dataFolder) {
+bool OptionsFile::LoadOptions(const std::string& optionsPath, const std::string& dataFolder) {
   m_optionsPath = optionsPath;
   m_problem = OptionsProblem::None;
-  std::vector<unsigned char> bytes(OptionsReadCapacity);
-  DATAFILEINPUT input(m_files, optionsPath);
-  const std::uint32_t size = input.Read(bytes.data(), bytes.size());
-  ParsedOptions parsed = ParseOptions(m_crypto, bytes.data(), size);
-  if (input.Unreadable()) parsed.problem = OptionsProblem::Unreadable;
+  const ParsedOptions parsed = ReadOptionsFile(m_files, m_crypto, optionsPath, &m_record);
 
   if (!parsed.valid) {
-    platform::WipeMemory(bytes.data(), bytes.size());
     m_dates.SetDateFormat(0);
     m_record = DefaultOptionsRecord();
     m_record.dateFormat = m_dates.GetDateFormat();
@@ -209,8 +213,6 @@ bool OPTIONS_INIT::LoadOptions(const std::string& optionsPath, const std::string
     return true;
   }
 
-  std::memcpy(&m_record, bytes.data(), sizeof m_record);
-  platform::WipeMemory(bytes.data(), bytes.size());
   // A record of the earlier form kept its password scrambled in the record itself: it is now
   // a digest, and the next save stores no trace of the field.
   m_digest = parsed.digest;
@@ -225,7 +227,7 @@ bool OPTIONS_INIT::LoadOptions(const std::string& optionsPath, const std::string
 
 // An account is remembered by its file name only and looked for in the current data folder,
 // so the program finds it again when the drive letter changes.
-void OPTIONS_INIT::RebaseMostRecent(const std::string& dataFolder) {
+void OptionsFile::RebaseMostRecent(const std::string& dataFolder) {
   // The stored path may come from any system: both kinds of separator end a folder name.
   const std::string_view stored = FieldText(m_record.mostRecentAccount);
   const std::size_t slash = stored.find_last_of("\\/");
@@ -236,7 +238,7 @@ void OPTIONS_INIT::RebaseMostRecent(const std::string& dataFolder) {
   SetFieldText(m_record.mostRecentAccount, rebased);
 }
 
-bool OPTIONS_INIT::SaveOptions(const std::string& currentAccountPath) {
+bool OptionsFile::SaveOptions(const std::string& currentAccountPath) {
   if (m_problem != OptionsProblem::None) return false;
   // Windows cannot make a file of a longer path: nothing is written on any system, and the
   // program said so at start (DataLocations::PathsTooLongMessage).
@@ -263,38 +265,38 @@ bool OPTIONS_INIT::SaveOptions(const std::string& currentAccountPath) {
     std::memcpy(bytes + size, &*m_digest, sizeof *m_digest);
     size += sizeof *m_digest;
   }
-  DATAFILEOUTPUT output(m_files, m_alerts, m_optionsPath);
+  WholeFileWriter output(m_files, m_alerts, m_optionsPath);
   return output.Write(bytes, size) != 0;
 }
 
-void OPTIONS_INIT::SetWindowState(int sizeCode) {
+void OptionsFile::SetWindowState(int sizeCode) {
   if (sizeCode == 2) m_record.windowState = 3;
   if (sizeCode == 0) m_record.windowState = 1;
 }
 
-void OPTIONS_INIT::SetWindowRect(int left, int top, int width, int height) {
+void OptionsFile::SetWindowRect(int left, int top, int width, int height) {
   m_record.windowLeft = left;
   m_record.windowTop = top;
   m_record.windowWidth = width;
   m_record.windowHeight = height;
 }
 
-std::string OPTIONS_INIT::MostRecentAccount() const {
+std::string OptionsFile::MostRecentAccount() const {
   return std::string(FieldText(m_record.mostRecentAccount));
 }
 
-void OPTIONS_INIT::ClearMostRecentAccount() {
+void OptionsFile::ClearMostRecentAccount() {
   std::memset(m_record.mostRecentAccount, 0, sizeof m_record.mostRecentAccount);
 }
 
-bool OPTIONS_INIT::SetPassword(std::string_view password) {
+bool OptionsFile::SetPassword(std::string_view password) {
   std::optional<PasswordDigestBlock> block = MakePasswordDigest(m_crypto, password);
   if (!block.has_value()) return false;
   m_digest = block;
   return true;
 }
 
-bool OPTIONS_INIT::VerifyPassword(std::string_view password) const {
+bool OptionsFile::VerifyPassword(std::string_view password) const {
   return m_digest.has_value() && tallyfold::VerifyPassword(m_crypto, *m_digest, password);
 }
 

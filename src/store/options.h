@@ -1,6 +1,6 @@
 // The options file, Options.dta: one fixed 813-byte record (date format, main window size and
 // state, the most recently used account) followed, while a start-up password is set, by its
-// digest block. OPTIONS_INIT holds the live record; the file changes only in SaveOptions.
+// digest block. OptionsFile holds the live record; the file changes only in SaveOptions.
 #pragma once
 
 #include <array>
@@ -108,9 +108,9 @@ std::optional<PasswordDigestBlock> ReadStoredPasswordDigest(platform::FileSystem
                                                             const std::string& optionsPath,
                                                             OptionsProblem* problem = nullptr);
 
-class OPTIONS_INIT {
+class OptionsFile {
  public:
-  OPTIONS_INIT(platform::FileSystem& files, Alerts& alerts, platform::Crypto& crypto,
+  OptionsFile(platform::FileSystem& files, Alerts& alerts, platform::Crypto& crypto,
                DateConverter& dates);
 
   // Reads the options file, or writes the defaults when it is missing or not valid. False when

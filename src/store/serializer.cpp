@@ -42,14 +42,14 @@ Serializer::Serializer(platform::FileSystem& files, const std::string& path)
   if (!m_writer.Open(path)) {
     WriteLog("Serializer::Serializer: CreateFile: error %i\n%s",
              static_cast<int>(m_writer.LastError()), path.c_str());
-    throw ExceptionsSerializer(0, m_writer.PlaceRefused());
+    throw SerializerError(0, m_writer.PlaceRefused());
   }
 }
 
 Serializer::~Serializer() = default;  // the writer abandons what was not committed
 
 void Serializer::WriteBytes(const void* data, std::size_t size) {
-  if (!m_writer.Write(data, size)) throw ExceptionsSerializer(1, m_writer.PlaceRefused());
+  if (!m_writer.Write(data, size)) throw SerializerError(1, m_writer.PlaceRefused());
 }
 
 void Serializer::PutLong(std::int32_t value) {
@@ -67,11 +67,11 @@ void Serializer::PutDouble(double value) {
 void Serializer::PutString(const std::string& value) {
   // Cutting the length would silently lose the rest of the text.
   if (value.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
-    throw ExceptionsSerializer(2);
+    throw SerializerError(2);
   }
   try {
     PutLong(static_cast<std::int32_t>(value.size()));
-  } catch (const ExceptionsSerializer& e) {
+  } catch (const SerializerError& e) {
     WriteLog("Serializer::PutString Writing length caused Exception");
     ReportToLog(e);
     throw;
@@ -82,7 +82,7 @@ void Serializer::PutString(const std::string& value) {
 void Serializer::PutBool(bool value) {
   try {
     PutLong(static_cast<std::int32_t>(value ? SerializedBoolTrue : SerializedBoolFalse));
-  } catch (const ExceptionsSerializer& e) {
+  } catch (const SerializerError& e) {
     WriteLog("Serializer::PutBool Exception");
     ReportToLog(e);
     throw;
@@ -93,34 +93,34 @@ void Serializer::Commit() {
   if (!m_writer.Commit()) {
     WriteLog("Serializer::Commit: error %i\n%s", static_cast<int>(m_writer.LastError()),
              m_path.c_str());
-    throw ExceptionsSerializer(1, m_writer.PlaceRefused());
+    throw SerializerError(1, m_writer.PlaceRefused());
   }
 }
 
-DeSerializer::DeSerializer(platform::FileSystem& files, const std::string& path) : m_files(files) {
+Deserializer::Deserializer(platform::FileSystem& files, const std::string& path) : m_files(files) {
   m_file = files.Open(path, platform::FileAccess::Read, platform::FileShare::ShareRead,
                       platform::FileDisposition::OpenExisting);
   if (m_file == nullptr) {
     WriteLog("DeSerializer::DeSerializer: CreateFile: error %i\n%s",
              static_cast<int>(files.LastError()), path.c_str());
-    throw ExceptionsDeSerializer(0);
+    throw DeserializerError(0);
   }
   std::uint64_t size = 0;
   if (!m_file->Size(size) || size > std::numeric_limits<std::uint32_t>::max()) {
     WriteLog("DeSerializer::DeSerializer: invalid file size\n%s", path.c_str());
-    throw ExceptionsDeSerializer(1);
+    throw DeserializerError(1);
   }
   m_fileSize = static_cast<std::uint32_t>(size);
 }
 
-DeSerializer::~DeSerializer() {
+Deserializer::~Deserializer() {
   if (m_file != nullptr && !m_file->Close()) {
     WriteLog("DeSerializer::~DeSerializer CloseHandle failed error %i",
              static_cast<int>(m_files.LastError()));
   }
 }
 
-bool DeSerializer::ReadBytes(void* destination, std::size_t size, std::size_t& bytesRead) {
+bool Deserializer::ReadBytes(void* destination, std::size_t size, std::size_t& bytesRead) {
   auto* out = static_cast<unsigned char*>(destination);
   bytesRead = 0;
   while (bytesRead < size) {
@@ -133,39 +133,39 @@ bool DeSerializer::ReadBytes(void* destination, std::size_t size, std::size_t& b
   return true;
 }
 
-std::uint32_t DeSerializer::BytesLeft() const {
+std::uint32_t Deserializer::BytesLeft() const {
   return m_position >= m_fileSize ? 0 : static_cast<std::uint32_t>(m_fileSize - m_position);
 }
 
-std::int32_t DeSerializer::GetLong() {
+std::int32_t Deserializer::GetLong() {
   unsigned char bytes[LongSize];
   std::size_t got = 0;
   if (!ReadBytes(bytes, sizeof bytes, got)) {
     WriteLog("DeSerializer::GetLong: ReadFile failed.");
-    throw ExceptionsDeSerializer(2);
+    throw DeserializerError(2);
   }
   if (got != sizeof bytes) {
     WriteLog("DeSerializer::GetLong: bytesRead not correct");
-    throw ExceptionsDeSerializer(3);
+    throw DeserializerError(3);
   }
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(LoadLittleEndian(bytes)));
 }
 
-double DeSerializer::GetDouble() {
+double Deserializer::GetDouble() {
   unsigned char bytes[DoubleSize];
   std::size_t got = 0;
   if (!ReadBytes(bytes, sizeof bytes, got)) {
     WriteLog("DeSerializer::GetDouble: ReadFile failed.");
-    throw ExceptionsDeSerializer(2);
+    throw DeserializerError(2);
   }
   if (got != sizeof bytes) {
     WriteLog("DeSerializer::GetDouble: bytesRead not correct");
-    throw ExceptionsDeSerializer(3);
+    throw DeserializerError(3);
   }
   return std::bit_cast<double>(LoadLittleEndian(bytes));
 }
 
-std::string DeSerializer::GetString() {
+std::string Deserializer::GetString() {
   std::int32_t length = 0;
   try {
     length = GetLong();
@@ -177,22 +177,22 @@ std::string DeSerializer::GetString() {
   // A damaged or foreign file can claim any length; refuse it before allocating for it.
   if (length < 0 || static_cast<std::uint32_t>(length) > BytesLeft()) {
     WriteLog("DeSerializer::GetString: bytesRead not correct");
-    throw ExceptionsDeSerializer(3);
+    throw DeserializerError(3);
   }
   std::string text(static_cast<std::size_t>(length), '\0');
   std::size_t got = 0;
   if (!text.empty() && !ReadBytes(text.data(), text.size(), got)) {
     WriteLog("DeSerializer::GetString: ReadFile failed.");
-    throw ExceptionsDeSerializer(2);
+    throw DeserializerError(2);
   }
   if (got != text.size()) {
     WriteLog("DeSerializer::GetString: bytesRead not correct");
-    throw ExceptionsDeSerializer(3);
+    throw DeserializerError(3);
   }
   return text;
 }
 
-bool DeSerializer::GetBool() {
+bool Deserializer::GetBool() {
   std::int32_t value = 0;
   try {
     value = GetLong();
@@ -206,7 +206,7 @@ bool DeSerializer::GetBool() {
   if (bits == SerializedBoolTrue) return true;
   if (bits == SerializedBoolFalse) return false;
   WriteLog("DeSerializer::GetBool: Bool data corrupted.");
-  throw ExceptionsDeSerializer(4);
+  throw DeserializerError(4);
 }
 
 }  // namespace tallyfold

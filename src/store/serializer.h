@@ -1,10 +1,10 @@
 // Typed files: a flat sequence of values, written by a Serializer and read back in the same
-// order by a DeSerializer. No header, no tags, no padding; little-endian throughout:
+// order by a Deserializer. No header, no tags, no padding; little-endian throughout:
 //   Long    4 bytes, signed
 //   Double  8 bytes, IEEE binary64
 //   String  a Long with the length in bytes, then exactly those bytes (no terminator)
 //   Bool    the Long BoolTrue or BoolFalse; any other value is corruption
-// Failures throw ExceptionsSerializer / ExceptionsDeSerializer (store/store_exceptions.h).
+// Failures throw SerializerError / DeserializerError (store/store_exceptions.h).
 #pragma once
 
 #include <cstdint>
@@ -29,9 +29,9 @@ class SerializerBase {
   virtual void PutBool(bool value) = 0;
 };
 
-class DeSerializerBase {
+class DeserializerBase {
  public:
-  virtual ~DeSerializerBase() = default;
+  virtual ~DeserializerBase() = default;
   virtual std::int32_t GetLong() = 0;
   virtual double GetDouble() = 0;
   virtual std::string GetString() = 0;
@@ -42,7 +42,7 @@ class DeSerializerBase {
 // failure at any point leaves the old file whole.
 class Serializer : public SerializerBase {
  public:
-  // Throws ExceptionsSerializer(0) when the file cannot be created.
+  // Throws SerializerError(0) when the file cannot be created.
   Serializer(platform::FileSystem& files, const std::string& path);
   // Abandons an uncommitted file; never throws.
   ~Serializer() override;
@@ -51,11 +51,11 @@ class Serializer : public SerializerBase {
 
   void PutLong(std::int32_t value) override;
   void PutDouble(double value) override;
-  // Strings longer than a Long can say throw ExceptionsSerializer(2).
+  // Strings longer than a Long can say throw SerializerError(2).
   void PutString(const std::string& value) override;
   void PutBool(bool value) override;
 
-  // Writes everything out, flushes and replaces the target; ExceptionsSerializer(1) on failure.
+  // Writes everything out, flushes and replaces the target; SerializerError(1) on failure.
   void Commit();
 
  private:
@@ -65,14 +65,14 @@ class Serializer : public SerializerBase {
   SafeFileWriter m_writer;
 };
 
-class DeSerializer : public DeSerializerBase {
+class Deserializer : public DeserializerBase {
  public:
-  // Throws ExceptionsDeSerializer(0) when the file cannot be opened, (1) when its size cannot
+  // Throws DeserializerError(0) when the file cannot be opened, (1) when its size cannot
   // be read or does not fit 32 bits.
-  DeSerializer(platform::FileSystem& files, const std::string& path);
-  ~DeSerializer() override;
-  DeSerializer(const DeSerializer&) = delete;
-  DeSerializer& operator=(const DeSerializer&) = delete;
+  Deserializer(platform::FileSystem& files, const std::string& path);
+  ~Deserializer() override;
+  Deserializer(const Deserializer&) = delete;
+  Deserializer& operator=(const Deserializer&) = delete;
 
   std::int32_t GetLong() override;
   double GetDouble() override;

@@ -52,17 +52,17 @@ void LogErrorReporter::Write(const std::string& text, int severity) {
   WriteLog("%s", text.c_str());
 }
 
-void ExceptionsSerializer::Report(ErrorReporter& reporter) const {
+void SerializerError::Report(ErrorReporter& reporter) const {
   ReportByCode(reporter, "ExceptionsSerializer Error: ", SerializerMessages,
                "Serializer unknown problem,", m_code);
 }
 
-void ExceptionsDeSerializer::Report(ErrorReporter& reporter) const {
+void DeserializerError::Report(ErrorReporter& reporter) const {
   ReportByCode(reporter, "DeSerializerExceptions Error: ", DeSerializerMessages,
                "Serializer unknown problem,", m_code);
 }
 
-void ExceptionsAcctInfoCreditCard::Report(ErrorReporter& reporter) const {
+void AccountInfoFileError::Report(ErrorReporter& reporter) const {
   ReportByCode(reporter, "ExceptionsInitialization Error: ", AcctInfoMessages,
                "Initialization class unknown problem,", m_code);
 }

@@ -40,9 +40,9 @@ class ExceptionBase {
 
 // Writing a typed file: 0 cannot create, 1 a write failed, 2 wrong number of bytes.
 // placeRefused: the folder or drive refused the temporary file (SafeFileWriter::PlaceRefused).
-class ExceptionsSerializer final : public ExceptionBase {
+class SerializerError final : public ExceptionBase {
  public:
-  explicit ExceptionsSerializer(std::int32_t code, bool placeRefused = false)
+  explicit SerializerError(std::int32_t code, bool placeRefused = false)
       : m_code(code), m_placeRefused(placeRefused) {}
   void Report(ErrorReporter& reporter) const override;
   std::int32_t code() const { return m_code; }
@@ -55,9 +55,9 @@ class ExceptionsSerializer final : public ExceptionBase {
 
 // Reading a typed file: 0 cannot open, 1 bad size, 2 a read failed, 3 too few bytes,
 // 4 a Bool that is neither true nor false.
-class ExceptionsDeSerializer final : public ExceptionBase {
+class DeserializerError final : public ExceptionBase {
  public:
-  explicit ExceptionsDeSerializer(std::int32_t code) : m_code(code) {}
+  explicit DeserializerError(std::int32_t code) : m_code(code) {}
   void Report(ErrorReporter& reporter) const override;
   std::int32_t code() const { return m_code; }
 
@@ -66,9 +66,9 @@ class ExceptionsDeSerializer final : public ExceptionBase {
 };
 
 // Reading an account information file: 0 wrong version text, 1 wrong version number.
-class ExceptionsAcctInfoCreditCard final : public ExceptionBase {
+class AccountInfoFileError final : public ExceptionBase {
  public:
-  explicit ExceptionsAcctInfoCreditCard(std::int32_t code) : m_code(code) {}
+  explicit AccountInfoFileError(std::int32_t code) : m_code(code) {}
   void Report(ErrorReporter& reporter) const override;
   std::int32_t code() const { return m_code; }
 

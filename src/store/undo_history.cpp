@@ -23,7 +23,7 @@ bool IsBlank(const TransactionRecord& record) {
   return std::memcmp(&record, &blank, sizeof record) == 0;
 }
 
-bool SameHeader(const ACCOUNTDATA& a, const ACCOUNTDATA& b) {
+bool SameHeader(const AccountHeader& a, const AccountHeader& b) {
   return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
@@ -358,7 +358,7 @@ bool UndoHistory::FileAsLastWritten(const AccountState& account,
         files.Open(account.currentAccountPath, platform::FileAccess::Read,
                    platform::FileShare::ShareRead, platform::FileDisposition::OpenExisting);
     if (file == nullptr) return true;
-    ACCOUNTDATA header{};
+    AccountHeader header{};
     const bool read = ReadFully(*file, &header, sizeof header);
     file->Close();
     if (!read || !SameHeader(header, m_fileHeader)) return false;

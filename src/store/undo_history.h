@@ -41,8 +41,8 @@ struct PlacedRecord {
 };
 
 struct HeaderChange {
-  ACCOUNTDATA before{};
-  ACCOUNTDATA after{};
+  AccountHeader before{};
+  AccountHeader after{};
 };
 
 struct InfoChange {
@@ -153,7 +153,7 @@ class UndoHistory {
 
   // The files as last written, and the history position they belong to.
   std::vector<std::uint64_t> m_fileFingerprints;
-  ACCOUNTDATA m_fileHeader{};
+  AccountHeader m_fileHeader{};
   AccountInfoFields m_fileInfo;
   std::size_t m_fileCursor = 0;
 
@@ -161,7 +161,7 @@ class UndoHistory {
   bool m_replaying = false;
   bool m_pendingReplay = false;
   std::vector<std::uint64_t> m_pendingFingerprints;
-  ACCOUNTDATA m_pendingHeader{};
+  AccountHeader m_pendingHeader{};
   AccountInfoFields m_pendingInfo;
 
   // Between BeforeWrite and AfterWrite.

@@ -17,17 +17,17 @@ inline constexpr const char* WholeFileWriteErrorMessage =
     "An error occured while trying to write to the file.";
 inline constexpr const char* WholeFileWriteErrorCaption = "Error: DATAFILEOUTPUT::Write";
 
-class DATAFILEBASE {
+class WholeFile {
  public:
   enum Mode { WriteMode = 0, ReadMode = 1 };
-  virtual ~DATAFILEBASE() = default;
-  DATAFILEBASE(const DATAFILEBASE&) = delete;
-  DATAFILEBASE& operator=(const DATAFILEBASE&) = delete;
+  virtual ~WholeFile() = default;
+  WholeFile(const WholeFile&) = delete;
+  WholeFile& operator=(const WholeFile&) = delete;
 
   const std::string& path() const { return m_path; }
 
  protected:
-  DATAFILEBASE(platform::FileSystem& files, const std::string& path, Mode mode);
+  WholeFile(platform::FileSystem& files, const std::string& path, Mode mode);
 
   platform::FileSystem& m_files;
   std::string m_path;
@@ -36,9 +36,9 @@ class DATAFILEBASE {
 
 // Reads the whole file. Only read access is asked for, so a file on write-protected media
 // (or marked read-only) is still read.
-class DATAFILEINPUT : public virtual DATAFILEBASE {
+class WholeFileReader : public virtual WholeFile {
  public:
-  DATAFILEINPUT(platform::FileSystem& files, const std::string& path);
+  WholeFileReader(platform::FileSystem& files, const std::string& path);
 
   // The number of bytes read, 0 on any failure (a missing, empty or too large file).
   std::uint32_t Read(void* buffer, std::size_t capacity);
@@ -49,16 +49,16 @@ class DATAFILEINPUT : public virtual DATAFILEBASE {
   bool Unreadable() const { return m_unreadable; }
 
  private:
-  std::unique_ptr<platform::FileHandle> m_hFile;
+  std::unique_ptr<platform::FileHandle> m_readHandle;
   std::uint32_t m_bytesTransferred = 0;
   bool m_unreadable = false;
 };
 
 // Writes the whole new content in one call; the old file stays whole until the new one is on
 // the disk and takes its place.
-class DATAFILEOUTPUT : public virtual DATAFILEBASE {
+class WholeFileWriter : public virtual WholeFile {
  public:
-  DATAFILEOUTPUT(platform::FileSystem& files, Alerts& alerts, const std::string& path);
+  WholeFileWriter(platform::FileSystem& files, Alerts& alerts, const std::string& path);
 
   // Non-zero when the file now holds exactly these bytes. A file that cannot be created gives
   // 0 silently; a write that fails shows the write error.

@@ -56,7 +56,7 @@ DateConverter::DateConverter(const platform::Clock& clock, Alerts& alerts)
     : m_clock(clock), m_alerts(alerts) {}
 
 void DateConverter::SetDateFormat(std::int32_t value) {
-  m_DateFormat = (value < 0 || value > 3) ? 0 : value;
+  m_dateFormat = (value < 0 || value > 3) ? 0 : value;
 }
 
 bool DateConverter::ParseDate(std::string_view text) {
@@ -86,7 +86,7 @@ bool DateConverter::ParseDate(std::string_view text) {
   }
 
   int month = 0, day = 0, year = 0;
-  switch (m_DateFormat) {
+  switch (m_dateFormat) {
     case 1: day = parts[0]; month = parts[1]; year = parts[2]; break;
     case 2: year = parts[0]; month = parts[1]; day = parts[2]; break;
     case 3: year = parts[0]; day = parts[1]; month = parts[2]; break;
@@ -108,7 +108,7 @@ bool DateConverter::ParseDate(std::string_view text) {
 }
 
 std::string DateConverter::FormatDateKey(std::string_view key) const {
-  return FormatDateKeyIn(m_DateFormat, key);
+  return FormatDateKeyIn(m_dateFormat, key);
 }
 
 std::string DateConverter::FormatDateKeyIn(std::int32_t format, std::string_view key) {
@@ -135,7 +135,7 @@ std::string DateConverter::TodayKey() const {
   return key;
 }
 
-const char* DateConverter::FormatName() const { return FormatNames[m_DateFormat]; }
+const char* DateConverter::FormatName() const { return FormatNames[m_dateFormat]; }
 
 std::string DateConverter::FormatHelpText() const {
   const std::string name = FormatName();

@@ -43,7 +43,7 @@ class DateConverter {
   DateConverter(const platform::Clock& clock, Alerts& alerts);
 
   void SetDateFormat(std::int32_t value);
-  std::int32_t GetDateFormat() const { return m_DateFormat; }
+  std::int32_t GetDateFormat() const { return m_dateFormat; }
 
   // True when the text is a valid date in the current format; the parts below then hold it.
   bool ParseDate(std::string_view text);
@@ -69,7 +69,7 @@ class DateConverter {
  private:
   const platform::Clock& m_clock;
   Alerts& m_alerts;
-  std::int32_t m_DateFormat = 0;
+  std::int32_t m_dateFormat = 0;
   std::int16_t m_day = 0;
   std::int16_t m_month = 0;
   std::int16_t m_year = 0;

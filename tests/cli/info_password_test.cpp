@@ -23,7 +23,7 @@ TEST_F(InfoTest, PrintsTheSevenFieldsWithMultiLineFieldsKeptTogether) {
   const std::string account = WriteAccount("CHECK1.CKB", {});
   AccountInfoFields fields = {"First Street Bank", "12 Elm Street\r\nSpringfield", "555-0100",
                               "0042-7788", "Checking", "0.25", ""};
-  ASSERT_TRUE(AcctInfoCreditCard(platform::SystemFileSystem(), fields).Save(account));
+  ASSERT_TRUE(AccountInfoFile(platform::SystemFileSystem(), fields).Save(account));
 
   const CliResult result = Run({"info", account});
   EXPECT_EQ(result.status, 0) << result.err;
@@ -72,7 +72,7 @@ class PasswordTest : public CliTest {
     account = WriteAccount("CKdata/CHECK1.CKB",
                            {MakeRecord(2014, 1, 2, "", "Paycheck", 0, 100.0)});
     AccountInfoFields none;
-    AcctInfoCreditCard(platform::SystemFileSystem(), none).Save(account);
+    AccountInfoFile(platform::SystemFileSystem(), none).Save(account);
   }
 
   // The program's own options file, as it writes it when the user sets a password.
@@ -80,7 +80,7 @@ class PasswordTest : public CliTest {
     fs::create_directories(folder.root() / "CKoptions");
     tallyfold::testing::FakeAlerts alerts;
     DateConverter dates(clock, alerts);
-    OPTIONS_INIT options(platform::SystemFileSystem(), alerts, fakeCrypto, dates);
+    OptionsFile options(platform::SystemFileSystem(), alerts, fakeCrypto, dates);
     options.LoadOptions((folder.root() / "CKoptions" / "Options.dta").string(),
                         (folder.root() / "CKdata").string());
     if (password != nullptr) {

@@ -27,7 +27,7 @@ using tallyfold::testing::ReadBytes;
 using tallyfold::testing::WriteBytes;
 
 struct Loaded {
-  ACCOUNTDATA header{};
+  AccountHeader header{};
   std::vector<TransactionRecord> records;
   double openingBalance = 0.0;
 };

@@ -74,7 +74,7 @@ inline std::string TabSeparated(const std::vector<RowTexts>& rows) {
 }
 
 struct Loaded {
-  ACCOUNTDATA header{};
+  AccountHeader header{};
   TransactionList list;
   tallyfold::testing::FakeAlerts alerts;
   bool ok = false;

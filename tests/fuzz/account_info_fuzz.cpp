@@ -12,9 +12,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string account = "CKdata/CHECK1.CKB";
   files.files[InfoFilePath(account)].assign(data, data + size);
   AccountInfoFields fields;
-  AcctInfoCreditCard info(files, fields);
+  AccountInfoFile info(files, fields);
   info.LoadSaved(account);
   AccountInfoFields again;
-  AcctInfoCreditCard(files, again).LoadSaved(account);
+  AccountInfoFile(files, again).LoadSaved(account);
   return 0;
 }

@@ -26,13 +26,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   DateConverter dates(clock, alerts);
   testing::FakeCrypto crypto;
 
-  OPTIONS_INIT options(files, alerts, crypto, dates);
+  OptionsFile options(files, alerts, crypto, dates);
   options.LoadOptions(path, "CKdata/");
   (void)options.MostRecentAccount();
   (void)options.VerifyPassword("password");
   (void)dates.FormatHelpText();
   options.SaveOptions("new");
-  OPTIONS_INIT again(files, alerts, crypto, dates);
+  OptionsFile again(files, alerts, crypto, dates);
   again.LoadOptions(path, "CKdata/");
   return 0;
 }

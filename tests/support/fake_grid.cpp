@@ -145,14 +145,14 @@ void RegisterSession::Type(const std::string& text) {
   grid.Typed(grid.focused, text);
   // The grid procedure marks the account for a save on printable characters but a blank.
   for (char c : text) {
-    if (c >= 33 && c <= 126) account.g_NeedsSaving = true;
+    if (c >= 33 && c <= 126) account.unsavedChanges = true;
   }
 }
 
 void RegisterSession::Erase() {
   grid.SetSelection(grid.focused, 0, -1);
   grid.Backspace(grid.focused);
-  account.g_NeedsSaving = true;
+  account.unsavedChanges = true;
 }
 
 void RegisterSession::Keys(const std::string& text) {
@@ -164,14 +164,14 @@ void RegisterSession::Keys(const std::string& text) {
       continue;
     }
     grid.Typed(index, std::string(1, c));
-    if (c >= 33 && c <= 126) account.g_NeedsSaving = true;
+    if (c >= 33 && c <= 126) account.unsavedChanges = true;
     if (index >= 0 && index < layout::RowEditCount && field == 3) reg->CompleteDescription(index);
   }
 }
 
 void RegisterSession::Backspace() {
   grid.Backspace(grid.focused);
-  account.g_NeedsSaving = true;
+  account.unsavedChanges = true;
 }
 
 void RegisterSession::Right() {

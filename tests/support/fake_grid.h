@@ -122,7 +122,7 @@ class RegisterSession {
   const std::vector<Alert>& Boxes() const { return alerts.shown; }
   std::vector<std::string> BoxTexts() const;
   int TopIndex() const { return account.list.topIndex; }
-  bool NeedsSaving() const { return account.g_NeedsSaving; }
+  bool NeedsSaving() const { return account.unsavedChanges; }
 
   FakeGrid grid;
   FakeAlerts alerts;

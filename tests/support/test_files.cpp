@@ -103,8 +103,8 @@ void WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes
 
 bool FileExists(const std::string& path) { return std::filesystem::exists(path); }
 
-ACCOUNTDATA MakeHeader(const std::string& name) {
-  ACCOUNTDATA header;
+AccountHeader MakeHeader(const std::string& name) {
+  AccountHeader header;
   std::memset(&header, 0, sizeof header);
   header.fileType = AccountFileType;
   SetFieldText(header.accountName, name);
@@ -130,7 +130,7 @@ TransactionRecord MakeRecord(int year, int month, int day, const std::string& nu
   return record;
 }
 
-std::vector<unsigned char> AccountBytes(const ACCOUNTDATA& header,
+std::vector<unsigned char> AccountBytes(const AccountHeader& header,
                                         const std::vector<TransactionRecord>& records) {
   std::vector<unsigned char> bytes(sizeof header + records.size() * sizeof(TransactionRecord));
   std::memcpy(bytes.data(), &header, sizeof header);

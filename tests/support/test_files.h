@@ -44,12 +44,12 @@ struct ExactWriteTime {
 ExactWriteTime GetExactWriteTime(const std::string& path);
 void SetExactWriteTime(const std::string& path, const ExactWriteTime& time);
 
-ACCOUNTDATA MakeHeader(const std::string& name);
+AccountHeader MakeHeader(const std::string& name);
 // A dated record; month/day/year of 0 gives a blank date.
 TransactionRecord MakeRecord(int year, int month, int day, const std::string& num,
                              const std::string& description, double payment, double deposit,
                              bool reconciled = false);
-std::vector<unsigned char> AccountBytes(const ACCOUNTDATA& header,
+std::vector<unsigned char> AccountBytes(const AccountHeader& header,
                                         const std::vector<TransactionRecord>& records);
 
 // Passes every call to the real file system, except the failures asked for.

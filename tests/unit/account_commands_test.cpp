@@ -42,7 +42,7 @@ class AccountCommandsTest : public ::testing::Test {
   DateConverter dates{clock, alerts};
   platform::FileSystem& files = platform::SystemFileSystem();
   DataLocations locations;
-  OPTIONS_INIT options{files, alerts, crypto, dates};
+  OptionsFile options{files, alerts, crypto, dates};
   AccountState account;
   DataFile dataFile{files, alerts};
   FakeGrid grid;
@@ -145,7 +145,7 @@ TEST_F(AccountCommandsTest, TheStartingBalanceIsTheOpeningRecordsDepositOrPaymen
     ASSERT_TRUE(account.accountOpen);
     const auto bytes = testing::ReadBytes(locations.AccountSlot(1));
     ASSERT_EQ(bytes.size(), 256u);
-    ACCOUNTDATA header;
+    AccountHeader header;
     std::memcpy(&header, bytes.data(), sizeof header);
     TransactionRecord opening;
     std::memcpy(&opening, bytes.data() + 128, sizeof opening);
@@ -218,7 +218,7 @@ TEST_F(AccountCommandsTest, TheMostRecentAccountOpensAtTheNextStart) {
   EXPECT_FALSE(account.accountOpen);
 
   ASSERT_TRUE(options.SaveOptions(locations.AccountSlot(1)));
-  OPTIONS_INIT next(files, alerts, crypto, dates);
+  OptionsFile next(files, alerts, crypto, dates);
   next.LoadOptions(locations.OptionsPath(), locations.DataFolder());
   AccountCommands again(account, register_, dataFile, alerts, dates, dialogs, locations, next,
                         crypto, Hooks());
@@ -312,7 +312,7 @@ TEST_F(AccountCommandsTest, NewAndDeletedTransactions) {
   EXPECT_EQ(grid.Text(3), "");
   EXPECT_EQ(grid.Text(7 + 3), "Paycheck");
   EXPECT_EQ(grid.focused, 1);
-  EXPECT_TRUE(account.g_NeedsSaving);
+  EXPECT_TRUE(account.unsavedChanges);
 
   // On a row with an empty date nothing is inserted.
   const std::size_t records = account.list.size();
@@ -327,7 +327,7 @@ TEST_F(AccountCommandsTest, AnInformationFileThatCannotBeReadIsLeftUntilTheNextO
       WriteAccount(1, "Everyday", {MakeRecord(2026, 11, 1, "", "OPENING BALANCE", 0, 500, true)});
   const std::string infoPath = InfoFilePath(path);
   AccountInfoFields stored = {"First Harbor Bank", "", "", "0042", "", "", ""};
-  ASSERT_TRUE(AcctInfoCreditCard(files, stored).Save(path));
+  ASSERT_TRUE(AccountInfoFile(files, stored).Save(path));
   const std::vector<unsigned char> before = testing::ReadBytes(infoPath);
   {
     auto held = files.Open(infoPath, platform::FileAccess::ReadWrite,
@@ -378,7 +378,7 @@ TEST_F(AccountCommandsTest, RenameChangesTheNameNotTheFile) {
   commands.RenameAccount();
   EXPECT_EQ(title, "Tallyfold - [Joint]");
   EXPECT_EQ(dialogs.runs.back().textsWhenOpened[IdRenameOldName], "Everyday");
-  ACCOUNTDATA header{};
+  AccountHeader header{};
   TransactionList list;
   ASSERT_TRUE(LoadAccount(locations.AccountSlot(1), header, list, dataFile, alerts));
   EXPECT_EQ(FieldText(header.accountName), "Joint");
@@ -521,7 +521,7 @@ TEST_F(AccountCommandsTest, DeletingTheTailShownInRowZeroStepsBackToAVisibleReco
   EXPECT_EQ(list.topIndex, 18);
   EXPECT_LT(list.topIndex, list.viewCount);
   EXPECT_EQ(grid.Text(3), "Item 19");
-  ACCOUNTDATA header{};
+  AccountHeader header{};
   TransactionList saved;
   ASSERT_TRUE(LoadAccount(locations.AccountSlot(1), header, saved, dataFile, alerts));
   EXPECT_EQ(saved.size(), records.size() - 1);

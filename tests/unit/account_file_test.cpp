@@ -301,9 +301,9 @@ TEST_F(AccountFileTest, SavingWritesHeaderAndListAndTwiceGivesTheSameBytes) {
   const auto records = SomeRecords(4);
   const std::string path = WriteAccount("CHECK1.CKB", records);
   ASSERT_TRUE(Load(path));
-  account.g_NeedsSaving = true;
+  account.unsavedChanges = true;
   ASSERT_TRUE(SaveAccount(account, file, alerts));
-  EXPECT_FALSE(account.g_NeedsSaving);
+  EXPECT_FALSE(account.unsavedChanges);
   const auto first = ReadBytes(path);
   EXPECT_EQ(first, AccountBytes(MakeHeader("Household"), records));
   ASSERT_TRUE(SaveAccount(account, file, alerts));
@@ -319,7 +319,7 @@ TEST_F(AccountFileTest, SavingWritesTheInformationFileBesideTheAccount) {
   account.info[AccountInfoNotes] = "line one\r\nline two";
   ASSERT_TRUE(SaveAccount(account, file, alerts));
   AccountInfoFields loaded;
-  AcctInfoCreditCard(files, loaded).LoadSaved(path);
+  AccountInfoFile(files, loaded).LoadSaved(path);
   EXPECT_EQ(loaded, account.info);
   EXPECT_TRUE(testing::FileExists(folder.Path("CHECK1I.CKB")));
 
@@ -332,7 +332,7 @@ TEST_F(AccountFileTest, SavingWritesTheInformationFileBesideTheAccount) {
   EXPECT_EQ(std::filesystem::last_write_time(info), infoTime);
   account.info[AccountInfoPhone] = "555-0100";
   ASSERT_TRUE(SaveAccount(account, file, alerts));
-  AcctInfoCreditCard(files, loaded).LoadSaved(path);
+  AccountInfoFile(files, loaded).LoadSaved(path);
   EXPECT_EQ(loaded, account.info);
   std::filesystem::remove(info);
   ASSERT_TRUE(SaveAccount(account, file, alerts));
@@ -351,11 +351,11 @@ TEST_F(AccountFileTest, SavingFirstMovesTheEditedRowIntoDateOrder) {
 }
 
 TEST_F(AccountFileTest, NothingToSaveWithoutAnOpenAccount) {
-  account.g_NeedsSaving = true;
+  account.unsavedChanges = true;
   EXPECT_FALSE(SaveAccount(account, file, alerts));
   EXPECT_EQ(alerts.OnlyText(), "There is no open account to save.");
   EXPECT_EQ(alerts.OnlyCaption(), "File Error");
-  EXPECT_FALSE(account.g_NeedsSaving);
+  EXPECT_FALSE(account.unsavedChanges);
 }
 
 // Every way a save can fail leaves the old file exactly as it was, says so once, and keeps
@@ -397,19 +397,19 @@ TEST_F(AccountFileTest, AFailedSaveKeepsTheOldFileAndThePendingChanges) {
     alerts.shown.clear();
     ASSERT_TRUE(Load(path));
     account.list.tail->record->payment = 99.99;
-    account.g_NeedsSaving = true;
+    account.unsavedChanges = true;
     c.arm(faulty);
 
     EXPECT_FALSE(SaveAccount(account, faultyFile, alerts));
     EXPECT_EQ(ReadBytes(path), before);
     EXPECT_FALSE(testing::FileExists(SafeFileWriter::TempPathFor(path)));
-    EXPECT_TRUE(account.g_NeedsSaving);
+    EXPECT_TRUE(account.unsavedChanges);
     EXPECT_EQ(alerts.OnlyText(), c.message);
     EXPECT_EQ(alerts.OnlyCaption(), "Error Saving File");
 
     // The drive is back: the pending change is written.
     ASSERT_TRUE(SaveAccount(account, file, alerts));
-    EXPECT_FALSE(account.g_NeedsSaving);
+    EXPECT_FALSE(account.unsavedChanges);
     account.list.ClearList();
     ASSERT_TRUE(Load(path));
     EXPECT_EQ(account.list.tail->record->payment, 99.99);
@@ -423,13 +423,13 @@ TEST_F(AccountFileTest, AFileHeldOpenElsewhereIsNotReplaced) {
   ASSERT_TRUE(Load(path));
   const auto before = ReadBytes(path);
   account.list.tail->record->payment = 1.25;
-  account.g_NeedsSaving = true;
+  account.unsavedChanges = true;
   {
     auto holder = files.Open(path, platform::FileAccess::ReadWrite, platform::FileShare::Exclusive,
                              platform::FileDisposition::OpenExisting);
     ASSERT_NE(holder, nullptr);
     EXPECT_FALSE(SaveAccount(account, file, alerts));
-    EXPECT_TRUE(account.g_NeedsSaving);
+    EXPECT_TRUE(account.unsavedChanges);
     EXPECT_EQ(alerts.OnlyCaption(), "Error Saving File");
   }
   EXPECT_EQ(ReadBytes(path), before);
@@ -441,7 +441,7 @@ TEST_F(AccountFileTest, AFileHeldOpenElsewhereIsNotReplaced) {
 TEST_F(AccountFileTest, CountingRecordsOfAnEmptyFileSaysSo) {
   const std::string path = folder.Path("empty.CKB");
   WriteBytes(path, {});
-  EXPECT_EQ(file.FileCountAcctRecords(path), 0u);
+  EXPECT_EQ(file.CountAccountRecords(path), 0u);
   ASSERT_EQ(alerts.shown.size(), 1u);
   const Alert& box = alerts.shown[0];
   EXPECT_EQ(box.text, "The file was empty.");
@@ -451,11 +451,11 @@ TEST_F(AccountFileTest, CountingRecordsOfAnEmptyFileSaysSo) {
   EXPECT_EQ(box.buttons, AlertButtons::Ok);
 
   WriteBytes(path, std::vector<unsigned char>(128 + 2 * 128 + 127, 0));
-  EXPECT_EQ(file.FileCountAcctRecords(path), 2u);
+  EXPECT_EQ(file.CountAccountRecords(path), 2u);
 }
 
 TEST_F(AccountFileTest, FilePointerMovesByRecordsAndRefusesBadRequests) {
-  EXPECT_EQ(file.MoveFilePointerPastACCOUNTDATA(), -1);
+  EXPECT_EQ(file.MoveFilePointerPastHeader(), -1);
   EXPECT_EQ(log.back(), "Error: DataFile::MoveFilePointerPastACCOUNTDATA: File is not open ");
   EXPECT_EQ(file.MoveFilePointer(1, 0), -1);
   EXPECT_EQ(log.back(), "Error: DataFile::MoveFilePointer: File is not open ");
@@ -465,7 +465,7 @@ TEST_F(AccountFileTest, FilePointerMovesByRecordsAndRefusesBadRequests) {
   const auto records = SomeRecords(4);
   const std::string path = WriteAccount("CHECK1.CKB", records);
   ASSERT_TRUE(file.OpenFileForReading(path));
-  EXPECT_EQ(file.MoveFilePointerPastACCOUNTDATA(), 128);
+  EXPECT_EQ(file.MoveFilePointerPastHeader(), 128);
   TransactionRecord record;
   file.ReadRecord(record);
   EXPECT_EQ(std::memcmp(&record, &records[0], sizeof record), 0);

@@ -79,10 +79,10 @@ bool Contains(const Bytes& bytes, const std::string& text) {
 }
 
 // Tells whether LoadSaved rewrote the file, and whether it could have the file to itself then.
-class WatchedAcctInfo final : public AcctInfoCreditCard {
+class WatchedAcctInfo final : public AccountInfoFile {
  public:
   WatchedAcctInfo(platform::FileSystem& files, AccountInfoFields& fields)
-      : AcctInfoCreditCard(files, fields), m_files(files) {}
+      : AccountInfoFile(files, fields), m_files(files) {}
 
   bool Save(const std::string& accountPath) override {
     ++saves;
@@ -92,10 +92,10 @@ class WatchedAcctInfo final : public AcctInfoCreditCard {
                                     platform::FileShare::Exclusive,
                                     platform::FileDisposition::OpenExisting) != nullptr;
     }
-    return AcctInfoCreditCard::Save(accountPath);
+    return AccountInfoFile::Save(accountPath);
   }
-  void DeSerialize(DeSerializerBase& in) override {
-    AcctInfoCreditCard::DeSerialize(in);
+  void Deserialize(DeserializerBase& in) override {
+    AccountInfoFile::Deserialize(in);
     if (throwAfterReading) throw std::runtime_error("after reading");
   }
 
@@ -222,7 +222,7 @@ TEST_F(AccountInfoTest, AByteThatScramblesToZeroIsKept) {
   EXPECT_EQ(stored.at(FieldOffset(fields, AccountInfoInterestRate) + 4 + 4), 0);
 
   AccountInfoFields loaded;
-  AcctInfoCreditCard reader(files, loaded);
+  AccountInfoFile reader(files, loaded);
   reader.LoadSaved(accountPath);
   EXPECT_EQ(loaded[AccountInfoInterestRate], "5.25%");
 }
@@ -417,7 +417,7 @@ TEST_F(AccountInfoTest, AFailedSaveLeavesTheOldFileWholeAndSaysSo) {
 
     FaultyFileSystem faulty(files);
     c.arm(faulty);
-    AcctInfoCreditCard faultyInfo(faulty, fields);
+    AccountInfoFile faultyInfo(faulty, fields);
     fields[AccountInfoPhone] = "(555) 010-9999";
     EXPECT_FALSE(faultyInfo.Save(accountPath));
     EXPECT_EQ(ReadBytes(infoPath), before);

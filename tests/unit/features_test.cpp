@@ -91,6 +91,10 @@ TEST_F(RangeTest, ReadingTheRangeChecksBothDatesAndTheirOrder) {
       {"", "5/1/13", RangeEntryError::InvalidFrom},
       {"5/1/13", "2/30/13", RangeEntryError::InvalidTo},
       {"5/1/13", "5/1/2013", RangeEntryError::InvalidTo},     // a four-digit year
+      // Longer than a field: refused, never cut to a date of 2020.
+      {"12/15/2013", "12/31/13", RangeEntryError::InvalidFrom},
+      {"12/1/13", "12/31/2013", RangeEntryError::InvalidTo},
+      {"12/15/2013", "1/1/13", RangeEntryError::InvalidFrom},
   };
   for (const auto& [from, to, expected] : cases) {
     EXPECT_EQ(ReadRangeEntry(range, from, to, dates), expected) << from << " " << to;

@@ -90,7 +90,7 @@ class HostileEntryRegister : public ::testing::Test {
     const TransactionRecord recordBefore = s.Records()[1];
     // What a paste or a typed key leaves in the control; the grid marks the account changed.
     s.grid.SetText(7 + field, c.text);
-    s.account.g_NeedsSaving = true;
+    s.account.unsavedChanges = true;
     s.Down();
     if (c.refused) {
       ASSERT_EQ(s.Boxes().size(), 1u);
@@ -316,7 +316,7 @@ class ProgramFolderTest : public ::testing::Test {
   DateConverter dates{clock, alerts};
   platform::FileSystem& files = platform::SystemFileSystem();
   DataLocations locations;
-  OPTIONS_INIT options{files, alerts, crypto, dates};
+  OptionsFile options{files, alerts, crypto, dates};
 
   void SetUp() override {
     ASSERT_TRUE(locations.Initialize(folder.root().string(), files));
@@ -415,7 +415,7 @@ TEST_F(HostileEntryCreateAccount, EachStepRefusesWhatItCannotTakeAndWritesNothin
       continue;
     }
     ASSERT_TRUE(account.accountOpen);
-    ACCOUNTDATA header{};
+    AccountHeader header{};
     TransactionList list;
     ASSERT_TRUE(LoadAccount(path, header, list, dataFile, alerts));
     EXPECT_EQ(FieldText(header.accountName), c.storedName);
@@ -477,7 +477,7 @@ TEST_F(HostileEntryCreateAccount, RenameRefusesOnlyAnEmptyNameAndStoresAnyOtherW
       EXPECT_EQ(FieldText(account.header.accountName), "Everyday");
     } else {
       EXPECT_TRUE(alerts.shown.empty());
-      ACCOUNTDATA header{};
+      AccountHeader header{};
       TransactionList list;
       ASSERT_TRUE(LoadAccount(path, header, list, dataFile, alerts));
       EXPECT_EQ(FieldText(header.accountName), c.stored);
@@ -774,7 +774,7 @@ TEST_F(HostileEntryPassword, AnyOneToEightCharactersAreTheExactPassword) {
     }
     ASSERT_EQ(alerts.shown.size(), 1u);
     EXPECT_EQ(alerts.shown[0].caption, "Password Set");
-    OPTIONS_INIT restarted{files, alerts, crypto, dates};
+    OptionsFile restarted{files, alerts, crypto, dates};
     restarted.LoadOptions(locations.OptionsPath(), locations.DataFolder());
     EXPECT_TRUE(restarted.VerifyPassword(c.password));
     EXPECT_FALSE(restarted.VerifyPassword(c.nearMiss));
@@ -807,9 +807,9 @@ TEST(HostileEntryAccountInfo, EveryFieldKeepsAnyTextWholeThroughTheDialogAndTheF
 
     TempFolder folder;
     const std::string path = folder.Path("CHECK1.CKB");
-    ASSERT_TRUE(AcctInfoCreditCard(platform::SystemFileSystem(), fields).Save(path));
+    ASSERT_TRUE(AccountInfoFile(platform::SystemFileSystem(), fields).Save(path));
     AccountInfoFields loaded;
-    AcctInfoCreditCard(platform::SystemFileSystem(), loaded).LoadSaved(path);
+    AccountInfoFile(platform::SystemFileSystem(), loaded).LoadSaved(path);
     EXPECT_TRUE(loaded == shown) << loaded[AccountInfoNotes].size();
   }
   // A box takes no more than the dialog reads back.

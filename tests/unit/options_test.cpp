@@ -35,8 +35,8 @@ class OptionsTest : public ::testing::Test {
   void SetUp() override { ASSERT_TRUE(locations.Initialize(folder.root().string(), files)); }
 
   // A fresh program start over the same folder.
-  std::unique_ptr<OPTIONS_INIT> Start(platform::FileSystem* fileSystem = nullptr) {
-    auto options = std::make_unique<OPTIONS_INIT>(fileSystem ? *fileSystem : files, alerts,
+  std::unique_ptr<OptionsFile> Start(platform::FileSystem* fileSystem = nullptr) {
+    auto options = std::make_unique<OptionsFile>(fileSystem ? *fileSystem : files, alerts,
                                                   crypto, dates);
     options->LoadOptions(locations.OptionsPath(), locations.DataFolder());
     return options;
@@ -92,7 +92,7 @@ TEST_F(OptionsTest, ASettingsFileTooDeepForWindowsIsNeverWritten) {
     const std::string program = base + std::string(folderChars - 1 - base.size(), 'd');
     ASSERT_TRUE(files.CreateFolder(program));
     ASSERT_TRUE(deep.Initialize(program, files));
-    OPTIONS_INIT options(files, alerts, crypto, dates);
+    OptionsFile options(files, alerts, crypto, dates);
     options.LoadOptions(deep.OptionsPath(), deep.DataFolder());
     const bool fits = deep.OptionsPath().size() <= 259;
     EXPECT_EQ(files.Exists(deep.OptionsPath()), fits);
@@ -254,7 +254,7 @@ TEST_F(OptionsTest, APasswordBlockItDoesNotRecogniseIsNeverOverwritten) {
     std::vector<unsigned char> bytes = valid;
     spoil(bytes);
     WriteBytes(locations.OptionsPath(), bytes);
-    OPTIONS_INIT options(files, alerts, crypto, dates);
+    OptionsFile options(files, alerts, crypto, dates);
     EXPECT_FALSE(options.LoadOptions(locations.OptionsPath(), locations.DataFolder()));
     EXPECT_EQ(options.Problem(), OptionsProblem::UnknownPasswordBlock);
     EXPECT_FALSE(options.HasPassword());
@@ -287,7 +287,7 @@ TEST_F(OptionsTest, AnEarlierFormPasswordThatCannotBeDigestedStopsTheStart) {
     WriteBytes(locations.OptionsPath(), stored);
     FakeCrypto failing;
     (std::string(what) == "the hash fails" ? failing.failDerivation : failing.failRandom) = true;
-    OPTIONS_INIT options(files, alerts, failing, dates);
+    OptionsFile options(files, alerts, failing, dates);
     EXPECT_FALSE(options.LoadOptions(locations.OptionsPath(), locations.DataFolder()));
     EXPECT_EQ(options.Problem(), OptionsProblem::PasswordCheckUnprepared);
     EXPECT_FALSE(options.SaveOptions(locations.AccountSlot(1)));
@@ -335,7 +335,7 @@ TEST_F(OptionsTest, AFileThatIsThereButCannotBeReadIsNeverOverwritten) {
 
   testing::FaultyFileSystem faulty(files);
   faulty.heldElsewhere = true;
-  OPTIONS_INIT options(faulty, alerts, crypto, dates);
+  OptionsFile options(faulty, alerts, crypto, dates);
   EXPECT_FALSE(options.LoadOptions(locations.OptionsPath(), locations.DataFolder()));
   EXPECT_FALSE(options.HasPassword());
   EXPECT_EQ(options.WindowWidth(), DefaultOptionsRecord().windowWidth);
@@ -350,7 +350,7 @@ TEST_F(OptionsTest, AFileThatIsThereButCannotBeReadIsNeverOverwritten) {
 
   // A missing file is no such case: the defaults are written.
   std::filesystem::remove(locations.OptionsPath());
-  OPTIONS_INIT fresh(files, alerts, crypto, dates);
+  OptionsFile fresh(files, alerts, crypto, dates);
   EXPECT_TRUE(fresh.LoadOptions(locations.OptionsPath(), locations.DataFolder()));
   EXPECT_EQ(ReadBytes(locations.OptionsPath()), DefaultBytes());
 }
@@ -376,7 +376,7 @@ TEST_F(OptionsTest, AFailedSaveKeepsTheOldFileAndSaysSo) {
     alerts.shown.clear();
     testing::FaultyFileSystem faulty(files);
     c.arm(faulty);
-    OPTIONS_INIT writer(faulty, alerts, crypto, dates);
+    OptionsFile writer(faulty, alerts, crypto, dates);
     writer.LoadOptions(locations.OptionsPath(), locations.DataFolder());
     ASSERT_FALSE(writer.SaveOptions(locations.AccountSlot(5)));
     EXPECT_EQ(ReadBytes(locations.OptionsPath()), before);

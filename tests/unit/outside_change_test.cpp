@@ -45,7 +45,7 @@ class OutsideChangeTest : public ::testing::Test, public testing::RegisterSessio
  public:
   testing::FakeCrypto crypto;
   DataLocations locations;
-  OPTIONS_INIT options{files, alerts, crypto, dates};
+  OptionsFile options{files, alerts, crypto, dates};
   testing::ScriptedDialogRunner dialogs;
   AccountCommands commands{account, *reg, dataFile, alerts, dates, dialogs, locations,
                            options, crypto, {}};
@@ -176,7 +176,7 @@ TEST_F(OutsideChangeTest, ARenameThatMeetsAChangeIsMadeAgainOverTheLoadedAccount
     commands.RenameAccount();
 
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{ChangedMessage()});
-    ACCOUNTDATA saved{};
+    AccountHeader saved{};
     const Bytes bytes = ReadBytes(path);
     ASSERT_GE(bytes.size(), sizeof saved);
     std::memcpy(&saved, bytes.data(), sizeof saved);
@@ -212,7 +212,7 @@ TEST_F(OutsideChangeTest, ASheetEditThatMeetsAChangeIsMadeAgainOverTheLoadedAcco
       AccountInfoFields theirs = account.info;
       if (!c.outsidePhone.empty()) theirs[AccountInfoPhone] = c.outsidePhone;
       if (!c.outsideInstitution.empty()) theirs[AccountInfoInstitution] = c.outsideInstitution;
-      ASSERT_TRUE(AcctInfoCreditCard(platform::SystemFileSystem(), theirs).Save(path));
+      ASSERT_TRUE(AccountInfoFile(platform::SystemFileSystem(), theirs).Save(path));
     }
     // File > Account Info: the person types the institution and presses OK.
     const AccountInfoFields before = account.info;
@@ -222,7 +222,7 @@ TEST_F(OutsideChangeTest, ASheetEditThatMeetsAChangeIsMadeAgainOverTheLoadedAcco
 
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{ChangedMessage()});
     AccountInfoFields saved;
-    AcctInfoCreditCard(platform::SystemFileSystem(), saved).LoadSaved(path);
+    AccountInfoFile(platform::SystemFileSystem(), saved).LoadSaved(path);
     EXPECT_EQ(saved[AccountInfoInstitution], c.savedInstitution);
     EXPECT_EQ(saved[AccountInfoPhone], c.savedPhone);
     EXPECT_EQ(account.info, saved);
@@ -419,7 +419,7 @@ TEST(SaveRefusedTest, TheMessageNamesTheCauseByTheSystemsErrorCode) {
     EXPECT_EQ(alerts.OnlyText(), c.message);
     EXPECT_EQ(alerts.OnlyCaption(), "Error Saving File");
     EXPECT_EQ(files.files[path], before);
-    EXPECT_TRUE(account.g_NeedsSaving);
+    EXPECT_TRUE(account.unsavedChanges);
   }
 }
 

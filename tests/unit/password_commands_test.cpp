@@ -46,7 +46,7 @@ class PasswordCommandTest : public ::testing::Test {
   platform::FileSystem& files = platform::SystemFileSystem();
   FaultyFileSystem faulty{files};  // fails only when a test asks it to
   DataLocations locations;
-  OPTIONS_INIT options{faulty, alerts, crypto, dates};
+  OptionsFile options{faulty, alerts, crypto, dates};
   ScriptedDialogRunner dialogs;
   std::string accountPath;
   PasswordCommands commands{options, alerts, dialogs, [this] { return accountPath; }};
@@ -68,8 +68,8 @@ class PasswordCommandTest : public ::testing::Test {
   std::size_t FileSize() const { return ReadBytes(locations.OptionsPath()).size(); }
 
   // What a fresh start of the program finds in the file.
-  std::unique_ptr<OPTIONS_INIT> Restart() {
-    auto next = std::make_unique<OPTIONS_INIT>(files, alerts, crypto, dates);
+  std::unique_ptr<OptionsFile> Restart() {
+    auto next = std::make_unique<OptionsFile>(files, alerts, crypto, dates);
     next->LoadOptions(locations.OptionsPath(), locations.DataFolder());
     return next;
   }

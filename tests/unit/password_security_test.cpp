@@ -84,7 +84,7 @@ class Program {
   }
 
   void Start() {
-    options = std::make_unique<OPTIONS_INIT>(files, alerts, crypto, dates);
+    options = std::make_unique<OptionsFile>(files, alerts, crypto, dates);
     options->LoadOptions(locations.OptionsPath(), locations.DataFolder());
     dataFile = std::make_unique<DataFile>(files, alerts);
     account = std::make_unique<AccountState>();
@@ -136,7 +136,7 @@ class Program {
   ScriptedDialogRunner dialogs;
   std::vector<int> introAnswers;
   int quits = 0;
-  std::unique_ptr<OPTIONS_INIT> options;
+  std::unique_ptr<OptionsFile> options;
   std::unique_ptr<DataFile> dataFile;
   std::unique_ptr<AccountState> account;
   std::unique_ptr<FakeGrid> grid;

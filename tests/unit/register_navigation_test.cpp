@@ -931,7 +931,7 @@ void ExpectRegisterInvariants(const RegisterSession& s, const std::string& step)
     EXPECT_EQ(list.topIndex, 0);
   }
   // Nothing changed is left unsaved.
-  if (!s.account.g_NeedsSaving) {
+  if (!s.account.unsavedChanges) {
     const auto saved = WithoutTrailingBlanks(s.SavedRecords());
     const auto kept = WithoutTrailingBlanks(s.Records());
     ASSERT_EQ(saved.size(), kept.size());

@@ -72,26 +72,26 @@ std::vector<SavePath> SavePaths() {
          account.accountOpen = true;
          account.currentAccountPath = folder + "CHECK1.CKB";
          account.writtenInfoPath = account.currentAccountPath;  // only the account file
-         account.g_NeedsSaving = true;
+         account.unsavedChanges = true;
          // The sheet counts as written when its file exists; make sure it does.
-         AcctInfoCreditCard(files, account.writtenInfo).Save(account.currentAccountPath);
+         AccountInfoFile(files, account.writtenInfo).Save(account.currentAccountPath);
          DataFile file(files, alerts);
          const bool saved = SaveAccount(account, file, alerts);
-         EXPECT_EQ(account.g_NeedsSaving, !saved);
+         EXPECT_EQ(account.unsavedChanges, !saved);
          return saved;
        }},
       {"information", "CHECK1I.CKB", nullptr,
        [&files](const std::string& folder, FakeAlerts&) {
          AccountInfoFields fields;
          fields[AccountInfoInstitution] = "First Harbor Bank";
-         return AcctInfoCreditCard(files, fields).Save(folder + "CHECK1.CKB");
+         return AccountInfoFile(files, fields).Save(folder + "CHECK1.CKB");
        }},
       {"options", "Options.dta", "Error: DATAFILEOUTPUT::Write",
        [&files](const std::string& folder, FakeAlerts& alerts) {
          testing::FakeCrypto crypto;
          testing::FixedClock clock{2026, 12, 20};
          DateConverter dates(clock, alerts);
-         OPTIONS_INIT options(files, alerts, crypto, dates);
+         OptionsFile options(files, alerts, crypto, dates);
          // The options as loaded at start-up, without writing them there.
          const std::string path = folder + "Options.dta";
          options.LoadOptions(path, folder);
@@ -366,7 +366,7 @@ TEST(SaveAtThePathLimit, AnAccountWhoseInformationFileCannotFitIsNotOpened) {
   testing::WriteBytes(path, testing::AccountBytes(testing::MakeHeader("Deep"), {}));
   FakeAlerts alerts;
   DataFile file(platform::SystemFileSystem(), alerts);
-  ACCOUNTDATA header{};
+  AccountHeader header{};
   TransactionList list;
   EXPECT_FALSE(LoadAccount(path, header, list, file, alerts));
   ASSERT_EQ(alerts.shown.size(), 1u);

@@ -206,7 +206,7 @@ TEST_P(SaveFaults, TheInformationSheetAfterItsDialog) {
   Injector faults(s.files);
   s.Open(testing::Checks(40));
   // Opening the account reads its sheet, as the account commands do.
-  AcctInfoCreditCard(s.files, s.account.info).LoadSaved(s.path);
+  AccountInfoFile(s.files, s.account.info).LoadSaved(s.path);
   s.account.writtenInfo = s.account.info;
   s.account.writtenInfoPath = s.path;
   s.account.info[AccountInfoInstitution] = "First Harbor Bank";
@@ -244,7 +244,7 @@ TEST_P(SaveFaults, TheInformationSheetAfterItsDialog) {
   EXPECT_FALSE(s.NeedsSaving());
   EXPECT_FALSE(FileExists(SafeFileWriter::TempPathFor(infoPath)));
   AccountInfoFields read;
-  AcctInfoCreditCard(platform::SystemFileSystem(), read).LoadSaved(s.path);
+  AccountInfoFile(platform::SystemFileSystem(), read).LoadSaved(s.path);
   EXPECT_EQ(read[AccountInfoInstitution], "First Harbor Bank");
   EXPECT_EQ(read[AccountInfoPhone], "(555) 010-7777");
   EXPECT_EQ(read[AccountInfoNotes], "Safe box 12\r\nKey at home");
@@ -262,8 +262,8 @@ class OptionsRig {
     accountPath = locations.AccountSlot(1);
   }
 
-  std::unique_ptr<OPTIONS_INIT> Restart() {
-    auto next = std::make_unique<OPTIONS_INIT>(platform::SystemFileSystem(), alerts, crypto, dates);
+  std::unique_ptr<OptionsFile> Restart() {
+    auto next = std::make_unique<OptionsFile>(platform::SystemFileSystem(), alerts, crypto, dates);
     next->LoadOptions(locations.OptionsPath(), locations.DataFolder());
     return next;
   }
@@ -283,7 +283,7 @@ class OptionsRig {
   DateConverter dates{clock, alerts};
   FaultyFileSystem files{platform::SystemFileSystem()};
   DataLocations locations;
-  OPTIONS_INIT options{files, alerts, crypto, dates};
+  OptionsFile options{files, alerts, crypto, dates};
   ScriptedDialogRunner dialogs;
   std::string accountPath;
   PasswordCommands commands{options, alerts, dialogs, [this] { return accountPath; }};
@@ -335,8 +335,8 @@ TEST_P(SaveFaults, TheOptionsWhenAPasswordCommandSavesThem) {
                           "An error occured while trying to write to the file.", notSaved}));
     }
     // The password in force is still the one before the command, in memory and on disk.
-    const std::unique_ptr<OPTIONS_INIT> restarted = rig.Restart();
-    for (OPTIONS_INIT* options : {&rig.options, restarted.get()}) {
+    const std::unique_ptr<OptionsFile> restarted = rig.Restart();
+    for (OptionsFile* options : {&rig.options, restarted.get()}) {
       if (step.before == nullptr) {
         EXPECT_FALSE(options->HasPassword());
       } else {
@@ -351,7 +351,7 @@ TEST_P(SaveFaults, TheOptionsWhenAPasswordCommandSavesThem) {
     rig.commands.PasswordCommand(step.id);
     EXPECT_EQ(TextsOf(rig.alerts.shown).back(), step.success);
     EXPECT_FALSE(FileExists(SafeFileWriter::TempPathFor(path)));
-    const std::unique_ptr<OPTIONS_INIT> next = rig.Restart();
+    const std::unique_ptr<OptionsFile> next = rig.Restart();
     if (step.after == nullptr) {
       EXPECT_FALSE(next->HasPassword());
     } else {

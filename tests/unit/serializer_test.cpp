@@ -207,13 +207,13 @@ TEST_F(SerializerTest, AReadOnlyFileIsReplaced) {
 
 TEST_F(SerializerTest, AFileThatCannotBeCreatedIsCode0AndCreatesNothing) {
   const std::string inMissingFolder = folder.Path("no such folder/values.dat");
-  EXPECT_EQ(CodeThrown<ExceptionsSerializer>([&] { Serializer out(files, inMissingFolder); }), 0);
+  EXPECT_EQ(CodeThrown<SerializerError>([&] { Serializer out(files, inMissingFolder); }), 0);
   EXPECT_FALSE(std::filesystem::exists(folder.Path("no such folder")));
 
   FaultyFileSystem faulty(files);
   faulty.failCreate = true;
   WriteBytes(path, {9, 9});
-  EXPECT_EQ(CodeThrown<ExceptionsSerializer>([&] { Serializer out(faulty, path); }), 0);
+  EXPECT_EQ(CodeThrown<SerializerError>([&] { Serializer out(faulty, path); }), 0);
   EXPECT_EQ(ReadBytes(path), (Bytes{9, 9}));
 }
 
@@ -243,7 +243,7 @@ TEST_F(SerializerTest, AnythingShortOfACommitLeavesTheOldFileWhole) {
     WriteBytes(path, before);
     FaultyFileSystem faulty(files);
     c.arm(faulty);
-    const auto code = CodeThrown<ExceptionsSerializer>([&] {
+    const auto code = CodeThrown<SerializerError>([&] {
       Serializer out(faulty, path);
       out.PutString(std::string(c.textSize, 'n'));
       out.PutLong(7);
@@ -259,7 +259,7 @@ TEST_F(SerializerTest, AnythingShortOfACommitLeavesTheOldFileWhole) {
 class LongRefusingSerializer final : public Serializer {
  public:
   using Serializer::Serializer;
-  void PutLong(std::int32_t) override { throw ExceptionsSerializer(2); }
+  void PutLong(std::int32_t) override { throw SerializerError(2); }
 };
 
 TEST_F(SerializerTest, AFailedLengthOrBoolIsLoggedReportedAndPassedOnUnchanged) {
@@ -279,7 +279,7 @@ TEST_F(SerializerTest, AFailedLengthOrBoolIsLoggedReportedAndPassedOnUnchanged) 
     SCOPED_TRACE(c.what);
     LongRefusingSerializer out(files, path);
     log.clear();
-    EXPECT_EQ(CodeThrown<ExceptionsSerializer>([&] { c.put(out); }), 2);
+    EXPECT_EQ(CodeThrown<SerializerError>([&] { c.put(out); }), 2);
     Lines expected = {c.firstLine};
     expected.insert(expected.end(), reported.begin(), reported.end());
     EXPECT_EQ(log, expected);
@@ -316,7 +316,7 @@ TEST_F(DeSerializerTest, ReadsBackEveryValueInOrder) {
     }
   });
 
-  DeSerializer in(files, path);
+  Deserializer in(files, path);
   EXPECT_EQ(in.FileSize(), file.size());
   for (std::size_t i = 0; i < 7; ++i) {
     SCOPED_TRACE(i);
@@ -326,7 +326,7 @@ TEST_F(DeSerializerTest, ReadsBackEveryValueInOrder) {
     EXPECT_EQ(in.GetString(), strings[i % strings.size()]);
     EXPECT_EQ(in.GetBool(), i % 2 == 0);
   }
-  EXPECT_EQ(CodeThrown<ExceptionsDeSerializer>([&] { in.GetLong(); }), 3);
+  EXPECT_EQ(CodeThrown<DeserializerError>([&] { in.GetLong(); }), 3);
 }
 
 TEST_F(DeSerializerTest, ABoolIsOneOfTheTwoMarkersAndAnythingElseIsCorruption) {
@@ -346,13 +346,13 @@ TEST_F(DeSerializerTest, ABoolIsOneOfTheTwoMarkersAndAnythingElseIsCorruption) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.logged);
     WriteBytes(path, c.bytes);
-    DeSerializer in(files, path);
+    Deserializer in(files, path);
     log.clear();
     Lines expected = {std::string("DeSerializer::GetBool boolean ") + c.logged};
     if (c.value) {
       EXPECT_EQ(in.GetBool(), *c.value);
     } else {
-      EXPECT_EQ(CodeThrown<ExceptionsDeSerializer>([&] { in.GetBool(); }), 4);
+      EXPECT_EQ(CodeThrown<DeserializerError>([&] { in.GetBool(); }), 4);
       expected.push_back("DeSerializer::GetBool: Bool data corrupted.");
     }
     EXPECT_EQ(log, expected);
@@ -365,35 +365,35 @@ TEST_F(DeSerializerTest, TooFewBytesIsCode3) {
   struct Case {
     const char* what;
     Bytes bytes;
-    void (*read)(DeSerializer&);
+    void (*read)(Deserializer&);
     Lines logged;
   };
   const Case cases[] = {
-      {"a Long from an empty file", {}, [](DeSerializer& d) { d.GetLong(); },
+      {"a Long from an empty file", {}, [](Deserializer& d) { d.GetLong(); },
        {"DeSerializer::GetLong: bytesRead not correct"}},
-      {"a Long from three bytes", {1, 2, 3}, [](DeSerializer& d) { d.GetLong(); },
+      {"a Long from three bytes", {1, 2, 3}, [](Deserializer& d) { d.GetLong(); },
        {"DeSerializer::GetLong: bytesRead not correct"}},
       {"a Long after the last value", {1, 0, 0, 0},
-       [](DeSerializer& d) {
+       [](Deserializer& d) {
          d.GetLong();
          d.GetLong();
        },
        {"DeSerializer::GetLong: bytesRead not correct"}},
       {"a Double from seven bytes", {0, 0, 0, 0, 0, 0, 0xF0},
-       [](DeSerializer& d) { d.GetDouble(); }, {"DeSerializer::GetDouble: bytesRead not correct"}},
-      {"a String without its length", {7, 0}, [](DeSerializer& d) { d.GetString(); },
+       [](Deserializer& d) { d.GetDouble(); }, {"DeSerializer::GetDouble: bytesRead not correct"}},
+      {"a String without its length", {7, 0}, [](Deserializer& d) { d.GetString(); },
        {"DeSerializer::GetLong: bytesRead not correct",
         "DeSerializer::GetString: GetLong threw exception.", "DeSerializerExceptions Error: ",
         reportedShort}},
       {"a String cut inside its bytes", {5, 0, 0, 0, 'a', 'b'},
-       [](DeSerializer& d) { d.GetString(); }, {"DeSerializer::GetString: bytesRead not correct"}},
+       [](Deserializer& d) { d.GetString(); }, {"DeSerializer::GetString: bytesRead not correct"}},
       {"a String with no bytes after its length", {1, 0, 0, 0},
-       [](DeSerializer& d) { d.GetString(); }, {"DeSerializer::GetString: bytesRead not correct"}},
-      {"a negative length", {0xFF, 0xFF, 0xFF, 0xFF, 'a'}, [](DeSerializer& d) { d.GetString(); },
+       [](Deserializer& d) { d.GetString(); }, {"DeSerializer::GetString: bytesRead not correct"}},
+      {"a negative length", {0xFF, 0xFF, 0xFF, 0xFF, 'a'}, [](Deserializer& d) { d.GetString(); },
        {"DeSerializer::GetString: bytesRead not correct"}},
       {"the largest length", {0xFF, 0xFF, 0xFF, 0x7F, 'a', 'b'},
-       [](DeSerializer& d) { d.GetString(); }, {"DeSerializer::GetString: bytesRead not correct"}},
-      {"a Bool from two bytes", {0xB2, 0xFA}, [](DeSerializer& d) { d.GetBool(); },
+       [](Deserializer& d) { d.GetString(); }, {"DeSerializer::GetString: bytesRead not correct"}},
+      {"a Bool from two bytes", {0xB2, 0xFA}, [](Deserializer& d) { d.GetBool(); },
        {"DeSerializer::GetLong: bytesRead not correct",
         "DeSerializer::GetBool: GetLong threw exception.", "DeSerializerExceptions Error: ",
         reportedShort}},
@@ -401,9 +401,9 @@ TEST_F(DeSerializerTest, TooFewBytesIsCode3) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     WriteBytes(path, c.bytes);
-    DeSerializer in(files, path);
+    Deserializer in(files, path);
     log.clear();
-    EXPECT_EQ(CodeThrown<ExceptionsDeSerializer>([&] { c.read(in); }), 3);
+    EXPECT_EQ(CodeThrown<DeserializerError>([&] { c.read(in); }), 3);
     EXPECT_EQ(log, c.logged);
   }
 }
@@ -423,13 +423,13 @@ TEST_F(DeSerializerTest, AnImpossibleLengthIsRefusedBeforeReadingOn) {
     SCOPED_TRACE(c.what);
     WriteBytes(path, c.bytes);
     BrokenHandleFileSystem counting(files);
-    DeSerializer in(counting, path);
-    EXPECT_EQ(CodeThrown<ExceptionsDeSerializer>([&] { in.GetString(); }), 3);
+    Deserializer in(counting, path);
+    EXPECT_EQ(CodeThrown<DeserializerError>([&] { in.GetString(); }), 3);
     EXPECT_EQ(counting.reads, 1);  // the length only
   }
 
   WriteBytes(path, {3, 0, 0, 0, 'a', 'b', 'c'});
-  DeSerializer in(files, path);
+  Deserializer in(files, path);
   EXPECT_EQ(in.GetString(), "abc");  // exactly what is left is fine
 }
 
@@ -438,20 +438,20 @@ TEST_F(DeSerializerTest, AFailedReadIsCode2) {
   struct Case {
     const char* what;
     int failReadNumber;
-    void (*read)(DeSerializer&);
+    void (*read)(Deserializer&);
     Lines logged;
   };
   const Case cases[] = {
-      {"Long", 1, [](DeSerializer& d) { d.GetLong(); }, {"DeSerializer::GetLong: ReadFile failed."}},
-      {"Double", 1, [](DeSerializer& d) { d.GetDouble(); },
+      {"Long", 1, [](Deserializer& d) { d.GetLong(); }, {"DeSerializer::GetLong: ReadFile failed."}},
+      {"Double", 1, [](Deserializer& d) { d.GetDouble(); },
        {"DeSerializer::GetDouble: ReadFile failed."}},
-      {"the length of a String", 1, [](DeSerializer& d) { d.GetString(); },
+      {"the length of a String", 1, [](Deserializer& d) { d.GetString(); },
        {"DeSerializer::GetLong: ReadFile failed.",
         "DeSerializer::GetString: GetLong threw exception.", "DeSerializerExceptions Error: ",
         reportedRead}},
-      {"the bytes of a String", 2, [](DeSerializer& d) { d.GetString(); },
+      {"the bytes of a String", 2, [](Deserializer& d) { d.GetString(); },
        {"DeSerializer::GetString: ReadFile failed."}},
-      {"Bool", 1, [](DeSerializer& d) { d.GetBool(); },
+      {"Bool", 1, [](Deserializer& d) { d.GetBool(); },
        {"DeSerializer::GetLong: ReadFile failed.",
         "DeSerializer::GetBool: GetLong threw exception.", "DeSerializerExceptions Error: ",
         reportedRead}},
@@ -461,9 +461,9 @@ TEST_F(DeSerializerTest, AFailedReadIsCode2) {
     SCOPED_TRACE(c.what);
     BrokenHandleFileSystem broken(files);
     broken.failReadNumber = c.failReadNumber;
-    DeSerializer in(broken, path);
+    Deserializer in(broken, path);
     log.clear();
-    EXPECT_EQ(CodeThrown<ExceptionsDeSerializer>([&] { c.read(in); }), 2);
+    EXPECT_EQ(CodeThrown<DeserializerError>([&] { c.read(in); }), 2);
     EXPECT_EQ(log, c.logged);
   }
 }
@@ -489,7 +489,7 @@ TEST_F(DeSerializerTest, AFileThatCannotBeOpenedOrSizedIsRefused) {
     BrokenHandleFileSystem broken(files);
     broken.failSize = c.failSize;
     broken.claimedSize = c.claimedSize;
-    EXPECT_EQ(CodeThrown<ExceptionsDeSerializer>([&] { DeSerializer in(broken, c.path); }),
+    EXPECT_EQ(CodeThrown<DeserializerError>([&] { Deserializer in(broken, c.path); }),
               c.code);
   }
   EXPECT_EQ(ReadBytes(path), (Bytes{1, 0, 0, 0}));
@@ -502,8 +502,8 @@ TEST_F(DeSerializerTest, ReadsAReadOnlyFileAlongsideAnotherReader) {
                                    std::filesystem::perms::group_write |
                                    std::filesystem::perms::others_write,
                                std::filesystem::perm_options::remove);
-  DeSerializer first(files, path);
-  DeSerializer second(files, path);
+  Deserializer first(files, path);
+  Deserializer second(files, path);
   EXPECT_EQ(first.GetString(), "ok");
   EXPECT_EQ(second.GetString(), "ok");
 }
@@ -512,16 +512,16 @@ TEST_F(DeSerializerTest, AFailedCloseIsLogged) {
   WriteBytes(path, {});
   BrokenHandleFileSystem broken(files);
   broken.failClose = true;
-  { DeSerializer in(broken, path); }
+  { Deserializer in(broken, path); }
   EXPECT_EQ(log, Lines{"DeSerializer::~DeSerializer CloseHandle failed error 6"});
 }
 
 // Overriding GetLong changes how strings and bools read their Long.
-class ScriptedLongDeSerializer final : public DeSerializer {
+class ScriptedLongDeSerializer final : public Deserializer {
  public:
-  using DeSerializer::DeSerializer;
+  using Deserializer::Deserializer;
   std::int32_t GetLong() override {
-    if (fail) throw ExceptionsSerializer(9);
+    if (fail) throw SerializerError(9);
     return 2;
   }
   bool fail = false;
@@ -536,13 +536,13 @@ TEST_F(DeSerializerTest, StringsAndBoolsReadTheirLongThroughTheOverridableGetLon
   in.fail = true;
   const Lines reported = {"ExceptionsSerializer Error: ", "Serializer unknown problem,"};
   log.clear();
-  EXPECT_EQ(CodeThrown<ExceptionsSerializer>([&] { in.GetString(); }), 9);
+  EXPECT_EQ(CodeThrown<SerializerError>([&] { in.GetString(); }), 9);
   Lines expected = {"DeSerializer::GetString: GetLong threw exception."};
   expected.insert(expected.end(), reported.begin(), reported.end());
   EXPECT_EQ(log, expected);
 
   log.clear();
-  EXPECT_EQ(CodeThrown<ExceptionsSerializer>([&] { in.GetBool(); }), 9);
+  EXPECT_EQ(CodeThrown<SerializerError>([&] { in.GetBool(); }), 9);
   expected[0] = "DeSerializer::GetBool: GetLong threw exception.";
   EXPECT_EQ(log, expected);
 }
@@ -556,9 +556,9 @@ TEST(SerializerReportTest, EachExceptionReportsItsClassThenItsMessage) {
   const char* serializer = "ExceptionsSerializer Error: ";
   const char* deserializer = "DeSerializerExceptions Error: ";
   const char* acctInfo = "ExceptionsInitialization Error: ";
-  auto s = [](std::int32_t code) { return std::make_shared<ExceptionsSerializer>(code); };
-  auto d = [](std::int32_t code) { return std::make_shared<ExceptionsDeSerializer>(code); };
-  auto a = [](std::int32_t code) { return std::make_shared<ExceptionsAcctInfoCreditCard>(code); };
+  auto s = [](std::int32_t code) { return std::make_shared<SerializerError>(code); };
+  auto d = [](std::int32_t code) { return std::make_shared<DeserializerError>(code); };
+  auto a = [](std::int32_t code) { return std::make_shared<AccountInfoFileError>(code); };
   const Case cases[] = {
       {s(0), serializer, "Serializer: File not found."},
       {s(1), serializer, "Serializer: WriteFile was not successful."},

@@ -40,7 +40,7 @@ class UndoTest : public ::testing::Test, public RegisterSession {
  public:
   FakeCrypto crypto;
   DataLocations locations;
-  OPTIONS_INIT options{files, alerts, crypto, dates};
+  OptionsFile options{files, alerts, crypto, dates};
   ScriptedDialogRunner dialogs;
   int titleChanges = 0;
   AccountCommands commands{account, *reg, dataFile, alerts, dates, dialogs, locations,

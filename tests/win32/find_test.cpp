@@ -310,7 +310,7 @@ TEST_F(FindDialogTest, AnyTextInTheBoxIsSearchedAsItStandsAndChangesNothing) {
     }
     ASSERT_NE(Dialog(), nullptr);
   }
-  EXPECT_FALSE(TheApp().account.g_NeedsSaving);
+  EXPECT_FALSE(TheApp().account.unsavedChanges);
   EXPECT_EQ(tallyfold::testing::ReadBytes(path), before);
 }
 

@@ -293,7 +293,7 @@ class ClosingTest : public ::testing::Test {
   void TearDown() override {
     Release();
     win32::App& app = TheApp();
-    app.account.g_NeedsSaving = false;
+    app.account.unsavedChanges = false;
     app.grid->CloseRegister();
     std::filesystem::remove(path);
     PumpMessages();
@@ -338,7 +338,7 @@ TEST_F(ClosingTest, AChangeBeingTypedIsSavedAndTheWindowCloses) {
     SCOPED_TRACE(Name(route));
     const std::string description = std::string("Rent, ") + Name(route);
     TypeInto(3, description);
-    ASSERT_TRUE(TheApp().account.g_NeedsSaving);
+    ASSERT_TRUE(TheApp().account.unsavedChanges);
     MessageBoxHook boxes;
     DestroyGuard guard;
     Close(route);
@@ -372,7 +372,7 @@ TEST_F(ClosingTest, AChangeThatCannotBeSavedAsksBeforeTheWindowCloses) {
       EXPECT_EQ(boxes.seen[1].caption, "Tallyfold");
       EXPECT_EQ(boxes.seen[1].text, CloseAnywayQuestion);
       EXPECT_EQ(guard.attempts, answer == IDYES ? 1 : 0);
-      EXPECT_TRUE(TheApp().account.g_NeedsSaving);
+      EXPECT_TRUE(TheApp().account.unsavedChanges);
       EXPECT_EQ(ReadBytes(path), before);
     }
     {

@@ -98,7 +98,7 @@ std::string OpenAccount(const std::string& name, const std::vector<TransactionRe
 }
 
 bool ReadAccountFile(const std::string& path, TransactionList& list) {
-  ACCOUNTDATA header{};
+  AccountHeader header{};
   tallyfold::testing::FakeAlerts quiet;
   DataFile reader(platform::SystemFileSystem(), quiet);
   return LoadAccount(path, header, list, reader, quiet);

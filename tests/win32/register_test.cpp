@@ -144,7 +144,7 @@ TEST(MainWindowWithoutAccount, ViewAndDateFormatOnlyMoveTheirCheckMarks) {
 namespace tallyfold::win32test {
 namespace {
 
-bool NeedsSaving() { return TheApp().account.g_NeedsSaving; }
+bool NeedsSaving() { return TheApp().account.unsavedChanges; }
 
 std::pair<int, int> Selection(HWND field) {
   DWORD start = 0, end = 0;
@@ -174,7 +174,7 @@ TEST_F(RegisterTest, WhatTypingMarksTheAccountForSaving) {
   ASSERT_EQ(::GetFocus(), Field(1, 3));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TheApp().account.g_NeedsSaving = false;
+    TheApp().account.unsavedChanges = false;
     c.act(Field(1, 3));
     EXPECT_EQ(NeedsSaving(), c.marks);
   }

@@ -77,7 +77,7 @@ FileCheck CheckAccount(const Layout& layout, const std::vector<std::uint32_t>& a
   // The program's own load: its DataFile, with the program's exclusive access.
   RecordingAlerts alerts;
   DataFile file(platform::SystemFileSystem(), alerts, DataFileAccess::Program);
-  ACCOUNTDATA header{};
+  AccountHeader header{};
   TransactionList list;
   AccountFileFacts facts;
   if (!LoadAccount(layout.accountPath, header, list, file, alerts, &facts)) {
@@ -97,7 +97,7 @@ FileCheck CheckAccount(const Layout& layout, const std::vector<std::uint32_t>& a
   if (!whole.empty()) return Fail(generation, whole);
 
   // And what the register got from the load is that version's header and records.
-  const ACCOUNTDATA expectedHeader = AccountHeaderFor(*generation);
+  const AccountHeader expectedHeader = AccountHeaderFor(*generation);
   if (std::memcmp(&header, &expectedHeader, sizeof header) != 0) {
     return Fail(generation, "the loaded header differs from the saved one");
   }
@@ -122,9 +122,9 @@ FileCheck CheckInfo(const Layout& layout, const std::vector<std::uint32_t>& allo
   // The reading half of LoadSaved, without the rewrite LoadSaved does after a failed read.
   AccountInfoFields fields;
   try {
-    DeSerializer in(platform::SystemFileSystem(), layout.infoPath);
-    AcctInfoCreditCard reader(platform::SystemFileSystem(), fields);
-    reader.DeSerialize(in);
+    Deserializer in(platform::SystemFileSystem(), layout.infoPath);
+    AccountInfoFile reader(platform::SystemFileSystem(), fields);
+    reader.Deserialize(in);
   } catch (...) {
     return Fail(std::nullopt, "the program cannot read it (" + std::to_string(raw.size()) +
                                   " bytes): it would rewrite it with what it could read");
@@ -164,7 +164,7 @@ FileCheck CheckOptions(const Layout& layout, const std::vector<std::uint32_t>& a
   StillClock clock;
   DateConverter dates(clock, alerts);
   GenerationCrypto crypto;
-  OPTIONS_INIT options(platform::SystemFileSystem(), alerts, crypto, dates);
+  OptionsFile options(platform::SystemFileSystem(), alerts, crypto, dates);
   options.LoadOptions(copy, layout.dataFolder);
 
   const OptionsVersion version = OptionsFor(layout, generation);
@@ -199,7 +199,7 @@ std::string ProgramRefuses(const Layout& layout, Kind kind, const std::vector<un
   switch (kind) {
     case Kind::Account: {
       DataFile file(platform::SystemFileSystem(), alerts, DataFileAccess::Program);
-      ACCOUNTDATA header{};
+      AccountHeader header{};
       TransactionList list;
       if (!LoadAccount(layout.accountPath, header, list, file, alerts) || !alerts.shown.empty()) {
         return "the program does not open it (" +
@@ -218,8 +218,8 @@ std::string ProgramRefuses(const Layout& layout, Kind kind, const std::vector<un
     case Kind::Info: {
       AccountInfoFields fields;
       try {
-        DeSerializer in(platform::SystemFileSystem(), layout.infoPath);
-        AcctInfoCreditCard(platform::SystemFileSystem(), fields).DeSerialize(in);
+        Deserializer in(platform::SystemFileSystem(), layout.infoPath);
+        AccountInfoFile(platform::SystemFileSystem(), fields).Deserialize(in);
       } catch (...) {
         return "the program cannot read it";
       }
@@ -234,7 +234,7 @@ std::string ProgramRefuses(const Layout& layout, Kind kind, const std::vector<un
       StillClock clock;
       DateConverter dates(clock, alerts);
       GenerationCrypto crypto;
-      OPTIONS_INIT options(platform::SystemFileSystem(), alerts, crypto, dates);
+      OptionsFile options(platform::SystemFileSystem(), alerts, crypto, dates);
       options.LoadOptions(copy, layout.dataFolder);
       if (!alerts.shown.empty()) return "the load said: " + alerts.shown.front();
       if (testing::ReadBytes(copy) != raw) return "the load rewrote the file";

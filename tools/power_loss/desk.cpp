@@ -25,7 +25,7 @@ void Desk::Retype(int row, int field, const std::string& text) {
   grid.SetSelection(index, 0, -1);
   grid.Backspace(index);
   grid.Typed(index, text);
-  account.g_NeedsSaving = true;
+  account.unsavedChanges = true;
   eventMsg down;
   down.type = KEYBD;
   down.keyCode = KeyLineDown;

@@ -68,7 +68,7 @@ class Desk {
   DateConverter dates{clock, alerts};
   GenerationCrypto crypto;
   DataLocations locations;
-  OPTIONS_INIT options{files, alerts, crypto, dates};
+  OptionsFile options{files, alerts, crypto, dates};
   DataFile dataFile{files, alerts};
   AccountState account;
   testing::FakeGrid grid;

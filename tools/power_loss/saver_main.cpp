@@ -241,7 +241,7 @@ int main(int argc, char** argv) {
   StillClock clock;
   DateConverter dates(clock, alerts);
   GenerationCrypto crypto;
-  OPTIONS_INIT options(files, alerts, crypto, dates);
+  OptionsFile options(files, alerts, crypto, dates);
   options.LoadOptions(layout.optionsPath, layout.dataFolder);
   NoMessages(alerts, "loading the options");
 
@@ -257,7 +257,7 @@ int main(int argc, char** argv) {
   NoMessages(alerts, "loading the account");
   account.accountOpen = true;
   account.currentAccountPath = layout.accountPath;
-  AcctInfoCreditCard(files, account.info).LoadSaved(layout.accountPath);
+  AccountInfoFile(files, account.info).LoadSaved(layout.accountPath);
   account.writtenInfo = account.info;
   account.writtenInfoPath = layout.accountPath;
 
@@ -280,7 +280,7 @@ int main(int argc, char** argv) {
       if (saveInfo && account.writtenInfo != account.info) Fatal("the information was not saved");
     } else if (saveInfo) {
       account.info = InfoFieldsFor(generation);
-      if (!AcctInfoCreditCard(files, account.info).Save(layout.accountPath)) {
+      if (!AccountInfoFile(files, account.info).Save(layout.accountPath)) {
         Fatal("the information was not saved");
       }
     }

@@ -96,9 +96,9 @@ std::string PathFor(const Layout& layout, Kind kind) {
   return {};
 }
 
-ACCOUNTDATA AccountHeaderFor(std::uint32_t generation) {
+AccountHeader AccountHeaderFor(std::uint32_t generation) {
   const bool a = VersionLetter(generation) == 'A';
-  ACCOUNTDATA header = testing::MakeHeader(std::string(HeaderPrefix) + Generation6(generation) +
+  AccountHeader header = testing::MakeHeader(std::string(HeaderPrefix) + Generation6(generation) +
                                            ' ' + VersionLetter(generation));
   header.startingBalance = a ? 1250.75 : 980.10;
   SetFieldText(header.statementDateKey, a ? "20231231" : "20240131");
@@ -107,7 +107,7 @@ ACCOUNTDATA AccountHeaderFor(std::uint32_t generation) {
   return header;
 }
 
-std::optional<std::uint32_t> GenerationOfHeader(const ACCOUNTDATA& header) {
+std::optional<std::uint32_t> GenerationOfHeader(const AccountHeader& header) {
   const std::string_view name = FieldText(header.accountName);
   if (name.substr(0, HeaderPrefix.size()) != HeaderPrefix) return std::nullopt;
   return ParseGeneration(name.substr(HeaderPrefix.size()), " ");
@@ -171,7 +171,7 @@ void FillAccount(AccountState& account, std::uint32_t generation, bool withBlank
     node = node->next;
   }
   account.list.RecomputeBalances();
-  account.g_NeedsSaving = true;
+  account.unsavedChanges = true;
 }
 
 AccountInfoFields InfoFieldsFor(std::uint32_t generation) {
@@ -213,7 +213,7 @@ std::optional<std::uint32_t> GenerationOfInfo(const AccountInfoFields& fields) {
 std::vector<unsigned char> ExpectedInfoBytes(const Layout& layout, std::uint32_t generation) {
   testing::MemoryFileSystem files;
   AccountInfoFields fields = InfoFieldsFor(generation);
-  if (!AcctInfoCreditCard(files, fields).Save(layout.accountPath)) return {};
+  if (!AccountInfoFile(files, fields).Save(layout.accountPath)) return {};
   return files.files[layout.infoPath];
 }
 
@@ -243,7 +243,7 @@ OptionsVersion OptionsFor(const Layout& layout, std::uint32_t generation) {
   return version;
 }
 
-bool ApplyOptions(OPTIONS_INIT& options, DateConverter& dates, GenerationCrypto& crypto,
+bool ApplyOptions(OptionsFile& options, DateConverter& dates, GenerationCrypto& crypto,
                   const OptionsVersion& version, std::uint32_t generation) {
   crypto.generation = generation;
   dates.SetDateFormat(version.dateFormat);
@@ -262,7 +262,7 @@ std::vector<unsigned char> ExpectedOptionsBytes(const Layout& layout, std::uint3
   StillClock clock;
   DateConverter dates(clock, alerts);
   GenerationCrypto crypto;
-  OPTIONS_INIT options(files, alerts, crypto, dates);
+  OptionsFile options(files, alerts, crypto, dates);
   options.LoadOptions(layout.optionsPath, layout.dataFolder);  // none yet: the defaults
   const OptionsVersion version = OptionsFor(layout, generation);
   if (!ApplyOptions(options, dates, crypto, version, generation) ||

@@ -18,7 +18,7 @@
 namespace tallyfold {
 struct AccountState;
 class DateConverter;
-class OPTIONS_INIT;
+class OptionsFile;
 }  // namespace tallyfold
 
 namespace tallyfold::power_loss {
@@ -49,12 +49,12 @@ std::string PathFor(const Layout& layout, Kind kind);
 // Account: version A holds 3,000 records, version B 4,500 (384 KB and 576 KB on disk).
 inline constexpr std::size_t RecordsInA = 3000;
 inline constexpr std::size_t RecordsInB = 4500;
-ACCOUNTDATA AccountHeaderFor(std::uint32_t generation);
+AccountHeader AccountHeaderFor(std::uint32_t generation);
 std::vector<TransactionRecord> AccountRecordsFor(std::uint32_t generation);
 // The same, built record by record (AccountRecordsFor stamps a copy of a version built once).
 std::vector<TransactionRecord> BuildAccountRecords(std::uint32_t generation);
 // The generation named in an account header; nothing for a header of unknown form.
-std::optional<std::uint32_t> GenerationOfHeader(const ACCOUNTDATA& header);
+std::optional<std::uint32_t> GenerationOfHeader(const AccountHeader& header);
 std::vector<unsigned char> ExpectedAccountBytes(std::uint32_t generation);
 // Puts the generation's header and records into the open account, as typing them would;
 // without the blank row at the end when withBlankRow is false.
@@ -63,7 +63,7 @@ void FillAccount(AccountState& account, std::uint32_t generation, bool withBlank
 // Information file: seven fields of different lengths, different in A and B.
 AccountInfoFields InfoFieldsFor(std::uint32_t generation);
 std::optional<std::uint32_t> GenerationOfInfo(const AccountInfoFields& fields);
-// What AcctInfoCreditCard::Save writes for the generation.
+// What AccountInfoFile::Save writes for the generation.
 std::vector<unsigned char> ExpectedInfoBytes(const Layout& layout, std::uint32_t generation);
 
 // Options: A has no password, the main window maximized at 1024x768, date format 0 and the
@@ -94,7 +94,7 @@ class GenerationCrypto final : public platform::Crypto {
 
 // Sets the options as the user would for the generation (date format, window, password);
 // SaveOptions(version.recentAccount) then writes them. False when no digest could be made.
-bool ApplyOptions(OPTIONS_INIT& options, DateConverter& dates, GenerationCrypto& crypto,
+bool ApplyOptions(OptionsFile& options, DateConverter& dates, GenerationCrypto& crypto,
                   const OptionsVersion& version, std::uint32_t generation);
 
 }  // namespace tallyfold::power_loss

@@ -415,7 +415,7 @@ LRESULT RegisterWindow::OnFieldMessage(HWND control, int n, UINT message, WPARAM
           SendEvent(KEYBD, 0, KeyLineDown, n, 0);
           return 0;
         case VK_DELETE:
-          m_account.g_NeedsSaving = true;
+          m_account.unsavedChanges = true;
           return PassOn(control, message, wParam, lParam);
         default:
           return PassOn(control, message, wParam, lParam);
@@ -429,7 +429,7 @@ LRESULT RegisterWindow::OnFieldMessage(HWND control, int n, UINT message, WPARAM
         return 0;
       }
       // Backspace and the printable characters but the blank mark the account as changed.
-      if (wParam == VK_BACK || (wParam >= 33 && wParam <= 126)) m_account.g_NeedsSaving = true;
+      if (wParam == VK_BACK || (wParam >= 33 && wParam <= 126)) m_account.unsavedChanges = true;
       const LRESULT result = PassOn(control, message, wParam, lParam);
       // A character typed (not Backspace) at the end of a description completes it.
       if (field == DescriptionField && wParam >= 32 && wParam < 256 && wParam != 127) {
@@ -448,7 +448,7 @@ LRESULT RegisterWindow::OnFieldMessage(HWND control, int n, UINT message, WPARAM
     }
     case WM_CUT:
     case WM_PASTE:
-      m_account.g_NeedsSaving = true;
+      m_account.unsavedChanges = true;
       SendEvent(KEYBD, 0, KeyCutOrPaste, n, 0);
       return PassOn(control, message, wParam, lParam);
     default:

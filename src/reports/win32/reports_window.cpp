@@ -69,12 +69,7 @@ void ShowTypedRange() {
   const std::string from = ItemText(IdReportFrom);
   const std::string to = ItemText(IdReportTo);
   ExportRange range;
-  RangeEntryError error = from.size() > RangeDateChars
-                              ? RangeEntryError::InvalidFrom
-                              : ReadRangeEntry(range, from, to, surroundings.dates);
-  if (error != RangeEntryError::InvalidFrom && to.size() > RangeDateChars) {
-    error = RangeEntryError::InvalidTo;
-  }
+  const RangeEntryError error = ReadRangeEntry(range, from, to, surroundings.dates);
   if (error != RangeEntryError::None) {
     ShowRangeEntryError(error, surroundings.dates, surroundings.alerts, ReportsCaption,
                         AlertOwner::Window(state.window));

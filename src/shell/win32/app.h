@@ -71,7 +71,7 @@ struct App {
   platform::Crypto& crypto;
   DateConverter dates;
   DataLocations locations;
-  OPTIONS_INIT options;
+  OptionsFile options;
   AccountState account;
   DataFile dataFile;
 
