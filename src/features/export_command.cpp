@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "dialogs/ok_cancel.h"
 #include "features/export_lines.h"
 #include "shell/dialog_templates.h"
 #include "store/diagnostic_log.h"
@@ -41,40 +42,35 @@ bool RangeDialog::OnInitDialog(DialogContext& dialog) {
 }
 
 bool RangeDialog::OnDialogCommand(DialogContext& dialog, int id, int) {
-  switch (id) {
-    case IdRangeAll:
-    case IdRangeFromTo:
-      ChooseMode(dialog, id);
-      return true;
-    case IdOk: {
-      const std::string from = dialog.GetItemText(IdRangeFrom, static_cast<int>(RangeDateChars));
-      const std::string to = dialog.GetItemText(IdRangeTo, static_cast<int>(RangeDateChars));
-      // Both dates are checked in either mode.
-      switch (ReadRangeEntry(m_range, from, to, m_dates)) {
-        case RangeEntryError::InvalidFrom:
-          m_dates.ShowDateError(dialog.AsOwner(), DateErrorKind::RangeFrom);
-          return true;
-        case RangeEntryError::InvalidTo:
-          m_dates.ShowDateError(dialog.AsOwner(), DateErrorKind::RangeTo);
-          return true;
-        case RangeEntryError::FromAfterTo:
-          m_alerts.Inform(RangeOrderMessage, m_caption, dialog.AsOwner());
-          return true;
-        case RangeEntryError::None:
-          dialog.EndDialog(IdOk);
-          return true;
-      }
-      return true;
-    }
-    case IdCancel:
-      m_range.mode = RangeAll;
-      SetFieldText(m_range.fromText, "");
-      SetFieldText(m_range.toText, "");
-      dialog.EndDialog(IdCancel);
-      return true;
-    default:
-      return false;
+  if (id == IdRangeAll || id == IdRangeFromTo) {
+    ChooseMode(dialog, id);
+    return true;
   }
+  const auto accept = [&] {
+    const std::string from = dialog.GetItemText(IdRangeFrom, static_cast<int>(RangeDateChars));
+    const std::string to = dialog.GetItemText(IdRangeTo, static_cast<int>(RangeDateChars));
+    // Both dates are checked in either mode.
+    switch (ReadRangeEntry(m_range, from, to, m_dates)) {
+      case RangeEntryError::InvalidFrom:
+        m_dates.ShowDateError(dialog.AsOwner(), DateErrorKind::RangeFrom);
+        return false;
+      case RangeEntryError::InvalidTo:
+        m_dates.ShowDateError(dialog.AsOwner(), DateErrorKind::RangeTo);
+        return false;
+      case RangeEntryError::FromAfterTo:
+        m_alerts.Inform(RangeOrderMessage, m_caption, dialog.AsOwner());
+        return false;
+      case RangeEntryError::None:
+        return true;
+    }
+    return false;
+  };
+  const auto cancelled = [&] {
+    m_range.mode = RangeAll;
+    SetFieldText(m_range.fromText, "");
+    SetFieldText(m_range.toText, "");
+  };
+  return EndOnOkOrCancel(dialog, id, accept, cancelled);
 }
 
 int RunExport(ExportRange& range, TransactionList& list, DateConverter& dates, Alerts& alerts,
