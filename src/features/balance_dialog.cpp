@@ -1,5 +1,6 @@
 #include "features/balance_dialog.h"
 
+#include "dialogs/ok_cancel.h"
 #include "features/balance_checkbook.h"
 #include "shell/dialog_templates.h"
 #include "values/money.h"
@@ -15,24 +16,18 @@ bool StatementBalanceDialog::OnInitDialog(DialogContext& dialog) {
 }
 
 bool StatementBalanceDialog::OnDialogCommand(DialogContext& dialog, int id, int) {
-  if (id == IdOk) {
+  return EndOnOkOrCancel(dialog, id, [&] {
     const std::string typed =
         dialog.GetItemText(IdEntryEdit, static_cast<int>(money::StatementBalanceChars));
     double value = 0.0;
     if (!money::ReadStatementBalance(typed, value)) {
       dialog.FocusItem(IdEntryEdit);
       m_alerts.Inform(money::StatementBalanceError, money::AmountErrorCaption, dialog.AsOwner());
-      return true;
+      return false;
     }
     m_statement = value;
-    dialog.EndDialog(IdOk);
     return true;
-  }
-  if (id == IdCancel) {
-    dialog.EndDialog(IdCancel);
-    return true;
-  }
-  return false;
+  });
 }
 
 void BalanceCheckbook(Alerts& alerts, DialogRunner& dialogs, double openingBalance) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "dialogs/ok_cancel.h"
 #include "features/export_lines.h"
 #include "shell/dialog_templates.h"
 #include "store/diagnostic_log.h"
@@ -41,29 +42,24 @@ bool RangeDialog::OnInitDialog(DialogContext& dialog) {
 }
 
 bool RangeDialog::OnDialogCommand(DialogContext& dialog, int id, int) {
-  switch (id) {
-    case IdRangeAll:
-    case IdRangeFromTo:
-      ChooseMode(dialog, id);
-      return true;
-    case IdOk: {
-      const std::string from = dialog.GetItemText(IdRangeFrom, static_cast<int>(RangeDateChars));
-      const std::string to = dialog.GetItemText(IdRangeTo, static_cast<int>(RangeDateChars));
-      // Both dates are checked in either mode.
-      const RangeEntryError error = ReadRangeEntry(m_range, from, to, m_dates);
-      ShowRangeEntryError(error, m_dates, m_alerts, m_caption, dialog.AsOwner());
-      if (error == RangeEntryError::None) dialog.EndDialog(IdOk);
-      return true;
-    }
-    case IdCancel:
-      m_range.mode = RangeAll;
-      SetFieldText(m_range.fromText, "");
-      SetFieldText(m_range.toText, "");
-      dialog.EndDialog(IdCancel);
-      return true;
-    default:
-      return false;
+  if (id == IdRangeAll || id == IdRangeFromTo) {
+    ChooseMode(dialog, id);
+    return true;
   }
+  const auto accept = [&] {
+    const std::string from = dialog.GetItemText(IdRangeFrom, static_cast<int>(RangeDateChars));
+    const std::string to = dialog.GetItemText(IdRangeTo, static_cast<int>(RangeDateChars));
+    // Both dates are checked in either mode.
+    const RangeEntryError error = ReadRangeEntry(m_range, from, to, m_dates);
+    ShowRangeEntryError(error, m_dates, m_alerts, m_caption, dialog.AsOwner());
+    return error == RangeEntryError::None;
+  };
+  const auto cancelled = [&] {
+    m_range.mode = RangeAll;
+    SetFieldText(m_range.fromText, "");
+    SetFieldText(m_range.toText, "");
+  };
+  return EndOnOkOrCancel(dialog, id, accept, cancelled);
 }
 
 int RunExport(ExportRange& range, TransactionList& list, DateConverter& dates, Alerts& alerts,

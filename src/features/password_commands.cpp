@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "dialogs/ok_cancel.h"
 #include "platform/crypto.h"
 #include "shell/dialog_templates.h"
 
@@ -70,27 +71,21 @@ bool ChangePasswordDialog::OnInitDialog(DialogContext& dialog) {
 
 bool ChangePasswordDialog::OnDialogCommand(DialogContext& dialog, int id, int notification) {
   if (notification != NotifyClicked) return false;
-  if (id == IdOk) {
+  return EndOnOkOrCancel(dialog, id, [&] {
     const std::size_t oldLength = ReadBox(dialog, IdPasswordEdit, m_old);
     const std::size_t newLength = ReadBox(dialog, IdNewPasswordEdit, m_new);
     if (oldLength == 0) {
       dialog.FocusItem(IdPasswordEdit);
       m_alerts.Inform(OldPasswordLengthText, PasswordErrorCaption, dialog.AsOwner());
-      return true;
+      return false;
     }
     if (newLength == 0) {
       dialog.FocusItem(IdNewPasswordEdit);
       m_alerts.Inform(NewPasswordLengthText, PasswordErrorCaption, dialog.AsOwner());
-      return true;
+      return false;
     }
-    dialog.EndDialog(IdOk);
     return true;
-  }
-  if (id == IdCancel) {
-    dialog.EndDialog(IdCancel);
-    return true;
-  }
-  return false;
+  });
 }
 
 }  // namespace dialogs

@@ -1,5 +1,6 @@
 #include "shell/account_dialogs.h"
 
+#include "dialogs/ok_cancel.h"
 #include "shell/dialog_templates.h"
 #include "values/dates.h"
 #include "values/money.h"
@@ -38,21 +39,15 @@ bool AccountNameDialog::OnInitDialog(DialogContext& dialog) {
 }
 
 bool AccountNameDialog::OnDialogCommand(DialogContext& dialog, int id, int notification) {
-  if (IsClick(id, IdOk, notification)) {
+  return notification == NotifyClicked && EndOnOkOrCancel(dialog, id, [&] {
     std::string typed = dialog.GetItemText(IdEntryEdit, AccountNameMaxChars);
     if (typed.empty()) {
       RefuseEmptyName(dialog, m_alerts, IdEntryEdit);
-      return true;
+      return false;
     }
     m_name = std::move(typed);
-    dialog.EndDialog(IdOk);
     return true;
-  }
-  if (IsClick(id, IdCancel, notification)) {
-    dialog.EndDialog(IdCancel);
-    return true;
-  }
-  return false;
+  });
 }
 
 // ---- StartingBalanceDialog
@@ -67,24 +62,18 @@ bool StartingBalanceDialog::OnInitDialog(DialogContext& dialog) {
 }
 
 bool StartingBalanceDialog::OnDialogCommand(DialogContext& dialog, int id, int notification) {
-  if (IsClick(id, IdOk, notification)) {
+  return notification == NotifyClicked && EndOnOkOrCancel(dialog, id, [&] {
     const std::string typed =
         dialog.GetItemText(IdEntryEdit, static_cast<int>(money::StartingBalanceChars));
     double value = 0.0;
     if (!money::ReadStartingBalance(typed, value)) {
       dialog.FocusItem(IdEntryEdit);
       m_alerts.Inform(money::StartingBalanceError, money::AmountErrorCaption, dialog.AsOwner());
-      return true;
+      return false;
     }
     m_balance = value;
-    dialog.EndDialog(IdOk);
     return true;
-  }
-  if (IsClick(id, IdCancel, notification)) {
-    dialog.EndDialog(IdCancel);
-    return true;
-  }
-  return false;
+  });
 }
 
 // ---- StatementDateDialog
@@ -101,24 +90,18 @@ bool StatementDateDialog::OnInitDialog(DialogContext& dialog) {
 }
 
 bool StatementDateDialog::OnDialogCommand(DialogContext& dialog, int id, int notification) {
-  if (IsClick(id, IdOk, notification)) {
+  return notification == NotifyClicked && EndOnOkOrCancel(dialog, id, [&] {
     const std::string typed = dialog.GetItemText(IdEntryEdit, StatementDateChars);
     if (!m_dates.ParseDate(typed)) {
       dialog.FocusItem(IdEntryEdit);
       m_dates.ShowDateError(dialog.AsOwner(), DateErrorKind::StatementDate);
-      return true;
+      return false;
     }
     m_dateKey = m_dates.dateKey();
     m_year = m_dates.year();
     m_dayOfYear = m_dates.dayOfYear();
-    dialog.EndDialog(IdOk);
     return true;
-  }
-  if (IsClick(id, IdCancel, notification)) {
-    dialog.EndDialog(IdCancel);
-    return true;
-  }
-  return false;
+  });
 }
 
 // ---- AccountChooserDialog
@@ -190,11 +173,7 @@ bool DeleteVerifyDialog::OnInitDialog(DialogContext& dialog) {
 }
 
 bool DeleteVerifyDialog::OnDialogCommand(DialogContext& dialog, int id, int notification) {
-  if (IsClick(id, IdOk, notification) || IsClick(id, IdCancel, notification)) {
-    dialog.EndDialog(id);
-    return true;
-  }
-  return false;
+  return notification == NotifyClicked && EndOnOkOrCancel(dialog, id);
 }
 
 // ---- RenameAccountDialog
@@ -210,22 +189,17 @@ bool RenameAccountDialog::OnInitDialog(DialogContext& dialog) {
 }
 
 bool RenameAccountDialog::OnDialogCommand(DialogContext& dialog, int id, int notification) {
-  if (IsClick(id, IdOk, notification)) {
+  const auto accept = [&] {
     std::string typed = dialog.GetItemText(IdRenameNewName, AccountNameMaxChars);
     if (typed.empty()) {
       RefuseEmptyName(dialog, m_alerts, IdRenameNewName);
-      return true;
+      return false;
     }
     m_newName = std::move(typed);
-    dialog.EndDialog(IdOk);
     return true;
-  }
-  if (IsClick(id, IdCancel, notification)) {
-    m_newName.clear();
-    dialog.EndDialog(IdCancel);
-    return true;
-  }
-  return false;
+  };
+  return notification == NotifyClicked &&
+         EndOnOkOrCancel(dialog, id, accept, [&] { m_newName.clear(); });
 }
 
 // ---- AccountChoiceDialog

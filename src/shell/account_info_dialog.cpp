@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "dialogs/ok_cancel.h"
 #include "shell/dialog_templates.h"
 
 namespace tallyfold {
@@ -27,18 +28,12 @@ bool AccountInfoDialog::OnInitDialog(DialogContext& dialog) {
 }
 
 bool AccountInfoDialog::OnDialogCommand(DialogContext& dialog, int id, int) {
-  if (id == IdOk) {
+  return EndOnOkOrCancel(dialog, id, [&] {
     for (std::size_t i = 0; i < AccountInfoFieldCount; ++i) {
       m_fields[i] = dialog.GetItemText(AccountInfoEditIds[i], m_readChars[i]);
     }
-    dialog.EndDialog(IdOk);
     return true;
-  }
-  if (id == IdCancel) {
-    dialog.EndDialog(IdCancel);
-    return true;
-  }
-  return false;
+  });
 }
 
 }  // namespace tallyfold

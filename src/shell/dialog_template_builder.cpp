@@ -43,17 +43,11 @@ std::int16_t ToDialogUnits(std::uint16_t value, int scale, int baseUnit) {
   return static_cast<std::int16_t>(static_cast<int>(value) * scale / baseUnit);
 }
 
-}  // namespace
-
-std::vector<std::uint8_t> BuildDialogTemplate(int index, int baseUnitX, int baseUnitY) {
-  if (baseUnitX <= 0 || baseUnitY <= 0) {
-    throw std::invalid_argument("dialog base units must be positive, not " +
-                                std::to_string(baseUnitX) + " and " + std::to_string(baseUnitY));
-  }
-  const DialogTemplate& dialog = DialogTemplateTable(index);
-  const auto horizontal = [&](std::uint16_t v) { return ToDialogUnits(v, 8, baseUnitX); };
-  const auto vertical = [&](std::uint16_t v) { return ToDialogUnits(v, 16, baseUnitY); };
-
+// Writes the template with every horizontal value passed through horizontal and every
+// vertical one through vertical (the dialog's own x and y are written as stored).
+template <typename Horizontal, typename Vertical>
+std::vector<std::uint8_t> WriteTemplate(const DialogTemplate& dialog, Horizontal horizontal,
+                                        Vertical vertical, const std::string& name) {
   DialogTemplateWriter out;
   const DialogHeaderEntry& header = dialog.header;
   out.DWord(header.style);
@@ -90,10 +84,30 @@ std::vector<std::uint8_t> BuildDialogTemplate(int index, int baseUnitX, int base
   out.PatchWord(countOffset, count);
 
   if (out.size() > DialogTemplateBlockSize) {
-    throw std::length_error("dialog template " + std::to_string(index) + " needs " +
-                            std::to_string(out.size()) + " bytes, more than its block");
+    throw std::length_error("dialog template " + name + " needs " + std::to_string(out.size()) +
+                            " bytes, more than its block");
   }
   return out.Take();
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> BuildDialogTemplate(int index, int baseUnitX, int baseUnitY) {
+  if (baseUnitX <= 0 || baseUnitY <= 0) {
+    throw std::invalid_argument("dialog base units must be positive, not " +
+                                std::to_string(baseUnitX) + " and " + std::to_string(baseUnitY));
+  }
+  return WriteTemplate(
+      DialogTemplateTable(index),
+      [&](std::uint16_t v) { return ToDialogUnits(v, 8, baseUnitX); },
+      [&](std::uint16_t v) { return ToDialogUnits(v, 16, baseUnitY); }, std::to_string(index));
+}
+
+std::vector<std::uint8_t> BuildDialogTemplate(const DialogTemplate& dialog) {
+  const auto asGiven = [](std::uint16_t v) { return static_cast<std::int16_t>(v); };
+  std::string name;
+  for (const char16_t c : dialog.header.title) name.push_back(c < 0x80 ? static_cast<char>(c) : '?');
+  return WriteTemplate(dialog, asGiven, asGiven, "\"" + name + "\"");
 }
 
 }  // namespace tallyfold

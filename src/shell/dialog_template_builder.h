@@ -1,7 +1,7 @@
-// Turns an entry of DialogTemplateTable into the bytes of the platform's in-memory dialog
-// template: a DLGTEMPLATE header followed by one DLGITEMTEMPLATE per control, little-endian.
-// The Win32 layer copies the bytes into a zero-filled block of DialogTemplateBlockSize bytes
-// and hands that to the dialog manager.
+// Turns a dialog template (an entry of DialogTemplateTable, or one a dialog describes itself)
+// into the bytes of the platform's in-memory dialog template: a DLGTEMPLATE header followed by
+// one DLGITEMTEMPLATE per control, little-endian. The Win32 layer copies the bytes into a
+// zero-filled block of DialogTemplateBlockSize bytes and hands that to the dialog manager.
 #pragma once
 
 #include <cstddef>
@@ -9,6 +9,8 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "shell/dialog_templates.h"
 
 namespace tallyfold {
 
@@ -42,5 +44,11 @@ class DialogTemplateWriter {
 // Throws std::invalid_argument for a base unit that is not positive, std::out_of_range for
 // an index outside 0-21 and std::length_error if the template would not fit the block.
 std::vector<std::uint8_t> BuildDialogTemplate(int index, int baseUnitX, int baseUnitY);
+
+// The template of a dialog that is not in the table, written as given: its sizes and
+// positions are dialog units already (a dialog that lays out its controls itself in pixels
+// gives every control 0, 0 and a size of 1 x 1). Throws std::length_error if the template
+// would not fit the block.
+std::vector<std::uint8_t> BuildDialogTemplate(const DialogTemplate& dialog);
 
 }  // namespace tallyfold

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "dialogs/ok_cancel.h"
 #include "platform/crypto.h"
 #include "shell/dialog_templates.h"
 
@@ -60,20 +61,14 @@ bool PasswordEntryDialog::OnInitDialog(DialogContext& dialog) {
 
 bool PasswordEntryDialog::OnDialogCommand(DialogContext& dialog, int id, int notification) {
   if (notification != NotifyClicked) return false;
-  if (id == IdOk) {
+  return EndOnOkOrCancel(dialog, id, [&] {
     if (ReadPasswordBox(dialog, m_buffer) == 0) {
       dialog.FocusItem(IdPasswordEdit);
       m_alerts.Inform(PasswordLengthText, PasswordErrorCaption, dialog.AsOwner());
-      return true;
+      return false;
     }
-    dialog.EndDialog(IdOk);
     return true;
-  }
-  if (id == IdCancel) {
-    dialog.EndDialog(IdCancel);
-    return true;
-  }
-  return false;
+  });
 }
 
 PasswordPromptDialog::PasswordPromptDialog(PasswordBuffer& buffer, int templateIndex)
@@ -90,16 +85,10 @@ bool PasswordPromptDialog::OnInitDialog(DialogContext& dialog) {
 
 bool PasswordPromptDialog::OnDialogCommand(DialogContext& dialog, int id, int notification) {
   if (notification != NotifyClicked) return false;
-  if (id == IdOk) {
+  return EndOnOkOrCancel(dialog, id, [&] {
     ReadPasswordBox(dialog, m_buffer);
-    dialog.EndDialog(IdOk);
     return true;
-  }
-  if (id == IdCancel) {
-    dialog.EndDialog(IdCancel);
-    return true;
-  }
-  return false;
+  });
 }
 
 int PasswordIncorrectDialog::TemplateIndex() const { return tallyfold::PasswordIncorrectDialog; }

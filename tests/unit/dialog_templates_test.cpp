@@ -849,6 +849,35 @@ TEST(DialogTemplateBuilder, RefusesBaseUnitsThatAreNotPositive) {
   }
 }
 
+// A dialog that lays out its controls itself describes its template: it is written as given,
+// in dialog units, with no conversion, and must still fit the block.
+TEST(DialogTemplateBuilder, WritesADescribedTemplateAsGiven) {
+  DialogTemplate described;
+  described.header = {0x80C80084u, 0, 0, 400, 240, {}, {}, u"Import", 0, {}};
+  described.items = {
+      {0, 0, 1, 1, 3002, 0x10800001u, u"SysListView32", u""},
+      {0, 0, 1, 1, 1, 0x10010001u, u"BUTTON", u"&Import"},
+  };
+  const BuiltTemplate t = Decode(BuildDialogTemplate(described));
+  EXPECT_EQ(t.style, 0x80C80084u);
+  EXPECT_EQ(t.count, 2);
+  EXPECT_EQ(t.cx, 400);
+  EXPECT_EQ(t.cy, 240);
+  EXPECT_EQ(t.title, u"Import");
+  ASSERT_EQ(t.items.size(), 2u);
+  EXPECT_EQ(t.items[0].className, u"SysListView32");
+  EXPECT_EQ(t.items[0].id, 3002);
+  EXPECT_EQ(t.items[0].style, 0x50800001u);  // made a child
+  EXPECT_EQ(t.items[1].text, u"&Import");
+  for (const BuiltItem& item : t.items) {
+    EXPECT_EQ(item.cx, 1);
+    EXPECT_EQ(item.cy, 1);
+  }
+
+  described.items.assign(200, {0, 0, 1, 1, 1, 0, u"BUTTON", u"A text long enough to overflow"});
+  EXPECT_THROW(BuildDialogTemplate(described), std::length_error);
+}
+
 // ---------------------------------------------------------------------------------------
 // The writer
 

@@ -577,13 +577,13 @@ TEST(Dialogs, TheSaveAsDialogLeavesTheCurrentFolderAlone) {
   EXPECT_STREQ(after, before);
 }
 
-class ChoiceDialog final : public win32::DialogBaseClass {
+class ChoiceDialog final : public win32::DialogObject {
  public:
   int GetTemplateIndex() override { return AccountChoiceDialog; }
   INT_PTR OnInitDialog(HWND, LPARAM) override {
-    window = m_hWnd;
-    registeredWhileOpen = win32::Subclasser().LookupObject(m_hWnd) == this;
-    win32::PlaceDialog(m_hWnd, GetTemplateIndex(), 2, 0);
+    window = m_handle;
+    registeredWhileOpen = win32::Subclasser().LookupObject(m_handle) == this;
+    win32::PlaceDialog(m_handle, GetTemplateIndex(), 2, 0);
     return 1;
   }
   HWND window = nullptr;
@@ -594,7 +594,7 @@ TEST(Dialogs, WindowObjectsAreRegisteredOnlyWhileTheirWindowLives) {
   MessageBoxHook hook;
   hook.Press(IDCANCEL);
   ChoiceDialog choice;
-  EXPECT_EQ(choice.doModal(MainWindow(), 0), IDCANCEL);  // 0: its own template, not template 0
+  EXPECT_EQ(choice.RunModal(MainWindow(), 0), IDCANCEL);  // 0: its own template, not template 0
   EXPECT_TRUE(choice.registeredWhileOpen);
   EXPECT_EQ(win32::Subclasser().LookupObject(choice.window), nullptr);
   EXPECT_FALSE(win32::Subclasser().IsRegistered(choice.window));

@@ -189,6 +189,32 @@ TEST_F(FindDialogTest, ASecondFindCommandBringsTheOpenDialogForward) {
   EXPECT_EQ(dialogs, 1);
 }
 
+// Each time the register takes the focus back from the open dialog (a click, a key), the
+// dialog is asked to show itself above the register again, by the register itself: the
+// message loop does not look at the focus after every message.
+TEST_F(FindDialogTest, TheRegisterTakingTheFocusAsksTheDialogToShowItselfAbove) {
+  const HWND dialog = OpenFind();
+  ASSERT_NE(dialog, nullptr);
+  const auto restackWaiting = [dialog] {
+    MSG message{};
+    bool waiting = false;
+    while (::PeekMessageA(&message, dialog, win32::FindDialog::RestackMessage,
+                          win32::FindDialog::RestackMessage, PM_REMOVE)) {
+      waiting = true;
+    }
+    return waiting;
+  };
+  ::SetFocus(Item(IdFindWhat));
+  PumpMessages();
+  EXPECT_FALSE(restackWaiting());
+  for (const HWND control : {TheApp().gridEdits[3], TheApp().scrollBar}) {
+    ::SetFocus(Item(IdFindWhat));
+    restackWaiting();
+    ::SetFocus(control);
+    EXPECT_TRUE(restackWaiting()) << (control == TheApp().scrollBar ? "scroll bar" : "field");
+  }
+}
+
 TEST_F(FindDialogTest, OpeningAMenuAndCancelBothCloseTheDialog) {
   HWND dialog = OpenFind();
   ::SendMessageA(MainWindow(), WM_INITMENUPOPUP,

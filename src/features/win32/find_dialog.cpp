@@ -9,7 +9,7 @@ namespace tallyfold::win32 {
 
 FindDialog::~FindDialog() {
   Close();
-  m_hWnd = nullptr;
+  m_handle = nullptr;
   if (m_icon != nullptr) ::DestroyIcon(m_icon);
 }
 
@@ -31,7 +31,7 @@ void FindDialog::Open(HWND owner, bool offerText) {
     ::SendMessageA(m_window, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetItem(IdFindWhat)), TRUE);
     return;
   }
-  m_window = DoModeless(owner, -1);
+  m_window = RunModeless(owner, -1);
 }
 
 void FindDialog::Close() {
@@ -43,10 +43,10 @@ void FindDialog::Close() {
 
 INT_PTR FindDialog::OnInitDialog(HWND, LPARAM) {
   // 1.
-  PlaceDialog(m_hWnd, FindDialogIndex, 2, 0);
+  PlaceDialog(m_handle, FindDialogIndex, 2, 0);
   // 2.
-  ::CheckDlgButton(m_hWnd, IdFindWholeWord, m_state.wholeWord ? BST_CHECKED : BST_UNCHECKED);
-  ::CheckDlgButton(m_hWnd, IdFindMatchCase, m_state.matchCase ? BST_CHECKED : BST_UNCHECKED);
+  ::CheckDlgButton(m_handle, IdFindWholeWord, m_state.wholeWord ? BST_CHECKED : BST_UNCHECKED);
+  ::CheckDlgButton(m_handle, IdFindMatchCase, m_state.matchCase ? BST_CHECKED : BST_UNCHECKED);
   SetItemText(IdFindWhat, m_state.findWhat);
   // 3. The template makes Find Next the default and enabled.
   m_findNextEnabled = true;
@@ -58,7 +58,7 @@ INT_PTR FindDialog::OnInitDialog(HWND, LPARAM) {
                                              ::GetSystemMetrics(SM_CYSMICON), 0));
   }
   if (m_icon != nullptr) {
-    ::SendMessageA(m_hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_icon));
+    ::SendMessageA(m_handle, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_icon));
   }
   // 5.
   return 1;
@@ -71,8 +71,8 @@ INT_PTR FindDialog::OnDialogCommand(int id, HWND, UINT notification) {
       return 0;
     case IDOK:
       if (!m_findNextEnabled) return 1;
-      m_state.wholeWord = ::IsDlgButtonChecked(m_hWnd, IdFindWholeWord) == BST_CHECKED;
-      m_state.matchCase = ::IsDlgButtonChecked(m_hWnd, IdFindMatchCase) == BST_CHECKED;
+      m_state.wholeWord = ::IsDlgButtonChecked(m_handle, IdFindWholeWord) == BST_CHECKED;
+      m_state.matchCase = ::IsDlgButtonChecked(m_handle, IdFindMatchCase) == BST_CHECKED;
       m_state.findWhat = GetItemText(IdFindWhat);
       if (m_message != 0 && m_owner != nullptr) ::SendMessageA(m_owner, m_message, 0, 0);
       return 1;
@@ -86,7 +86,7 @@ INT_PTR FindDialog::OnDialogCommand(int id, HWND, UINT notification) {
 
 void FindDialog::OnDestroy() {
   m_window = nullptr;
-  m_hWnd = nullptr;
+  m_handle = nullptr;
 }
 
 // The dialog keeps the system's dialog colours: it leaves WM_CTLCOLORDLG and
@@ -99,8 +99,8 @@ INT_PTR FindDialog::OnDialogDefault(UINT message, WPARAM, LPARAM) {
       // change of place in the z-order, once the focus has settled, shows it again. Windows
       // draws it right anyway, and is spared the flicker.
       if (platform::RunningUnderWine()) {
-        ::SetWindowPos(m_hWnd, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        ::SetWindowPos(m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        ::SetWindowPos(m_handle, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        ::SetWindowPos(m_handle, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
       }
       return 1;
     default:
@@ -115,13 +115,13 @@ void FindDialog::EnableFindNext(bool enable) {
   const HWND cancel = GetItem(IDCANCEL);
   if (enable) {
     ::EnableWindow(findNext, TRUE);
-    ::SendMessageA(m_hWnd, DM_SETDEFID, IDOK, 0);
+    ::SendMessageA(m_handle, DM_SETDEFID, IDOK, 0);
     ::SendMessageA(findNext, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
     ::SendMessageA(cancel, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
   } else {
     ::EnableWindow(findNext, FALSE);
     ::SendMessageA(findNext, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
-    ::SendMessageA(m_hWnd, DM_SETDEFID, IDCANCEL, 0);
+    ::SendMessageA(m_handle, DM_SETDEFID, IDCANCEL, 0);
     ::SendMessageA(cancel, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
   }
 }

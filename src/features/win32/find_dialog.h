@@ -12,7 +12,7 @@ namespace tallyfold::win32 {
 
 inline constexpr const char* FindMessageName = "finddlg_Find";
 
-class FindDialog final : public DialogBaseClass {
+class FindDialog final : public DialogObject {
  public:
   explicit FindDialog(FindDialogState& state) : m_state(state) {}
   ~FindDialog() override;

@@ -3,13 +3,12 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <cstring>
+#include <deque>
 #include <string>
 #include <vector>
 
 #include "import/import_command.h"
-#include "shell/dialog_template_builder.h"
-#include "shell/win32/app.h"
+#include "shell/dialog_templates.h"
 #include "shell/win32/dialog_runner.h"
 
 namespace tallyfold::win32 {
@@ -28,59 +27,38 @@ std::u16string Wide(std::string_view text) {
   return wide;
 }
 
-// An in-memory template whose controls the dialog lays out itself (in pixels, when it opens
-// and whenever it is resized), so every item starts at 0, 0 with no size.
-HGLOBAL BuildTemplate(const char* title, DWORD style, short cx, short cy, const std::vector<Item>& items) {
-  DialogTemplateWriter writer;
-  writer.DWord(style);
-  writer.DWord(0);
-  writer.Word(static_cast<std::uint16_t>(items.size()));
-  writer.Short(0);
-  writer.Short(0);
-  writer.Short(cx);
-  writer.Short(cy);
-  writer.Word(0);  // no menu
-  writer.Word(0);  // the dialog class
-  writer.String(Wide(title));
-  for (const Item& item : items) {
-    writer.AlignToDWord();
-    writer.DWord(item.style | WS_CHILD | WS_VISIBLE);
-    writer.DWord(0);
-    writer.Short(0);
-    writer.Short(0);
-    writer.Short(1);
-    writer.Short(1);
-    writer.Word(static_cast<std::uint16_t>(item.id));
-    writer.String(Wide(item.className));
-    writer.String(Wide(item.text));
-    writer.Word(0);  // no creation data
+// A dialog template whose controls the dialog lays out itself (in pixels, when it opens and
+// whenever it is resized), so every item starts at 0, 0 with no size; with the texts it
+// points at.
+class LaidOutByItself {
+ public:
+  LaidOutByItself(const char* title, DWORD style, std::uint16_t cx, std::uint16_t cy,
+                  const std::vector<Item>& items) {
+    m_dialog.header = {style, 0, 0, cx, cy, {}, {}, Keep(title), 0, {}};
+    for (const Item& item : items) {
+      m_dialog.items.push_back({0, 0, 1, 1, static_cast<std::uint16_t>(item.id),
+                                item.style | WS_VISIBLE, Keep(item.className), Keep(item.text)});
+    }
   }
-  const std::vector<std::uint8_t>& bytes = writer.bytes();
-  const HGLOBAL block = ::GlobalAlloc(GMEM_FIXED | GMEM_ZEROINIT, bytes.size() + 16);
-  if (block != nullptr) std::memcpy(reinterpret_cast<void*>(block), bytes.data(), bytes.size());
-  return block;
-}
+  LaidOutByItself(const LaidOutByItself&) = delete;
+  LaidOutByItself& operator=(const LaidOutByItself&) = delete;
 
-INT_PTR RunTemplate(HWND owner, HGLOBAL block, DLGPROC procedure, LPARAM parameter) {
-  if (block == nullptr) return -1;
-  static const bool initialised = [] {
-    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES};
-    return ::InitCommonControlsEx(&controls) != FALSE;
-  }();
-  (void)initialised;
-  const INT_PTR result = ::DialogBoxIndirectParamA(
-      TheApp().instance, reinterpret_cast<LPCDLGTEMPLATEA>(block), owner, procedure, parameter);
-  ::GlobalFree(block);
-  return result;
-}
+  INT_PTR Run(HWND owner, DLGPROC procedure, LPARAM parameter) const {
+    return RunModalDialog(owner, m_dialog, procedure, parameter);
+  }
+
+ private:
+  std::u16string_view Keep(std::string_view text) { return m_texts.emplace_back(Wide(text)); }
+
+  std::deque<std::u16string> m_texts;  // a deque: its texts stay where they are as it grows
+  DialogTemplate m_dialog;
+};
 
 // The look of the program's other dialogs: the program's icon in the caption, the dialog
-// font (font kind 0) on the dialog and its controls, the register's font (kind 1) in a list
-// of transactions, and the white background (see DialogColours).
-void LookLikeTheProgramsDialogs(HWND dialog) {
-  const App& app = TheApp();
-  const HFONT font = app.fonts.ForKind(0);
-  const HFONT listFont = app.fonts.ForKind(1);
+// font on the dialog and its controls, the register's font in a list of transactions, and the white background (see DialogColours).
+void LookLikeTheProgramsDialogs(HWND dialog, const ImportDialogFonts& fonts) {
+  const HFONT font = *fonts.dialog;
+  const HFONT listFont = *fonts.list;
   ::SendMessageA(dialog, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   for (HWND child = ::GetWindow(dialog, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT)) {
     char name[32] = {};
@@ -163,6 +141,7 @@ void FocusRow(HWND list, int row) {
 // ---- The preview ----------------------------------------------------------------------
 
 struct PreviewState {
+  ImportDialogFonts fonts;
   bank::ImportPreview* preview = nullptr;
   Alerts* alerts = nullptr;
   bool filling = false;  // the dialog sets check boxes itself: no echo into the preview
@@ -258,7 +237,7 @@ INT_PTR CALLBACK PreviewProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
     case WM_INITDIALOG: {
       state = reinterpret_cast<PreviewState*>(lParam);
       ::SetWindowLongPtrA(dialog, DWLP_USER, lParam);
-      LookLikeTheProgramsDialogs(dialog);
+      LookLikeTheProgramsDialogs(dialog, state->fonts);
       FillPreview(dialog, *state);
       SizeAndCentre(dialog, 780, 440);
       RECT frame{};
@@ -346,6 +325,7 @@ INT_PTR CALLBACK PreviewProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
 // ---- The account choice ---------------------------------------------------------------
 
 struct AccountState {
+  ImportDialogFonts fonts;
   const std::vector<std::string>* accounts = nullptr;
   int chosen = -1;
 };
@@ -357,7 +337,7 @@ INT_PTR CALLBACK AccountProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
     case WM_INITDIALOG: {
       state = reinterpret_cast<AccountState*>(lParam);
       ::SetWindowLongPtrA(dialog, DWLP_USER, lParam);
-      LookLikeTheProgramsDialogs(dialog);
+      LookLikeTheProgramsDialogs(dialog, state->fonts);
       SizeAndCentre(dialog, 380, 200);
       Place(dialog, IdImportPrompt, Margin, Margin, 380 - 2 * Margin, 32);
       Place(dialog, IdImportAccountList, Margin, Margin + 36, 380 - 2 * Margin, 200 - 3 * Margin - 36 - ButtonHeight);
@@ -397,6 +377,7 @@ constexpr const char* ColumnLabels[] = {"&Date:", "D&escription:", "&Amount:", "
 constexpr int ColumnSlots = 6;
 
 struct ColumnsState {
+  ImportDialogFonts fonts;
   const bank::CsvPreview* preview = nullptr;
   bank::CsvMapping* mapping = nullptr;
   Alerts* alerts = nullptr;
@@ -417,7 +398,7 @@ INT_PTR CALLBACK ColumnsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
     case WM_INITDIALOG: {
       state = reinterpret_cast<ColumnsState*>(lParam);
       ::SetWindowLongPtrA(dialog, DWLP_USER, lParam);
-      LookLikeTheProgramsDialogs(dialog);
+      LookLikeTheProgramsDialogs(dialog, state->fonts);
       SizeAndCentre(dialog, Width, Height);
       Place(dialog, IdColumnsHeading, Margin, Margin, Width - 2 * Margin, 32);
       Place(dialog, IdImportList, Margin, Margin + 36, Width - 2 * Margin, 150);
@@ -491,6 +472,7 @@ constexpr DWORD FixedDialog = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME
 
 bool Win32ImportDialogs::ShowPreview(bank::ImportPreview& preview) {
   PreviewState state;
+  state.fonts = m_fonts;
   state.preview = &preview;
   state.alerts = &m_alerts;
   const std::vector<Item> items = {
@@ -503,14 +485,15 @@ bool Win32ImportDialogs::ShowPreview(bank::ImportPreview& preview) {
       {"BUTTON", "&Import", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP},
       {"BUTTON", "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP},
   };
-  const HGLOBAL block = BuildTemplate(ImportPreviewTitle,
-                                      WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_CLIPCHILDREN | DS_3DLOOK,
-                                      400, 240, items);
-  return RunTemplate(*m_owner, block, &PreviewProc, reinterpret_cast<LPARAM>(&state)) == 1;
+  const LaidOutByItself dialog(ImportPreviewTitle,
+                               WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_CLIPCHILDREN | DS_3DLOOK,
+                               400, 240, items);
+  return dialog.Run(*m_owner, &PreviewProc, reinterpret_cast<LPARAM>(&state)) == 1;
 }
 
 int Win32ImportDialogs::PickAccount(const std::vector<std::string>& accounts) {
   AccountState state;
+  state.fonts = m_fonts;
   state.accounts = &accounts;
   const std::vector<Item> items = {
       {"STATIC", bank::ChooseAccountPrompt, IdImportPrompt, SS_LEFT},
@@ -518,12 +501,13 @@ int Win32ImportDialogs::PickAccount(const std::vector<std::string>& accounts) {
       {"BUTTON", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP},
       {"BUTTON", "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP},
   };
-  const HGLOBAL block = BuildTemplate(ImportAccountTitle, FixedDialog, 200, 100, items);
-  return RunTemplate(*m_owner, block, &AccountProc, reinterpret_cast<LPARAM>(&state)) == 1 ? state.chosen : -1;
+  const LaidOutByItself dialog(ImportAccountTitle, FixedDialog, 200, 100, items);
+  return dialog.Run(*m_owner, &AccountProc, reinterpret_cast<LPARAM>(&state)) == 1 ? state.chosen : -1;
 }
 
 bool Win32ImportDialogs::ChooseColumns(const bank::CsvPreview& preview, bank::CsvMapping& mapping) {
   ColumnsState state;
+  state.fonts = m_fonts;
   state.preview = &preview;
   state.mapping = &mapping;
   state.alerts = &m_alerts;
@@ -538,8 +522,8 @@ bool Win32ImportDialogs::ChooseColumns(const bank::CsvPreview& preview, bank::Cs
   items.push_back({"BUTTON", "The first row holds the &headings", IdColumnsHasHeader, BS_AUTOCHECKBOX | WS_TABSTOP});
   items.push_back({"BUTTON", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP});
   items.push_back({"BUTTON", "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP});
-  const HGLOBAL block = BuildTemplate(ImportColumnsTitle, FixedDialog, 320, 200, items);
-  return RunTemplate(*m_owner, block, &ColumnsProc, reinterpret_cast<LPARAM>(&state)) == 1;
+  const LaidOutByItself dialog(ImportColumnsTitle, FixedDialog, 320, 200, items);
+  return dialog.Run(*m_owner, &ColumnsProc, reinterpret_cast<LPARAM>(&state)) == 1;
 }
 
 }  // namespace tallyfold::win32

@@ -26,9 +26,18 @@ inline constexpr const char* ImportPreviewTitle = "Import";
 inline constexpr const char* ImportAccountTitle = "Import - Choose the Account";
 inline constexpr const char* ImportColumnsTitle = "Import - Choose the Columns";
 
+// The fonts the dialogs borrow, made by the program before the first dialog opens: the
+// dialogs' own font, and the register's for a list of transactions.
+struct ImportDialogFonts {
+  const HFONT* dialog = nullptr;
+  const HFONT* list = nullptr;
+};
+
 class Win32ImportDialogs final : public ImportDialogs {
  public:
-  Win32ImportDialogs(HWND* owner, Alerts& alerts) : m_owner(owner), m_alerts(alerts) {}
+  // The owner window and the fonts are read each time a dialog opens.
+  Win32ImportDialogs(HWND* owner, Alerts& alerts, ImportDialogFonts fonts)
+      : m_owner(owner), m_alerts(alerts), m_fonts(fonts) {}
   int PickAccount(const std::vector<std::string>& accounts) override;
   bool ChooseColumns(const bank::CsvPreview& preview, bank::CsvMapping& mapping) override;
   bool ShowPreview(bank::ImportPreview& preview) override;
@@ -36,6 +45,7 @@ class Win32ImportDialogs final : public ImportDialogs {
  private:
   HWND* m_owner;
   Alerts& m_alerts;
+  ImportDialogFonts m_fonts;
 };
 
 }  // namespace tallyfold::win32

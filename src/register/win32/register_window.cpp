@@ -7,6 +7,7 @@
 #include "register/row_texts.h"
 #include "register/wheel_accumulator.h"
 #include "store/account_file.h"
+#include "store/diagnostic_log.h"
 
 namespace tallyfold::win32 {
 namespace {
@@ -118,26 +119,140 @@ void RegisterWindow::Create(HWND parent, HINSTANCE instance, int gridOffsetX) {
     ::SetWindowLongPtrA(edit, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     ::SetWindowLongPtrA(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&GridEditProc));
   }
-  // The scroll bar does all its own work; the register only learns where each drag begins.
-  ::SetWindowLongPtrA(m_scrollBar, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-  m_standardScrollBarProc = reinterpret_cast<WNDPROC>(::SetWindowLongPtrA(
-      m_scrollBar, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ScrollBarProc)));
+  m_scrollBarObject.Attach(m_scrollBar);
 }
 
-LRESULT CALLBACK RegisterWindow::ScrollBarProc(HWND bar, UINT message, WPARAM wParam,
-                                               LPARAM lParam) {
-  auto* self = reinterpret_cast<RegisterWindow*>(::GetWindowLongPtrA(bar, GWLP_USERDATA));
+RegisterWindow::ScrollBarObject::~ScrollBarObject() {
+  // The bar is the parent's child and goes with it: it is only let go of here.
+  if (m_handle != nullptr && Subclasser().IsRegistered(m_handle)) {
+    Subclasser().UnsubclassWindow(m_handle);
+  }
+  m_handle = nullptr;
+}
+
+LRESULT RegisterWindow::ScrollBarObject::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  const HWND bar = m_handle;
+  if (message == WM_SETFOCUS) {
+    const LRESULT result = Subclasser().CallOldProc(bar, message, wParam, lParam);
+    if (m_owner.m_focusTaken) m_owner.m_focusTaken();
+    return result;
+  }
   if (message != WM_LBUTTONDOWN && message != WM_LBUTTONDBLCLK) {
-    return ::CallWindowProcA(self->m_standardScrollBarProc, bar, message, wParam, lParam);
+    return Subclasser().CallOldProc(bar, message, wParam, lParam);
   }
   // The scroll bar follows the mouse inside this call until the button is released.
-  self->m_drag = {};
-  self->m_drag.pressed = true;
-  const LRESULT result =
-      ::CallWindowProcA(self->m_standardScrollBarProc, bar, message, wParam, lParam);
-  self->m_drag.pressed = false;
-  self->m_drag.committed = false;
+  ThumbDrag& drag = m_owner.m_drag;
+  drag = {};
+  drag.pressed = true;
+  const LRESULT result = Subclasser().CallOldProc(bar, message, wParam, lParam);
+  drag.pressed = false;
+  drag.committed = false;
   return result;
+}
+
+// ---- The thumb --------------------------------------------------------------------------
+
+namespace {
+
+// The thumb's position as a whole number: the message itself carries only 16 bits of it.
+int ThumbPosition(HWND scrollBar) {
+  SCROLLINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_TRACKPOS;
+  ::GetScrollInfo(scrollBar, SB_CTL, &info);
+  return info.nTrackPos;
+}
+
+}  // namespace
+
+// The register at the thumb's position: that record in row 0, or, when the whole view fits,
+// the focus on it.
+void RegisterWindow::ShowThumbPosition(int position) {
+  MultiRecords& grid = *m_grid;
+  TransactionList& list = m_account.list;
+  if (position < 18 && list.viewCount < 18) {
+    grid.SetFocusToRecordAndField(position, 1, -1, -1);
+  } else {
+    list.topIndex = position;
+    list.LocateTop(position);
+    grid.setFields(list.topNode);
+    grid.SetFocusToRecordAndField(0, 1, -1, -1);
+  }
+  grid.g_nPosition() = position;
+}
+
+// The row being left is committed once per drag, at its first move, and the register follows
+// the thumb from then on; a row that cannot be left ends the drag where it began. The
+// bottom-most position does nothing.
+void RegisterWindow::OnThumb(bool released, eventMsg event) {
+  MultiRecords& grid = *m_grid;
+  ThumbDrag& drag = m_drag;
+  const int position = ThumbPosition(m_scrollBar);
+  if (released) {
+    WriteLog("SB_THUMBPOSITION g_nPosition %i  g_iMaxSlideValue %i == ( short )HIWORD( WParam ) ) %i",
+             grid.g_nPosition(), grid.g_iMaxSlideValue(), position);
+  }
+  // A move reported outside a press is what is left of a drag that was cut short.
+  if (drag.refused || (!released && !drag.pressed) || !m_account.accountOpen) return;
+  event.type = MBUTTON;
+  if (position != grid.g_iMaxSlideValue()) {
+    if (!drag.committed) {
+      grid.g_nPosition() = position;
+      event.buttonCode = ButtonThumb;
+      event.m_FieldNumber = position;
+      // A message the commit shows runs its own loop, which can deliver more of the drag's
+      // moves: they wait for this one.
+      drag.refused = true;
+      if (grid.RunWindowMR(event) == 0) {
+        // Its message has been shown and the focus is back in the row; the thumb goes back.
+        grid.UpdateScrollRange();
+        return;
+      }
+      drag.refused = false;
+      drag.committed = true;
+      ShowThumbPosition(position);
+    } else if (position != grid.g_nPosition()) {
+      ShowThumbPosition(position);
+    }
+  }
+  if (!released) return;
+  // The thumb shows the focused record again.
+  if (drag.committed) {
+    event.buttonCode = 0;
+    event.m_FieldNumber = position;
+    grid.RunWindowMR(event);
+  }
+  drag.committed = false;
+}
+
+void RegisterWindow::OnScroll(WPARAM request) {
+  MultiRecords& grid = *m_grid;
+  int focused = IndexOf(::GetFocus());
+  if (focused < 0) focused = grid.m_Focus() * layout::FieldsPerRow + grid.m_EditFocus();
+  eventMsg event;
+  event.fromScroll = 1;
+  event.m_FieldNumber = focused;
+  switch (LOWORD(request)) {
+    case SB_LINEUP: event.type = KEYBD; event.keyCode = KeyLineUp; break;
+    case SB_LINEDOWN: event.type = KEYBD; event.keyCode = KeyLineDown; break;
+    case SB_PAGEUP: event.type = KEYBD; event.keyCode = KeyPageUp; break;
+    case SB_PAGEDOWN: event.type = KEYBD; event.keyCode = KeyPageDown; break;
+    case SB_THUMBTRACK:
+      OnThumb(false, event);
+      return;
+    case SB_THUMBPOSITION:
+      OnThumb(true, event);
+      return;
+    case SB_ENDSCROLL:
+      // A drag that ended without its release reaching the register: the thumb shows the
+      // focused record again.
+      if (m_drag.committed) grid.UpdateScrollRange();
+      m_drag.committed = false;
+      return;
+    default:
+      return;
+  }
+  grid.RunWindowMR(event);
 }
 
 void RegisterWindow::Position(int gridOffsetX) {
@@ -375,9 +490,12 @@ LRESULT RegisterWindow::OnFieldMessage(HWND control, int n, UINT message, WPARAM
       SyncMark();  // the register was filled or cleared: the account may have opened or closed
       return result;
     }
-    case WM_SETFOCUS:
+    case WM_SETFOCUS: {
       if (n < layout::RowEditCount) MarkRow(layout::RowOfIndex(n));
-      return PassOn(control, message, wParam, lParam);
+      const LRESULT result = PassOn(control, message, wParam, lParam);
+      if (m_focusTaken) m_focusTaken();
+      return result;
+    }
     default:
       break;
   }

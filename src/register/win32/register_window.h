@@ -6,12 +6,15 @@
 #include <windows.h>
 
 #include <array>
+#include <functional>
 
 #include "register/register_layout.h"
+#include "shell/win32/window_objects.h"
 
 namespace tallyfold {
 class MultiRecords;
 struct AccountState;
+struct eventMsg;
 }  // namespace tallyfold
 
 namespace tallyfold::win32 {
@@ -49,9 +52,17 @@ class RegisterWindow {
   // The shade the focused row is painted with.
   static COLORREF MarkedRowColour();
 
-  // A drag of the scroll bar's thumb. The main window commits the row being left once, when
-  // the thumb first moves, and the register follows the thumb from then on. Each press on the
-  // scroll bar begins a new drag, however the last one ended.
+  // The parent's WM_VSCROLL from the register's scroll bar (the low word of its wParam): line
+  // and page requests are key events for the focused field; the thumb scrolls the register
+  // while it is dragged.
+  void OnScroll(WPARAM request);
+
+  // Called each time one of the register's controls takes the keyboard focus.
+  void WhenFocusTaken(std::function<void()> focusTaken) { m_focusTaken = std::move(focusTaken); }
+
+  // A drag of the scroll bar's thumb. The row being left is committed once, when the thumb
+  // first moves, and the register follows the thumb from then on. Each press on the scroll bar
+  // begins a new drag, however the last one ended.
   struct ThumbDrag {
     bool pressed = false;    // the scroll bar is following the mouse
     bool committed = false;  // the row left has been committed
@@ -66,7 +77,22 @@ class RegisterWindow {
 
  private:
   static LRESULT CALLBACK GridEditProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam);
-  static LRESULT CALLBACK ScrollBarProc(HWND bar, UINT message, WPARAM wParam, LPARAM lParam);
+  // The scroll bar does all its own work; the register only learns where each drag begins
+  // and when the bar takes the focus.
+  class ScrollBarObject final : public WindowObject {
+   public:
+    explicit ScrollBarObject(RegisterWindow& owner) : m_owner(owner) {}
+    ~ScrollBarObject() override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+   private:
+    RegisterWindow& m_owner;
+  };
+
+  // The thumb moved (dragged) or was released.
+  void OnThumb(bool released, eventMsg event);
+  // The register at the thumb's position.
+  void ShowThumbPosition(int position);
   LRESULT OnFieldMessage(HWND control, int index, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT PassOn(HWND control, UINT message, WPARAM wParam, LPARAM lParam) const;
   LRESULT OnClick(HWND control, int index, UINT message, WPARAM wParam, LPARAM lParam);
@@ -93,8 +119,9 @@ class RegisterWindow {
   std::array<HWND, layout::GridEditCount> m_edits{};
   HWND m_scrollBar = nullptr;
   WNDPROC m_standardEditProc = nullptr;
-  WNDPROC m_standardScrollBarProc = nullptr;
+  ScrollBarObject m_scrollBarObject{*this};
   ThumbDrag m_drag;
+  std::function<void()> m_focusTaken;
   int m_markedRow = -1;
   mutable int m_tintedRow = -1;  // the row whose fields were last told to paint tinted
   HBRUSH m_markBrush = nullptr;

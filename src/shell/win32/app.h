@@ -93,7 +93,7 @@ struct App {
   // dialogs, and the folder of the last file imported.
   Win32OpenFile systemOpenFile{&mainWindow};
   OpenFileDialog* openFile = &systemOpenFile;
-  Win32ImportDialogs importDialogs{&mainWindow, alerts};
+  Win32ImportDialogs importDialogs{&mainWindow, alerts, {&fonts.arialBold13, &fonts.arial13}};
   bank::ImportCommand importer;
 };
 

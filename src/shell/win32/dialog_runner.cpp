@@ -1,5 +1,7 @@
 #include "shell/win32/dialog_runner.h"
 
+#include <commctrl.h>
+
 #include <cstring>
 
 #include "shell/dialog_template_builder.h"
@@ -8,10 +10,9 @@
 
 namespace tallyfold::win32 {
 
-HGLOBAL BuildDialogTemplateBlock(int index) {
-  const LONG units = ::GetDialogBaseUnits();
-  const std::vector<std::uint8_t> bytes =
-      BuildDialogTemplate(index, LOWORD(units), HIWORD(units));
+namespace {
+
+HGLOBAL CopyToBlock(const std::vector<std::uint8_t>& bytes) {
   if (bytes.size() > DialogTemplateBlockSize) return nullptr;
   const HGLOBAL block = ::GlobalAlloc(GMEM_FIXED | GMEM_ZEROINIT, DialogTemplateBlockSize);
   if (block == nullptr) return nullptr;
@@ -19,8 +20,7 @@ HGLOBAL BuildDialogTemplateBlock(int index) {
   return block;
 }
 
-INT_PTR RunModalDialog(HWND parent, int index, DLGPROC procedure, LPARAM initParameter) {
-  const HGLOBAL block = BuildDialogTemplateBlock(index);
+INT_PTR RunModalBlock(HWND parent, HGLOBAL block, DLGPROC procedure, LPARAM initParameter) {
   if (block == nullptr) {
     ::MessageBoxA(parent, InsufficientMemoryMessage, InsufficientMemoryCaption, MB_OK);
     return 0;
@@ -30,6 +30,29 @@ INT_PTR RunModalDialog(HWND parent, int index, DLGPROC procedure, LPARAM initPar
       initParameter);
   ::GlobalFree(block);
   return result;
+}
+
+}  // namespace
+
+HGLOBAL BuildDialogTemplateBlock(int index) {
+  const LONG units = ::GetDialogBaseUnits();
+  return CopyToBlock(BuildDialogTemplate(index, LOWORD(units), HIWORD(units)));
+}
+
+INT_PTR RunModalDialog(HWND parent, int index, DLGPROC procedure, LPARAM initParameter) {
+  return RunModalBlock(parent, BuildDialogTemplateBlock(index), procedure, initParameter);
+}
+
+INT_PTR RunModalDialog(HWND parent, const DialogTemplate& dialog, DLGPROC procedure,
+                       LPARAM initParameter) {
+  // The common controls' classes, registered once for the whole run.
+  static const bool registered = [] {
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES};
+    return ::InitCommonControlsEx(&controls) != FALSE;
+  }();
+  (void)registered;
+  return RunModalBlock(parent, CopyToBlock(BuildDialogTemplate(dialog)), procedure,
+                       initParameter);
 }
 
 HWND RunModelessDialog(HWND parent, int index, DLGPROC procedure, LPARAM initParameter) {

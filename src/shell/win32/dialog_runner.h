@@ -1,8 +1,13 @@
-// Running dialogs built from the program's template table: modal and modeless, each placed
-// over the main window with the dialog font.
+// Running the program's dialogs, modal and modeless, each placed over the main window with the
+// dialog font: those of the template table, and those that describe their own template.
 #pragma once
 
 #include <windows.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "shell/dialog_templates.h"
 
 namespace tallyfold::win32 {
 
@@ -17,6 +22,11 @@ HGLOBAL BuildDialogTemplateBlock(int index);
 INT_PTR RunModalDialog(HWND parent, int index, DLGPROC procedure, LPARAM initParameter);
 // The dialog window, or null.
 HWND RunModelessDialog(HWND parent, int index, DLGPROC procedure, LPARAM initParameter);
+// The same for a dialog that is not in the table (its controls may include the common
+// controls, a list view among them). A template that cannot be built throws as
+// BuildDialogTemplate does.
+INT_PTR RunModalDialog(HWND parent, const DialogTemplate& dialog, DLGPROC procedure,
+                       LPARAM initParameter);
 
 // Centres the dialog over the main window where it is now (its current rectangle, with the
 // width and height the main window keeps) and gives the template's controls the font of the

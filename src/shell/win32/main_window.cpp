@@ -373,112 +373,6 @@ bool OnCommand(HWND window, int id) {
   }
 }
 
-// The thumb's position as a whole number: the message itself carries only 16 bits of it.
-int ThumbPosition(HWND scrollBar) {
-  SCROLLINFO info{};
-  info.cbSize = sizeof info;
-  info.fMask = SIF_TRACKPOS;
-  ::GetScrollInfo(scrollBar, SB_CTL, &info);
-  return info.nTrackPos;
-}
-
-// The register at the thumb's position: that record in row 0, or, when the whole view fits,
-// the focus on it.
-void ShowThumbPosition(int position) {
-  App& app = TheApp();
-  MultiRecords& grid = *app.grid;
-  TransactionList& list = app.account.list;
-  if (position < 18 && list.viewCount < 18) {
-    grid.SetFocusToRecordAndField(position, 1, -1, -1);
-  } else {
-    list.topIndex = position;
-    list.LocateTop(position);
-    grid.setFields(list.topNode);
-    grid.SetFocusToRecordAndField(0, 1, -1, -1);
-  }
-  grid.g_nPosition() = position;
-}
-
-// The thumb moved (dragged) or was released. The row being left is committed once per drag,
-// at its first move, and the register follows the thumb from then on; a row that cannot be
-// left ends the drag where it began. The bottom-most position does nothing.
-void OnThumb(bool released, eventMsg event) {
-  App& app = TheApp();
-  MultiRecords& grid = *app.grid;
-  RegisterWindow::ThumbDrag& drag = app.registerWindow.Drag();
-  const int position = ThumbPosition(app.scrollBar);
-  if (released) {
-    WriteLog("SB_THUMBPOSITION g_nPosition %i  g_iMaxSlideValue %i == ( short )HIWORD( WParam ) ) %i",
-             grid.g_nPosition(), grid.g_iMaxSlideValue(), position);
-  }
-  // A move reported outside a press is what is left of a drag that was cut short.
-  if (drag.refused || (!released && !drag.pressed) || !app.account.accountOpen) return;
-  event.type = MBUTTON;
-  if (position != grid.g_iMaxSlideValue()) {
-    if (!drag.committed) {
-      grid.g_nPosition() = position;
-      event.buttonCode = ButtonThumb;
-      event.m_FieldNumber = position;
-      // A message the commit shows runs its own loop, which can deliver more of the drag's
-      // moves: they wait for this one.
-      drag.refused = true;
-      if (grid.RunWindowMR(event) == 0) {
-        // Its message has been shown and the focus is back in the row; the thumb goes back.
-        grid.UpdateScrollRange();
-        return;
-      }
-      drag.refused = false;
-      drag.committed = true;
-      ShowThumbPosition(position);
-    } else if (position != grid.g_nPosition()) {
-      ShowThumbPosition(position);
-    }
-  }
-  if (!released) return;
-  // The thumb shows the focused record again.
-  if (drag.committed) {
-    event.buttonCode = 0;
-    event.m_FieldNumber = position;
-    grid.RunWindowMR(event);
-  }
-  drag.committed = false;
-}
-
-// The register's scroll bar: line and page requests are key events for the focused field;
-// the thumb scrolls the register while it is dragged.
-void OnVerticalScroll(WPARAM wParam) {
-  App& app = TheApp();
-  MultiRecords& grid = *app.grid;
-  int focused = app.gridView.FocusedIndex();
-  if (focused < 0) focused = grid.m_Focus() * layout::FieldsPerRow + grid.m_EditFocus();
-  eventMsg event;
-  event.fromScroll = 1;
-  event.m_FieldNumber = focused;
-  switch (LOWORD(wParam)) {
-    case SB_LINEUP: event.type = KEYBD; event.keyCode = KeyLineUp; break;
-    case SB_LINEDOWN: event.type = KEYBD; event.keyCode = KeyLineDown; break;
-    case SB_PAGEUP: event.type = KEYBD; event.keyCode = KeyPageUp; break;
-    case SB_PAGEDOWN: event.type = KEYBD; event.keyCode = KeyPageDown; break;
-    case SB_THUMBTRACK:
-      OnThumb(false, event);
-      return;
-    case SB_THUMBPOSITION:
-      OnThumb(true, event);
-      return;
-    case SB_ENDSCROLL: {
-      // A drag that ended without its release reaching the register: the thumb shows the
-      // focused record again.
-      RegisterWindow::ThumbDrag& drag = app.registerWindow.Drag();
-      if (drag.committed) grid.UpdateScrollRange();
-      drag.committed = false;
-      return;
-    }
-    default:
-      return;
-  }
-  grid.RunWindowMR(event);
-}
-
 }  // namespace
 
 AccountCommandHooks MakeAccountCommandHooks(HWND window) {
@@ -557,17 +451,6 @@ bool MessageRouter::Route(MSG& message) {
   }
 }
 
-void MessageRouter::AfterDispatch() {
-  const HWND focus = ::GetFocus();
-  if (focus == m_focus) return;
-  m_focus = focus;
-  const App& app = TheApp();
-  const HWND find = app.findDialog.window();
-  if (find != nullptr && focus != nullptr && ::IsChild(app.mainWindow, focus)) {
-    ::PostMessageA(find, FindDialog::RestackMessage, 0, 0);
-  }
-}
-
 LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   App& app = TheApp();
   if (message != 0 && message == app.findDialog.message()) {
@@ -601,7 +484,7 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
       if (app.grid != nullptr) app.grid->SetFocusToRecordAndField(-1, -1, -1, -1);
       return 0;
     case WM_VSCROLL:
-      if (app.grid != nullptr) OnVerticalScroll(wParam);
+      if (app.grid != nullptr) app.registerWindow.OnScroll(wParam);
       return 0;
     case WM_CTLCOLOREDIT:
       // The register marks the row of its focused field.

@@ -29,14 +29,9 @@ class MessageRouter {
  public:
   // True when the message was handled here and must not be dispatched.
   bool Route(MSG& message);
-  // After a message was dispatched: when the register has just taken the keyboard focus, the
-  // open Find dialog shows itself above the register again (Wine's virtual desktop otherwise
-  // draws the main window over it, although the dialog stays above it in the z-order).
-  void AfterDispatch();
 
  private:
   bool m_altChordTranslated = false;
-  HWND m_focus = nullptr;
 };
 
 }  // namespace tallyfold::win32

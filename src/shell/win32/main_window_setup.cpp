@@ -31,6 +31,14 @@ HWND CreateMainWindow(HINSTANCE instance, int showCode) {
   SetSharedMainWindow(window);
 
   app.registerWindow.Create(window, instance, app.gridOffsetX);
+  // When the register takes the keyboard focus, the open Find dialog shows itself above the
+  // register again (Wine's virtual desktop otherwise draws the main window over it, although
+  // the dialog stays above it in the z-order).
+  app.registerWindow.WhenFocusTaken([] {
+    if (const HWND find = TheApp().findDialog.window()) {
+      ::PostMessageA(find, FindDialog::RestackMessage, 0, 0);
+    }
+  });
 
   // The register's controller; it finds the controls through the grid view.
   RegisterHooks hooks;

@@ -69,7 +69,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCode) {
     if (router.Route(message)) continue;
     ::TranslateMessage(&message);
     ::DispatchMessageA(&message);
-    router.AfterDispatch();
   }
   WriteLog("Exit GetMessage  Msg.wParam %i", static_cast<int>(message.wParam));
   app.fonts.Delete();

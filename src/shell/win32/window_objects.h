@@ -10,12 +10,12 @@
 
 namespace tallyfold::win32 {
 
-class WindowBaseClass {
+class WindowObject {
  public:
-  virtual ~WindowBaseClass();
+  virtual ~WindowObject();
   virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
   virtual void TakeFocus();
-  virtual void onSettingChange(const char* section);
+  virtual void OnSettingChange(const char* section);
   virtual void OnPaint(WPARAM wParam);
   virtual void OnDestroy();
   virtual void OnCommand(int id, HWND control, UINT notification);
@@ -29,10 +29,10 @@ class WindowBaseClass {
   virtual WPARAM OnKeyDown(WPARAM keyCode);
 
   void Attach(HWND window);
-  HWND m_hWnd = nullptr;
+  HWND m_handle = nullptr;
 };
 
-class DialogBaseClass : public WindowBaseClass {
+class DialogObject : public WindowObject {
  public:
   void OnDestroy() override {}
 
@@ -46,9 +46,9 @@ class DialogBaseClass : public WindowBaseClass {
   virtual INT_PTR OnEraseBkgnd(HDC dc);
 
   // Index 0 stands for the object's own template.
-  INT_PTR doModal(HWND parent, int index);
+  INT_PTR RunModal(HWND parent, int index);
   // Index -1 stands for the object's own template.
-  HWND DoModeless(HWND parent, int index);
+  HWND RunModeless(HWND parent, int index);
   HWND GetItem(int id) const;
   void SetItemText(int id, const std::string& text);
   std::string GetItemText(int id) const;
@@ -59,20 +59,20 @@ class DialogBaseClass : public WindowBaseClass {
 // Which object each subclassed window belongs to, and the procedure it had before.
 class InstanceSubclasser {
  public:
-  void SubclassWindow(HWND window, WNDPROC procedure, WindowBaseClass* object);
+  void SubclassWindow(HWND window, WNDPROC procedure, WindowObject* object);
   bool UnsubclassWindow(HWND window);
-  WindowBaseClass* LookupObject(HWND window) const;
+  WindowObject* LookupObject(HWND window) const;
   LRESULT CallOldProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   bool IsRegistered(HWND window) const;
 
  private:
-  std::map<HWND, WindowBaseClass*> m_windowObjects;
-  std::map<HWND, WNDPROC> m_wndProcSaved;
+  std::map<HWND, WindowObject*> m_objects;
+  std::map<HWND, WNDPROC> m_savedProcedures;
 };
 
 InstanceSubclasser& Subclasser();
 
-LRESULT CALLBACK SubclassWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-INT_PTR CALLBACK DialogBaseProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK SubclassedWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK DialogObjectProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 }  // namespace tallyfold::win32
