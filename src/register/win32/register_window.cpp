@@ -2,8 +2,8 @@
 
 #include <initializer_list>
 
-#include "register/event_msg.h"
-#include "register/multi_records.h"
+#include "register/grid_event.h"
+#include "register/register_controller.h"
 #include "register/row_texts.h"
 #include "register/wheel_accumulator.h"
 #include "store/account_file.h"
@@ -342,13 +342,13 @@ LRESULT RegisterWindow::PassOn(HWND control, UINT message, WPARAM wParam, LPARAM
 
 int RegisterWindow::SendEvent(int type, int buttonCode, int keyCode, int index,
                               int fromScroll) {
-  eventMsg event;
+  GridEvent event;
   event.type = type;
   event.buttonCode = buttonCode;
   event.keyCode = keyCode;
-  event.m_FieldNumber = index;
+  event.fieldIndex = index;
   event.fromScroll = fromScroll;
-  return m_grid->RunWindowMR(event);
+  return m_grid->HandleEvent(event);
 }
 
 // Keys, clicks, the wheel, cut and paste become register events; everything else goes on to
@@ -390,29 +390,29 @@ LRESULT RegisterWindow::OnFieldMessage(HWND control, int n, UINT message, WPARAM
     case WM_KEYDOWN:
       switch (wParam) {
         case VK_TAB:
-          SendEvent(KEYBD, 0, ::GetKeyState(VK_SHIFT) < 0 ? KeyBackTab : KeyTab, n, 0);
+          SendEvent(KeyEvent, 0, ::GetKeyState(VK_SHIFT) < 0 ? KeyBackTab : KeyTab, n, 0);
           return PassOn(control, message, wParam, lParam);
         case VK_HOME:
         case VK_END:
           // Ctrl+Home and Ctrl+End go to the first and the last record; alone they stay in
           // the field.
           if (::GetKeyState(VK_CONTROL) >= 0) return PassOn(control, message, wParam, lParam);
-          SendEvent(KEYBD, 0, wParam == VK_HOME ? KeyFirstRecord : KeyLastRecord, n, 0);
+          SendEvent(KeyEvent, 0, wParam == VK_HOME ? KeyFirstRecord : KeyLastRecord, n, 0);
           return 0;
         case VK_RETURN:
-          SendEvent(KEYBD, 0, KeyEnter, n, 0);
+          SendEvent(KeyEvent, 0, KeyEnter, n, 0);
           return PassOn(control, message, wParam, lParam);
         case VK_PRIOR:
-          SendEvent(KEYBD, 0, KeyPageUp, n, 0);
+          SendEvent(KeyEvent, 0, KeyPageUp, n, 0);
           return 0;
         case VK_NEXT:
-          SendEvent(KEYBD, 0, KeyPageDown, n, 0);
+          SendEvent(KeyEvent, 0, KeyPageDown, n, 0);
           return 0;
         case VK_UP:
-          SendEvent(KEYBD, 0, KeyLineUp, n, 0);
+          SendEvent(KeyEvent, 0, KeyLineUp, n, 0);
           return 0;
         case VK_DOWN:
-          SendEvent(KEYBD, 0, KeyLineDown, n, 0);
+          SendEvent(KeyEvent, 0, KeyLineDown, n, 0);
           return 0;
         case VK_DELETE:
           m_account.g_NeedsSaving = true;
@@ -442,14 +442,14 @@ LRESULT RegisterWindow::OnFieldMessage(HWND control, int n, UINT message, WPARAM
       return OnClick(control, n, message, wParam, lParam);
     case WM_MOUSEWHEEL: {
       const int lines = Wheel().Accumulate(GET_WHEEL_DELTA_WPARAM(wParam), 18);
-      if (lines > 0) SendEvent(KEYBD, 0, KeyLineDown, n, 1);
-      if (lines < 0) SendEvent(KEYBD, 0, KeyLineUp, n, 1);
+      if (lines > 0) SendEvent(KeyEvent, 0, KeyLineDown, n, 1);
+      if (lines < 0) SendEvent(KeyEvent, 0, KeyLineUp, n, 1);
       return 0;
     }
     case WM_CUT:
     case WM_PASTE:
       m_account.g_NeedsSaving = true;
-      SendEvent(KEYBD, 0, KeyCutOrPaste, n, 0);
+      SendEvent(KeyEvent, 0, KeyCutOrPaste, n, 0);
       return PassOn(control, message, wParam, lParam);
     default:
       return PassOn(control, message, wParam, lParam);
@@ -462,7 +462,7 @@ LRESULT RegisterWindow::OnClick(HWND control, int n, UINT message, WPARAM wParam
   const int field = layout::FieldOfIndex(n);
   // The balance cells and boxes are for reading; with no account open the rows are empty.
   if (row >= layout::GridRows || field == BalanceField || !m_account.accountOpen) return 0;
-  if (SendEvent(MBUTTON, ButtonClick, 0, n, 0) != 0) {
+  if (SendEvent(MouseEvent, ButtonClick, 0, n, 0) != 0) {
     return PassOn(control, message, wParam, lParam);
   }
   m_grid->SetFocusToRecordAndField(-1, -1, -1, -1);

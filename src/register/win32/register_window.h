@@ -10,7 +10,7 @@
 #include "register/register_layout.h"
 
 namespace tallyfold {
-class MultiRecords;
+class RegisterController;
 struct AccountState;
 }  // namespace tallyfold
 
@@ -27,7 +27,7 @@ class RegisterWindow {
   // Creates the controls in the parent with the register's left edge at gridOffsetX. The
   // fields hand their keys, clicks and wheel notches to the controller once it is attached.
   void Create(HWND parent, HINSTANCE instance, int gridOffsetX);
-  void Attach(MultiRecords& grid) { m_grid = &grid; }
+  void Attach(RegisterController& grid) { m_grid = &grid; }
 
   // Moves every control to its place for the offset.
   void Position(int gridOffsetX);
@@ -89,7 +89,7 @@ class RegisterWindow {
   HFONT SmallerFont(std::size_t step);
 
   AccountState& m_account;
-  MultiRecords* m_grid = nullptr;
+  RegisterController* m_grid = nullptr;
   std::array<HWND, layout::GridEditCount> m_edits{};
   HWND m_scrollBar = nullptr;
   WNDPROC m_standardEditProc = nullptr;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "register/event_msg.h"
+#include "register/grid_event.h"
 #include "register/win32/register_window.h"
 #include "features/balance_dialog.h"
 #include "features/export_command.h"
@@ -116,8 +116,8 @@ void ShowEndOfView(int focusField) {
   list.RecomputeBalances();
   list.topIndex = list.PageEndIndex();
   list.LocateTop(list.topIndex);
-  app.grid->setFields(list.topNode);
-  app.grid->SetFocusToRecordAndField(app.grid->g_count_rec_displayed(), focusField, -1, -1);
+  app.grid->FillRows(list.topNode);
+  app.grid->SetFocusToRecordAndField(app.grid->lastShownRow(), focusField, -1, -1);
   app.grid->UpdateScrollRange();
 }
 
@@ -211,7 +211,7 @@ void ShowImported(const std::vector<TransactionNode*>& added) {
   }
   list.topIndex = std::min(index, list.PageEndIndex());
   list.LocateTop(list.topIndex);
-  app.grid->setFields(list.topNode);
+  app.grid->FillRows(list.topNode);
   app.grid->SetFocusToRecordAndField(index - list.topIndex, 1, -1, -1);
   app.grid->UpdateScrollRange();
   app.grid->UpdateScrollPosition();
@@ -227,9 +227,9 @@ void Import() {
 }
 
 void InsertDate() {
-  eventMsg event;
-  event.type = INSERT_DATE;
-  TheApp().grid->RunWindowMR(event);
+  GridEvent event;
+  event.type = InsertDateEvent;
+  TheApp().grid->HandleEvent(event);
 }
 
 // Before the window closes (the close box, Alt+F4, File > Exit, Quit): the row being edited is
@@ -383,43 +383,43 @@ int ThumbPosition(HWND scrollBar) {
 // the focus on it.
 void ShowThumbPosition(int position) {
   App& app = TheApp();
-  MultiRecords& grid = *app.grid;
+  RegisterController& grid = *app.grid;
   TransactionList& list = app.account.list;
   if (position < 18 && list.viewCount < 18) {
     grid.SetFocusToRecordAndField(position, 1, -1, -1);
   } else {
     list.topIndex = position;
     list.LocateTop(position);
-    grid.setFields(list.topNode);
+    grid.FillRows(list.topNode);
     grid.SetFocusToRecordAndField(0, 1, -1, -1);
   }
-  grid.g_nPosition() = position;
+  grid.lastThumbPosition() = position;
 }
 
 // The thumb moved (dragged) or was released. The row being left is committed once per drag,
 // at its first move, and the register follows the thumb from then on; a row that cannot be
 // left ends the drag where it began. The bottom-most position does nothing.
-void OnThumb(bool released, eventMsg event) {
+void OnThumb(bool released, GridEvent event) {
   App& app = TheApp();
-  MultiRecords& grid = *app.grid;
+  RegisterController& grid = *app.grid;
   RegisterWindow::ThumbDrag& drag = app.registerWindow.Drag();
   const int position = ThumbPosition(app.scrollBar);
   if (released) {
     WriteLog("SB_THUMBPOSITION g_nPosition %i  g_iMaxSlideValue %i == ( short )HIWORD( WParam ) ) %i",
-             grid.g_nPosition(), grid.g_iMaxSlideValue(), position);
+             grid.lastThumbPosition(), grid.scrollMaximum(), position);
   }
   // A move reported outside a press is what is left of a drag that was cut short.
   if (drag.refused || (!released && !drag.pressed) || !app.account.accountOpen) return;
-  event.type = MBUTTON;
-  if (position != grid.g_iMaxSlideValue()) {
+  event.type = MouseEvent;
+  if (position != grid.scrollMaximum()) {
     if (!drag.committed) {
-      grid.g_nPosition() = position;
+      grid.lastThumbPosition() = position;
       event.buttonCode = ButtonThumb;
-      event.m_FieldNumber = position;
+      event.fieldIndex = position;
       // A message the commit shows runs its own loop, which can deliver more of the drag's
       // moves: they wait for this one.
       drag.refused = true;
-      if (grid.RunWindowMR(event) == 0) {
+      if (grid.HandleEvent(event) == 0) {
         // Its message has been shown and the focus is back in the row; the thumb goes back.
         grid.UpdateScrollRange();
         return;
@@ -427,7 +427,7 @@ void OnThumb(bool released, eventMsg event) {
       drag.refused = false;
       drag.committed = true;
       ShowThumbPosition(position);
-    } else if (position != grid.g_nPosition()) {
+    } else if (position != grid.lastThumbPosition()) {
       ShowThumbPosition(position);
     }
   }
@@ -435,8 +435,8 @@ void OnThumb(bool released, eventMsg event) {
   // The thumb shows the focused record again.
   if (drag.committed) {
     event.buttonCode = 0;
-    event.m_FieldNumber = position;
-    grid.RunWindowMR(event);
+    event.fieldIndex = position;
+    grid.HandleEvent(event);
   }
   drag.committed = false;
 }
@@ -445,17 +445,17 @@ void OnThumb(bool released, eventMsg event) {
 // the thumb scrolls the register while it is dragged.
 void OnVerticalScroll(WPARAM wParam) {
   App& app = TheApp();
-  MultiRecords& grid = *app.grid;
+  RegisterController& grid = *app.grid;
   int focused = app.gridView.FocusedIndex();
-  if (focused < 0) focused = grid.m_Focus() * layout::FieldsPerRow + grid.m_EditFocus();
-  eventMsg event;
+  if (focused < 0) focused = grid.focusedRow() * layout::FieldsPerRow + grid.focusedField();
+  GridEvent event;
   event.fromScroll = 1;
-  event.m_FieldNumber = focused;
+  event.fieldIndex = focused;
   switch (LOWORD(wParam)) {
-    case SB_LINEUP: event.type = KEYBD; event.keyCode = KeyLineUp; break;
-    case SB_LINEDOWN: event.type = KEYBD; event.keyCode = KeyLineDown; break;
-    case SB_PAGEUP: event.type = KEYBD; event.keyCode = KeyPageUp; break;
-    case SB_PAGEDOWN: event.type = KEYBD; event.keyCode = KeyPageDown; break;
+    case SB_LINEUP: event.type = KeyEvent; event.keyCode = KeyLineUp; break;
+    case SB_LINEDOWN: event.type = KeyEvent; event.keyCode = KeyLineDown; break;
+    case SB_PAGEUP: event.type = KeyEvent; event.keyCode = KeyPageUp; break;
+    case SB_PAGEDOWN: event.type = KeyEvent; event.keyCode = KeyPageDown; break;
     case SB_THUMBTRACK:
       OnThumb(false, event);
       return;
@@ -473,7 +473,7 @@ void OnVerticalScroll(WPARAM wParam) {
     default:
       return;
   }
-  grid.RunWindowMR(event);
+  grid.HandleEvent(event);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "register/edit_record.h"
+#include "register/grid_row.h"
 
 #include <bit>
 #include <cctype>
@@ -47,10 +47,10 @@ bool SameRecord(const TransactionRecord& a, const TransactionRecord& b) {
 
 }  // namespace
 
-EditRecord::EditRecord(RegisterContext& context, std::int32_t firstId)
-    : m_context(context), m_firstId(firstId), m_row((firstId - GridBaseId) / MAX_FLD) {
-  m_Fields.reserve(MAX_FLD);
-  for (int field = 0; field < MAX_FLD; ++field) {
+GridRow::GridRow(RegisterContext& context, std::int32_t firstId)
+    : m_context(context), m_firstId(firstId), m_row((firstId - GridBaseId) / GridFieldCount) {
+  m_Fields.reserve(GridFieldCount);
+  for (int field = 0; field < GridFieldCount; ++field) {
     std::int32_t kind = TextKind;
     if (field == DescriptionField) kind = DescriptionKind;
     if (field == PaymentField || field == DepositField) kind = AmountKind;
@@ -59,7 +59,7 @@ EditRecord::EditRecord(RegisterContext& context, std::int32_t firstId)
   }
 }
 
-void EditRecord::ShowRecord(const TransactionRecord& record) {
+void GridRow::ShowRecord(const TransactionRecord& record) {
   // The texts come with their separators already.
   const RowTexts texts = RecordFieldTexts(record, m_context.dates);
   for (int field = MarkField; field <= DescriptionField; ++field) {
@@ -78,20 +78,20 @@ void EditRecord::ShowRecord(const TransactionRecord& record) {
   Field(DepositField).ShowText(texts[DepositField]);
 }
 
-void EditRecord::ShowBalance(double balance) {
+void GridRow::ShowBalance(double balance) {
   Field(BalanceField).ShowText(BalanceFieldText(balance));
 }
 
-void EditRecord::ClearRow() {
+void GridRow::ClearRow() {
   for (auto& field : m_Fields) field.Clear();
-  m_FocusField_ = 1;
+  m_focusedField = 1;
   m_showsRecord = false;
   m_shownMark = '\0';
   m_shownPayment = 0.0;
   m_shownDeposit = 0.0;
 }
 
-bool EditRecord::ShowsRecordUnchanged() const {
+bool GridRow::ShowsRecordUnchanged() const {
   if (!m_showsRecord) return false;
   for (int field = MarkField; field <= DepositField; ++field) {
     const int index = m_Fields[static_cast<std::size_t>(field)].index();
@@ -103,12 +103,12 @@ bool EditRecord::ShowsRecordUnchanged() const {
   return true;
 }
 
-bool EditRecord::ChangesBalances(const TransactionRecord& record) const {
+bool GridRow::ChangesBalances(const TransactionRecord& record) const {
   return record.mark[0] != m_shownMark || record.payment != m_shownPayment ||
          record.deposit != m_shownDeposit;
 }
 
-int EditRecord::GetInput(TransactionRecord& record) {
+int GridRow::GetInput(TransactionRecord& record) {
   const TransactionRecord before = record;
   const int result = Commit(record);
   // Whatever the commit wrote must reach the file, also an edit that typing did not flag
@@ -123,7 +123,7 @@ int EditRecord::GetInput(TransactionRecord& record) {
   return result;
 }
 
-int EditRecord::Commit(TransactionRecord& record) {
+int GridRow::Commit(TransactionRecord& record) {
   TransactionList& list = m_context.account.list;
   DateConverter& dates = m_context.dates;
   std::string text;
@@ -208,7 +208,7 @@ int EditRecord::Commit(TransactionRecord& record) {
 
   // 10. A transaction holds a payment or a deposit, not both; when both or neither were
   // typed, the field being left decides.
-  const int leaving = m_context.eventType == KEYBD ? m_fieldAtEvent : m_FocusField_;
+  const int leaving = m_context.eventType == KeyEvent ? m_fieldAtEvent : m_focusedField;
   bool keptPayment = false;
   bool bothOrNeither = false;
   if (payment != 0.0 && deposit == 0.0) {
@@ -252,9 +252,9 @@ int EditRecord::Commit(TransactionRecord& record) {
   return 0;
 }
 
-bool EditRecord::ReadAmountField(int field, double held, double& value) {
+bool GridRow::ReadAmountField(int field, double held, double& value) {
   std::string text;
-  EditWindw& amount = Field(field);
+  GridField& amount = Field(field);
   amount.GetInput(text);
   const bool refused = amount.TakeAmountError();
   if (held != 0.0 && amount.ReadText() == money::DisplayAmount(held)) {
@@ -266,19 +266,19 @@ bool EditRecord::ReadAmountField(int field, double held, double& value) {
   return true;
 }
 
-void EditRecord::ShowAmountError() {
+void GridRow::ShowAmountError() {
   m_context.CloseFindDialog();
   m_context.alerts.Inform(money::RegisterAmountError, money::AmountErrorCaption);
 }
 
-bool EditRecord::IsRecordEmpty() {
+bool GridRow::IsRecordEmpty() {
   for (int field : {MarkField, NumField, DescriptionField, PaymentField, DepositField}) {
     if (!m_context.grid.GetText(Field(field).index(), FieldTextChars).empty()) return false;
   }
   return true;
 }
 
-void EditRecord::CheckDate() {
+void GridRow::CheckDate() {
   m_dateState = DateInvalid;
   std::string text;
   Field(DateField).GetInput(text);
@@ -291,7 +291,7 @@ void EditRecord::CheckDate() {
   }
 }
 
-void EditRecord::ValidateDate() {
+void GridRow::ValidateDate() {
   m_dateState = DateInvalid;
   std::string text;
   Field(DateField).GetInput(text);
@@ -304,9 +304,9 @@ void EditRecord::ValidateDate() {
   SetRecordFocus(-1);
 }
 
-void EditRecord::setDateField() {
+void GridRow::InsertTodaysDate() {
   // 1.
-  if (m_FocusField_ != DateField) {
+  if (m_focusedField != DateField) {
     m_context.alerts.Inform(DateLocationMessage, DateLocationCaption);
     SetRecordFocus(-1);
     return;
@@ -317,41 +317,41 @@ void EditRecord::setDateField() {
   m_context.account.g_NeedsSaving = true;
 }
 
-void EditRecord::SetFocusField(std::int32_t field) {
-  if (field < 0 || field >= MAX_FLD) return;
-  m_FocusField_ = field;
+void GridRow::SetFocusField(std::int32_t field) {
+  if (field < 0 || field >= GridFieldCount) return;
+  m_focusedField = field;
 }
 
-void EditRecord::SetRecordFocus(int field) {
+void GridRow::SetRecordFocus(int field) {
   if (field != -1) SetFocusField(field);
-  Field(m_FocusField_).SetFocusToField();
-  Field(m_FocusField_).SelectAll();
+  Field(m_focusedField).SetFocusToField();
+  Field(m_focusedField).SelectAll();
 }
 
-bool EditRecord::TakeError() {
+bool GridRow::TakeError() {
   const bool wasSet = m_errorFlag != 0;
   m_errorFlag = 0;
   return wasSet;
 }
 
-TransactionRecord* EditRecord::FocusedRecord() const {
+TransactionRecord* GridRow::FocusedRecord() const {
   const TransactionNode* node = m_context.account.list.rowNodes[static_cast<std::size_t>(m_row)];
   return node != nullptr ? node->record : nullptr;
 }
 
-std::int32_t EditRecord::Navigate(std::int32_t e, std::int32_t forTabOrEnter) {
+std::int32_t GridRow::Navigate(std::int32_t e, std::int32_t forTabOrEnter) {
   switch (e) {
     case FieldExitTab:
     case FieldExitEnter:
-      SetFocusField(m_FocusField_ + 1);
+      SetFocusField(m_focusedField + 1);
       m_exitCode = forTabOrEnter;
       break;
     case FieldExitBackTab:
       // Shift+Tab: the field before; from the first field, the last field of the row above.
-      if (m_FocusField_ == MarkField) {
+      if (m_focusedField == MarkField) {
         m_exitCode = RowExitUpToLastField;
       } else {
-        SetFocusField(m_FocusField_ - 1);
+        SetFocusField(m_focusedField - 1);
         m_exitCode = forTabOrEnter;
       }
       break;
@@ -368,7 +368,7 @@ std::int32_t EditRecord::Navigate(std::int32_t e, std::int32_t forTabOrEnter) {
 
 // Steps 5 and 6: the amount being left goes into the record at once, so the balances
 // checked are the ones the user will see.
-std::int32_t EditRecord::AmountFieldExit(int field, std::int32_t e) {
+std::int32_t GridRow::AmountFieldExit(int field, std::int32_t e) {
   m_balanceRefused = false;
   if (e == FieldExitNone) return m_exitCode = RowExitNone;
   const bool isPayment = field == PaymentField;
@@ -443,14 +443,14 @@ std::int32_t EditRecord::AmountFieldExit(int field, std::int32_t e) {
   return m_exitCode;
 }
 
-std::int32_t EditRecord::RunWindow(const eventMsg& event) {
+std::int32_t GridRow::HandleEvent(const GridEvent& event) {
   // 1.
-  m_fieldAtEvent = m_FocusField_;
+  m_fieldAtEvent = m_focusedField;
   m_exitCode = RowExitNone;
-  const std::int32_t e = Field(m_FocusField_).SetExitCode(event);
+  const std::int32_t e = Field(m_focusedField).SetExitCode(event);
   std::string text;
 
-  switch (m_FocusField_) {
+  switch (m_focusedField) {
     case MarkField:
       // 2.
       Field(MarkField).GetInput(text);
@@ -495,7 +495,7 @@ std::int32_t EditRecord::RunWindow(const eventMsg& event) {
     case PaymentField:
     case DepositField:
       // 5, 6.
-      return AmountFieldExit(m_FocusField_, e);
+      return AmountFieldExit(m_focusedField, e);
 
     default:
       // 7. The balance is display only.
