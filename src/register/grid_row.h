@@ -1,6 +1,8 @@
 // One row of the register grid: seven fields over one record. Fills the row from the record,
 // commits the typed row back into it (checking the mark, the date and the amounts), and turns
 // a key in the focused field into a row-level request for the register.
+// grid_row.cpp fills the row, checks its date and turns the events; grid_row_commit.cpp
+// commits the row and an amount field being left.
 #pragma once
 
 #include <array>
