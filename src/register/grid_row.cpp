@@ -117,6 +117,18 @@ bool GridRow::TakeError() {
   return wasSet;
 }
 
+std::int32_t GridRow::RowMoveFor(std::int32_t fieldExit) {
+  switch (fieldExit) {
+    case FieldExitLineUp: return RowExitUp;
+    case FieldExitLineDown: return RowExitDown;
+    case FieldExitPageDown: return RowExitPageDown;
+    case FieldExitPageUp: return RowExitPageUp;
+    case FieldExitFirstRecord: return RowExitFirstRecord;
+    case FieldExitLastRecord: return RowExitLastRecord;
+    default: return RowExitNone;
+  }
+}
+
 std::int32_t GridRow::Navigate(std::int32_t e, std::int32_t forTabOrEnter) {
   switch (e) {
     case FieldExitTab:
@@ -133,13 +145,9 @@ std::int32_t GridRow::Navigate(std::int32_t e, std::int32_t forTabOrEnter) {
         m_exitCode = forTabOrEnter;
       }
       break;
-    case FieldExitLineUp: m_exitCode = RowExitUp; break;
-    case FieldExitLineDown: m_exitCode = RowExitDown; break;
-    case FieldExitPageDown: m_exitCode = RowExitPageDown; break;
-    case FieldExitPageUp: m_exitCode = RowExitPageUp; break;
-    case FieldExitFirstRecord: m_exitCode = RowExitFirstRecord; break;
-    case FieldExitLastRecord: m_exitCode = RowExitLastRecord; break;
-    default: break;
+    default:
+      if (const std::int32_t move = RowMoveFor(e); move != RowExitNone) m_exitCode = move;
+      break;
   }
   return m_exitCode;
 }

@@ -139,6 +139,9 @@ class GridRow {
   // an account whose balances are already beyond it can still be moved about in and closed.
   bool ChangesBalances(const TransactionRecord& record) const;
   std::int32_t Navigate(std::int32_t e, std::int32_t forTabOrEnter);
+  // The row-level request for a field exit that leaves the row (a line or a page up or
+  // down, the first or the last record); RowExitNone for any other exit.
+  static std::int32_t RowMoveFor(std::int32_t fieldExit);
 
   RegisterContext& m_context;
   std::int32_t m_firstId;

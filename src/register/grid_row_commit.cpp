@@ -302,13 +302,9 @@ std::int32_t GridRow::AmountFieldExit(int field, std::int32_t e) {
       SetFocusField(field - 1);  // Payment back to the description, Deposit to Payment
       m_exitCode = RowExitNextField;
       break;
-    case FieldExitLineUp: m_exitCode = RowExitUp; break;
-    case FieldExitLineDown: m_exitCode = RowExitDown; break;
-    case FieldExitPageDown: m_exitCode = RowExitPageDown; break;
-    case FieldExitPageUp: m_exitCode = RowExitPageUp; break;
-    case FieldExitFirstRecord: m_exitCode = RowExitFirstRecord; break;
-    case FieldExitLastRecord: m_exitCode = RowExitLastRecord; break;
-    default: break;
+    default:
+      if (const std::int32_t move = RowMoveFor(e); move != RowExitNone) m_exitCode = move;
+      break;
   }
   return m_exitCode;
 }
