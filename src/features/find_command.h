@@ -49,8 +49,8 @@ class FindCommand {
   void RestoreSelection(RegisterController& grid) const;
 
   // One press of Find Next.
-  FindNextResult FindNext(RegisterController& grid, AccountState& account, const DateConverter& dates,
-                          Alerts& alerts);
+  FindNextResult FindNext(RegisterController& grid, AccountState& account,
+                          const DateConverter& dates, Alerts& alerts);
 };
 
 }  // namespace tallyfold

@@ -84,9 +84,8 @@ bool QuickEntry::Key(int index, char key) {
 }
 
 void QuickEntry::CompleteDescription(int index) {
-  if (index < 0 || index >= GridRows * GridFieldCount || index % GridFieldCount != DescriptionField) {
-    return;
-  }
+  if (index < 0 || index >= GridRows * GridFieldCount) return;
+  if (index % GridFieldCount != DescriptionField) return;
   GridView& grid = m_context.grid;
   const std::string text = grid.GetText(index, FieldTextChars + 1);
   if (text.empty() || text.size() > static_cast<std::size_t>(FieldTextChars)) return;

@@ -31,7 +31,8 @@ class EventTypeScope {
 }  // namespace
 
 RegisterController::RegisterController(GridView& grid, Alerts& alerts, DateConverter& dates,
-                                       AccountState& account, DataFile& dataFile, RegisterHooks hooks)
+                                       AccountState& account, DataFile& dataFile,
+                                       RegisterHooks hooks)
     : m_context{grid, alerts, dates, account, std::move(hooks)},
       m_dataFile(dataFile),
       m_endingBox(grid, EndingBalanceBoxId, BalanceKind, m_context.hooks.systemErrors),
@@ -82,8 +83,8 @@ void RegisterController::ClearAll() { m_filler.ClearAll(); }
 
 // ---- Focus --------------------------------------------------------------------------------
 
-void RegisterController::SetFocusToRecordAndField(int focusRecord, int focusField, int onRectifiedField,
-                                            int iChangeFocus) {
+void RegisterController::SetFocusToRecordAndField(int focusRecord, int focusField,
+                                                  int onRectifiedField, int iChangeFocus) {
   // 1.
   WriteLog("MultiRecords::SetFocusToRecordAndField focusRecord %i focusField %i "
            "onRectifiedField %i iChangeFocus %i",

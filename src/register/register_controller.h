@@ -39,7 +39,7 @@ inline constexpr std::int32_t EndingBalanceBoxId = 1264;
 class RegisterController {
  public:
   RegisterController(GridView& grid, Alerts& alerts, DateConverter& dates, AccountState& account,
-               DataFile& dataFile, RegisterHooks hooks);
+                     DataFile& dataFile, RegisterHooks hooks);
   RegisterController(const RegisterController&) = delete;
   RegisterController& operator=(const RegisterController&) = delete;
 
