@@ -1,5 +1,5 @@
 // The register controller over a grid with no screen, as the register and undo benchmarks
-// drive it: the parts MultiRecords works with, and a key sent as the grid's edit procedure
+// drive it: the parts RegisterController works with, and a key sent as the grid's edit procedure
 // sends it.
 #pragma once
 
@@ -8,21 +8,21 @@
 #include "bench_data.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
-#include "register/event_msg.h"
-#include "register/multi_records.h"
+#include "register/grid_event.h"
+#include "register/register_controller.h"
 #include "store/data_file.h"
 #include "values/dates.h"
 
 namespace tallyfold::bench {
 
 struct BenchRegister {
-  // A key in the focused field; returns what RunWindowMR returns.
+  // A key in the focused field; returns what HandleEvent returns.
   int Key(std::int32_t keyCode) {
-    eventMsg event;
-    event.type = KEYBD;
+    GridEvent event;
+    event.type = KeyEvent;
     event.keyCode = keyCode;
-    event.m_FieldNumber = grid.FocusedIndex();
-    return reg.RunWindowMR(event);
+    event.fieldIndex = grid.FocusedIndex();
+    return reg.HandleEvent(event);
   }
 
   TextOnlyGrid grid;
@@ -30,7 +30,7 @@ struct BenchRegister {
   DateConverter dates{platform::SystemClock(), alerts};
   AccountState account;
   DataFile file{platform::SystemFileSystem(), alerts};
-  MultiRecords reg{grid, alerts, dates, account, file, RegisterHooks{}};
+  RegisterController reg{grid, alerts, dates, account, file, RegisterHooks{}};
 };
 
 }  // namespace tallyfold::bench

@@ -1,5 +1,5 @@
 // The register controller on a 100,000-record account: what one key costs a person at the
-// grid. Each case runs MultiRecords::RunWindowMR exactly as the grid's edit procedure calls
+// grid. Each case runs RegisterController::HandleEvent exactly as the grid's edit procedure calls
 // it, over a GridView that only keeps the controls' texts (nothing is drawn).
 //
 // - Down in the middle of the register: commit the row (unchanged, so no save), refill the
@@ -21,8 +21,8 @@
 #include "bench_register.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
-#include "register/event_msg.h"
-#include "register/multi_records.h"
+#include "register/grid_event.h"
+#include "register/register_controller.h"
 #include "store/account_file.h"
 #include "store/data_file.h"
 #include "ui/grid_view.h"
@@ -42,14 +42,14 @@ class OpenRegister : public BenchRegister {
     account.list.view = view;
     account.list.RecomputeBalances();
     ShowPage(account.list.PageEndIndex());
-    reg.SetFocusToRecordAndField(reg.g_count_rec_displayed(), 1, -1, -1);
+    reg.SetFocusToRecordAndField(reg.lastShownRow(), 1, -1, -1);
     reg.UpdateScrollRange();
   }
 
   void ShowPage(int topIndex) {
     account.list.topIndex = topIndex;
     account.list.LocateTop(topIndex);
-    reg.setFields(account.list.topNode);
+    reg.FillRows(account.list.topNode);
   }
 
   // What typing into the focused field does.
@@ -73,7 +73,7 @@ void BM_RegisterDownInTheMiddle(benchmark::State& state, ViewFilter view) {
   for (auto _ : state) {
     r->reg.SetFocusToRecordAndField(5, 3, -1, -1);
     r->Key(KeyLineDown);
-    ok &= r->reg.m_Focus() == 6;
+    ok &= r->reg.focusedRow() == 6;
   }
   if (!ok || r->alerts.shown != 0) return state.SkipWithError("Down did not move one row");
   state.counters["view_records"] = static_cast<double>(r->account.list.viewCount);
@@ -86,7 +86,7 @@ void BM_RegisterPageDownAtTheEnd(benchmark::State& state, ViewFilter view) {
   bool ok = true;
   for (auto _ : state) {
     r->Key(KeyPageDown);
-    ok &= r->account.list.topIndex == top && r->reg.m_Focus() == r->reg.g_count_rec_displayed();
+    ok &= r->account.list.topIndex == top && r->reg.focusedRow() == r->reg.lastShownRow();
   }
   if (!ok || r->alerts.shown != 0) return state.SkipWithError("Page Down left the end");
   state.counters["view_records"] = static_cast<double>(r->account.list.viewCount);
@@ -108,7 +108,7 @@ void BM_RegisterCommitAcrossTheList(benchmark::State& state) {
     } else {
       // It is the last record now, in the last row of the end page; back before every other.
       r->ShowPage(list.PageEndIndex());
-      r->reg.SetFocusToRecordAndField(r->reg.g_count_rec_displayed(), 1, -1, -1);
+      r->reg.SetFocusToRecordAndField(r->reg.lastShownRow(), 1, -1, -1);
       r->Type("01/01/80");
     }
     state.ResumeTiming();

@@ -17,8 +17,8 @@
 #include "bench_register.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
-#include "register/event_msg.h"
-#include "register/multi_records.h"
+#include "register/grid_event.h"
+#include "register/register_controller.h"
 #include "register/undo_commands.h"
 #include "store/account_file.h"
 #include "store/data_file.h"
@@ -56,7 +56,7 @@ class UndoableRegister : public BenchRegister {
     TransactionList& list = account.list;
     list.topIndex = list.viewCount / 2;
     list.LocateTop(list.topIndex);
-    reg.setFields(list.topNode);
+    reg.FillRows(list.topNode);
     reg.SetFocusToRecordAndField(5, 3, -1, -1);
     grid.SetText(grid.FocusedIndex(), "Edited " + std::to_string(round));
     account.unsavedChanges = true;

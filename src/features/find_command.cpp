@@ -1,16 +1,16 @@
 #include "features/find_command.h"
 
-#include "register/multi_records.h"
+#include "register/register_controller.h"
 #include "store/account_file.h"
 
 namespace tallyfold {
 
 namespace {
 
-RegisterFocus FocusOf(MultiRecords& grid, const TransactionList& list) {
+RegisterFocus FocusOf(RegisterController& grid, const TransactionList& list) {
   RegisterFocus focus;
-  focus.row = list.topIndex + grid.m_Focus();
-  focus.field = grid.m_EditFocus();
+  focus.row = list.topIndex + grid.focusedRow();
+  focus.field = grid.focusedField();
   grid.GetSelection(focus.selectionStart, focus.selectionEnd);
   focus.text = grid.GetFieldText();
   return focus;
@@ -18,7 +18,7 @@ RegisterFocus FocusOf(MultiRecords& grid, const TransactionList& list) {
 
 }  // namespace
 
-FindOpening FindCommand::PrepareOpen(MultiRecords& grid, const AccountState& account,
+FindOpening FindCommand::PrepareOpen(RegisterController& grid, const AccountState& account,
                                      bool dialogOpen) {
   // 1.
   if (!grid.CheckForErrorBeforeFind()) return FindOpening::Refused;
@@ -41,12 +41,12 @@ FindOpening FindCommand::PrepareOpen(MultiRecords& grid, const AccountState& acc
   return FindOpening::WithText;
 }
 
-void FindCommand::RestoreSelection(MultiRecords& grid) const {
+void FindCommand::RestoreSelection(RegisterController& grid) const {
   const auto [start, end] = engine.savedSelection();
   grid.SelectRange(start, end);
 }
 
-FindNextResult FindCommand::FindNext(MultiRecords& grid, AccountState& account,
+FindNextResult FindCommand::FindNext(RegisterController& grid, AccountState& account,
                                      const DateConverter& dates, Alerts& alerts) {
   TransactionList& list = account.list;
   // 1.
@@ -73,7 +73,7 @@ FindNextResult FindCommand::FindNext(MultiRecords& grid, AccountState& account,
     list.topIndex = result.place.topIndex;
     list.LocateTop(list.topIndex);
   }
-  grid.setFields(list.topNode);
+  grid.FillRows(list.topNode);
   grid.SetFocusToRecordAndField(result.place.row, result.match.field, -1, -1);
   grid.SelectRange(result.match.start, result.match.end);
   engine.NoteShownMatch(FocusOf(grid, list));

@@ -9,7 +9,7 @@
 
 namespace tallyfold {
 
-class MultiRecords;
+class RegisterController;
 struct AccountState;
 
 // What the Find dialog shows and gives back; kept for the whole run, so reopening the dialog
@@ -43,14 +43,14 @@ class FindCommand {
   // opens is offered the pattern; an open one keeps its own text unless the person selected
   // part of a field's text in the register (the whole text, which the register selects when
   // the focus moves into a field, and the selection a match left are not the person's).
-  FindOpening PrepareOpen(MultiRecords& grid, const AccountState& account, bool dialogOpen);
+  FindOpening PrepareOpen(RegisterController& grid, const AccountState& account, bool dialogOpen);
   // Puts the kept selection (the one captured on opening, later the last match) back into the
   // register's focused field.
-  void RestoreSelection(MultiRecords& grid) const;
+  void RestoreSelection(RegisterController& grid) const;
 
   // One press of Find Next.
-  FindNextResult FindNext(MultiRecords& grid, AccountState& account, const DateConverter& dates,
-                          Alerts& alerts);
+  FindNextResult FindNext(RegisterController& grid, AccountState& account,
+                          const DateConverter& dates, Alerts& alerts);
 };
 
 }  // namespace tallyfold

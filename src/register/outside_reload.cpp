@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "register/multi_records.h"
+#include "register/register_controller.h"
 #include "register/row_texts.h"
 #include "store/account_file.h"
 #include "store/diagnostic_log.h"
@@ -95,7 +95,7 @@ std::optional<TypedRow> CaptureTypedRow(const AccountState& account,
   return typed;
 }
 
-void ReloadChangedAccount(MultiRecords& grid, AccountState& account, DataFile& file,
+void ReloadChangedAccount(RegisterController& grid, AccountState& account, DataFile& file,
                           Alerts& alerts, DateConverter& dates,
                           const std::optional<TypedRow>& typed) {
   account.changedOutside = false;
@@ -142,7 +142,7 @@ void ReloadChangedAccount(MultiRecords& grid, AccountState& account, DataFile& f
   list.topIndex = top;
   list.LocateTop(top);
   list.rowNodes.fill(nullptr);
-  grid.setFields(list.topNode);
+  grid.FillRows(list.topNode);
 
   int row = -1;
   for (int r = 0; r < GridRows && target != nullptr; ++r) {
@@ -151,21 +151,21 @@ void ReloadChangedAccount(MultiRecords& grid, AccountState& account, DataFile& f
   if (row >= 0) {
     // The row shows its typing again, as typed and not committed: leaving it commits it.
     const RowTexts texts = RecordFieldTexts(typed->record, dates);
-    EditRecord& edit = grid.EditR(row);
+    GridRow& edit = grid.Row(row);
     for (int field = MarkField; field < BalanceField; ++field) {
       edit.Field(field).ShowText(texts[static_cast<std::size_t>(field)]);
     }
     account.unsavedChanges = true;
     grid.SetFocusToRecordAndField(row, DateField, -1, -1);
   } else {
-    grid.SetFocusToRecordAndField(grid.m_Focus(), -1, -1, -1);
+    grid.SetFocusToRecordAndField(grid.focusedRow(), -1, -1, -1);
   }
   grid.UpdateScrollRange();
   grid.AccountReloaded();
   alerts.Inform(FormatAccountChanged(path), AccountChangedCaption);
 }
 
-bool SaveAgainOverReloaded(MultiRecords& grid, AccountState& account, DataFile& file,
+bool SaveAgainOverReloaded(RegisterController& grid, AccountState& account, DataFile& file,
                            Alerts& alerts, const std::function<bool()>& reapply) {
   // The reload leaves changes pending only for a typed row it put back on screen.
   const bool typedRowBack = account.unsavedChanges;

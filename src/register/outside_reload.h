@@ -16,7 +16,7 @@ namespace tallyfold {
 
 class DataFile;
 class DateConverter;
-class MultiRecords;
+class RegisterController;
 class Alerts;
 struct AccountState;
 struct TransactionNode;
@@ -39,7 +39,7 @@ std::optional<TypedRow> CaptureTypedRow(const AccountState& account,
 // the record it was changing when the file still holds that record as it was, otherwise in
 // the blank new row at the end. Clears AccountState::changedOutside. When the file cannot be
 // read now (its message shown), the account stays as it is in memory and unsaved.
-void ReloadChangedAccount(MultiRecords& grid, AccountState& account, DataFile& file,
+void ReloadChangedAccount(RegisterController& grid, AccountState& account, DataFile& file,
                           Alerts& alerts, DateConverter& dates,
                           const std::optional<TypedRow>& typed);
 
@@ -49,7 +49,7 @@ void ReloadChangedAccount(MultiRecords& grid, AccountState& account, DataFile& f
 // reapply returns false when there is nothing it can put back without writing over the other
 // program's change; the account then stays as loaded. A row put back by the reload stays on
 // screen to be committed. True when the change was saved.
-bool SaveAgainOverReloaded(MultiRecords& grid, AccountState& account, DataFile& file,
+bool SaveAgainOverReloaded(RegisterController& grid, AccountState& account, DataFile& file,
                            Alerts& alerts, const std::function<bool()>& reapply);
 
 }  // namespace tallyfold

@@ -34,7 +34,7 @@ std::string MenuItemText(const std::string& mnemonicWord, const std::string& ste
   return text + "\t" + shortcut;
 }
 
-UndoCommands::UndoCommands(AccountState& account, MultiRecords& grid, GridView& view,
+UndoCommands::UndoCommands(AccountState& account, RegisterController& grid, GridView& view,
                            DataFile& dataFile, Alerts& alerts, DateConverter& dates,
                            std::function<void()> headerChanged)
     : m_account(account), m_grid(grid), m_view(view), m_dataFile(dataFile), m_alerts(alerts),
@@ -43,13 +43,13 @@ UndoCommands::UndoCommands(AccountState& account, MultiRecords& grid, GridView& 
 bool UndoCommands::HasUnsavedEdit() {
   if (!m_account.accountOpen) return false;
   if (m_account.unsavedChanges) return true;
-  const int row = m_grid.m_Focus();
-  if (row < 0 || row >= GridRows || m_grid.g_count_rec_displayed() < 0) return false;
+  const int row = m_grid.focusedRow();
+  if (row < 0 || row >= GridRows || m_grid.lastShownRow() < 0) return false;
   const TransactionNode* node = m_account.list.rowNodes[static_cast<std::size_t>(row)];
   if (node == nullptr) return false;
   const RowTexts stored = RecordFieldTexts(*node->record, m_dates);
   for (int field = MarkField; field < BalanceField; ++field) {
-    const int index = m_grid.EditR(row).Field(field).index();
+    const int index = m_grid.Row(row).Field(field).index();
     if (m_view.GetText(index, FieldTextChars) != stored[static_cast<std::size_t>(field)]) {
       return true;
     }
@@ -86,9 +86,9 @@ bool UndoCommands::PutBackUnsaved() {
   const bool changed = pending && !pending->Empty();
   if (!typing && !changed) return false;
   TransactionList& list = m_account.list;
-  const int row = m_grid.m_Focus();
+  const int row = m_grid.focusedRow();
   const TransactionNode* focused =
-      row >= 0 && row < GridRows && m_grid.g_count_rec_displayed() >= 0
+      row >= 0 && row < GridRows && m_grid.lastShownRow() >= 0
           ? list.rowNodes[static_cast<std::size_t>(row)]
           : nullptr;
   const bool focusOnTail = focused != nullptr && focused == list.tail;
@@ -120,10 +120,10 @@ void UndoCommands::ShowNewRow(int row) {
   list.RecomputeBalances();
   list.rowNodes.fill(nullptr);
   list.LocateTop(list.topIndex);
-  m_grid.setFields(list.topNode);
+  m_grid.FillRows(list.topNode);
   // The blank record is the view's last: its row, or the last row shown when the page moved.
   m_grid.ResetAllFocusFields(-1);
-  m_grid.SetFocusToRecordAndField(std::min(row, m_grid.g_count_rec_displayed()), DateField, -1,
+  m_grid.SetFocusToRecordAndField(std::min(row, m_grid.lastShownRow()), DateField, -1,
                                   -1);
   m_grid.UpdateScrollRange();
 }
@@ -222,7 +222,7 @@ void UndoCommands::ShowPosition(std::uint64_t position) {
   list.topIndex = top;
   list.LocateTop(top);
   list.rowNodes.fill(nullptr);
-  m_grid.setFields(list.topNode);
+  m_grid.FillRows(list.topNode);
   m_grid.SetFocusToRecordAndField(static_cast<int>(shown - top), DateField, -1, -1);
   m_grid.UpdateScrollRange();
 }

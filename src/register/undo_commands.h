@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "register/multi_records.h"
+#include "register/register_controller.h"
 #include "store/account_file.h"
 #include "store/data_file.h"
 #include "ui/alerts.h"
@@ -20,7 +20,7 @@ namespace tallyfold {
 class UndoCommands {
  public:
   // headerChanged runs when an undo or redo changed the account's name (the title shows it).
-  UndoCommands(AccountState& account, MultiRecords& grid, GridView& view, DataFile& dataFile,
+  UndoCommands(AccountState& account, RegisterController& grid, GridView& view, DataFile& dataFile,
                Alerts& alerts, DateConverter& dates, std::function<void()> headerChanged = {});
 
   bool CanUndo();
@@ -49,7 +49,7 @@ class UndoCommands {
   void ShowPosition(std::uint64_t position);
 
   AccountState& m_account;
-  MultiRecords& m_grid;
+  RegisterController& m_grid;
   GridView& m_view;
   DataFile& m_dataFile;
   Alerts& m_alerts;

@@ -42,7 +42,7 @@ bool NameBefore(const std::string& first, const std::string& second) {
 
 }  // namespace
 
-AccountCommands::AccountCommands(AccountState& account, MultiRecords& grid, DataFile& dataFile,
+AccountCommands::AccountCommands(AccountState& account, RegisterController& grid, DataFile& dataFile,
                                  Alerts& alerts, DateConverter& dates, DialogRunner& dialogs,
                                  const DataLocations& locations, OptionsFile& options,
                                  platform::Crypto& crypto, AccountCommandHooks hooks)
@@ -177,8 +177,8 @@ void AccountCommands::ShowEndOfCurrentView() {
   list.topIndex = list.PageEndIndex();
   list.LocateTop(list.topIndex);
   list.rowNodes.fill(nullptr);
-  m_grid.setFields(list.topNode);
-  m_grid.SetFocusToRecordAndField(m_grid.g_count_rec_displayed(), -1, -1, -1);
+  m_grid.FillRows(list.topNode);
+  m_grid.SetFocusToRecordAndField(m_grid.lastShownRow(), -1, -1, -1);
 }
 
 void AccountCommands::LoadInformation() {
@@ -231,18 +231,18 @@ void AccountCommands::CreateAccount() {
   list.topIndex = 0;
   list.LocateTop(0);
   ReportBalanceStatus(list.RecomputeBalances(), m_alerts);
-  m_grid.setFields(list.topNode);
-  m_grid.SetFocusToRecordAndField(m_grid.g_count_rec_displayed(), -1, -1, -1);
+  m_grid.FillRows(list.topNode);
+  m_grid.SetFocusToRecordAndField(m_grid.lastShownRow(), -1, -1, -1);
   LoadInformation();
-  SaveAccount(m_account, m_dataFile, m_alerts, m_grid.m_Focus());
+  SaveAccount(m_account, m_dataFile, m_alerts, m_grid.focusedRow());
   // Changes are undoable from the account as created.
   m_account.history.Arm(m_account, list.size());
 
   list.view = ViewFilter::Current;
   if (m_hooks.checkCurrentView) m_hooks.checkCurrentView();
   list.LocateTop(list.topIndex);
-  m_grid.setFields(list.topNode);
-  m_grid.SetFocusToRecordAndField(m_grid.g_count_rec_displayed(), -1, -1, -1);
+  m_grid.FillRows(list.topNode);
+  m_grid.SetFocusToRecordAndField(m_grid.lastShownRow(), -1, -1, -1);
   m_grid.UpdateScrollRange();
 }
 
@@ -353,7 +353,7 @@ void AccountCommands::RenameAccount() {
   const std::string newName = renameDialog.newName();
   SetFieldText(m_account.header.accountName, newName);
   if (m_hooks.updateTitle) m_hooks.updateTitle(true);
-  SaveAccount(m_account, m_dataFile, m_alerts, m_grid.m_Focus());
+  SaveAccount(m_account, m_dataFile, m_alerts, m_grid.focusedRow());
   if (m_grid.ReloadIfChangedOutside()) {
     // The rename goes again over the account as loaded, unless the other program renamed it
     // too: its name is then kept, and shown.
@@ -370,7 +370,7 @@ void AccountCommands::RenameAccount() {
 
 void AccountCommands::SaveAccountInformation(const AccountInfoFields& sheetBefore) {
   const AccountInfoFields typed = m_account.info;
-  SaveAccount(m_account, m_dataFile, m_alerts, m_grid.m_Focus());
+  SaveAccount(m_account, m_dataFile, m_alerts, m_grid.focusedRow());
   if (!m_grid.ReloadIfChangedOutside()) return;
   SaveAgainOverReloaded(m_grid, m_account, m_dataFile, m_alerts, [&] {
     bool putBack = false;
@@ -388,9 +388,9 @@ void AccountCommands::SaveAccountInformation(const AccountInfoFields& sheetBefor
 void AccountCommands::NewTransaction() {
   if (!m_account.accountOpen) return;
   TransactionList& list = m_account.list;
-  const int row = m_grid.m_Focus();
+  const int row = m_grid.focusedRow();
   if (m_grid.RowDateState(row) != 1) {
-    m_grid.setFields(list.topNode);
+    m_grid.FillRows(list.topNode);
     m_grid.SetFocusToRecordAndField(row, -1, -1, -1);
     return;
   }
@@ -399,7 +399,7 @@ void AccountCommands::NewTransaction() {
   if (m_grid.ReloadIfChangedOutside()) return;
   list.InsertBlankBefore(row);
   m_account.unsavedChanges = true;
-  m_grid.setFields(list.topNode);
+  m_grid.FillRows(list.topNode);
   m_grid.SetFocusToRecordAndField(row, 1, -1, -1);
   m_grid.UpdateScrollRange();
 }
@@ -407,7 +407,7 @@ void AccountCommands::NewTransaction() {
 void AccountCommands::DeleteTransaction() {
   if (!m_account.accountOpen) return;
   TransactionList& list = m_account.list;
-  const int row = m_grid.m_Focus();
+  const int row = m_grid.focusedRow();
   TransactionNode* node = list.rowNodes[static_cast<std::size_t>(row)];
   if (node == nullptr) return;
   if (row == 0) {
@@ -445,9 +445,9 @@ void AccountCommands::DeleteTransaction() {
     list.LocateTop(list.topIndex);
   }
   list.rowNodes.fill(nullptr);
-  m_grid.setFields(list.topNode);
+  m_grid.FillRows(list.topNode);
   m_grid.SetFocusToRecordAndField(row > 0 ? row - 1 : 0, 1, -1, -1);
-  SaveAccount(m_account, m_dataFile, m_alerts, m_grid.m_Focus());
+  SaveAccount(m_account, m_dataFile, m_alerts, m_grid.focusedRow());
   if (m_grid.ReloadIfChangedOutside()) return;
   m_grid.UpdateScrollRange();
 }

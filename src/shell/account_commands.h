@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/file_system.h"
-#include "register/multi_records.h"
+#include "register/register_controller.h"
 #include "store/account_file.h"
 #include "store/data_file.h"
 #include "store/data_locations.h"
@@ -33,7 +33,7 @@ struct AccountCommandHooks {
 
 class AccountCommands {
  public:
-  AccountCommands(AccountState& account, MultiRecords& grid, DataFile& dataFile, Alerts& alerts,
+  AccountCommands(AccountState& account, RegisterController& grid, DataFile& dataFile, Alerts& alerts,
                   DateConverter& dates, DialogRunner& dialogs, const DataLocations& locations,
                   OptionsFile& options, platform::Crypto& crypto, AccountCommandHooks hooks);
 
@@ -71,7 +71,7 @@ class AccountCommands {
   void LoadInformation();
 
   AccountState& m_account;
-  MultiRecords& m_grid;
+  RegisterController& m_grid;
   DataFile& m_dataFile;
   Alerts& m_alerts;
   DateConverter& m_dates;

@@ -87,7 +87,7 @@ struct AccountState {
   platform::FileStamp infoStamp;
   std::string infoStampPath;
   // A save found the files changed by another program and wrote nothing: the account is to
-  // be loaded again (MultiRecords::ReloadIfChangedOutside), which clears it.
+  // be loaded again (RegisterController::ReloadIfChangedOutside), which clears it.
   bool changedOutside = false;
 };
 

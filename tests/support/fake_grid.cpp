@@ -118,7 +118,7 @@ bool FakeGrid::WholeTextSelected(int index) const {
 RegisterSession::RegisterSession() {
   RegisterHooks hooks;
   hooks.closeFindDialog = [this] { ++findDialogCloses; };
-  reg = std::make_unique<MultiRecords>(grid, alerts, dates, account, dataFile, std::move(hooks));
+  reg = std::make_unique<RegisterController>(grid, alerts, dates, account, dataFile, std::move(hooks));
   path = folder.Path("CHECK1.CKB");
 }
 
@@ -136,8 +136,8 @@ void RegisterSession::Open(const std::vector<TransactionRecord>& records, ViewFi
   list.topIndex = list.PageEndIndex();
   list.LocateTop(list.topIndex);
   account.accountOpen = true;
-  reg->setFields(list.topNode);
-  reg->SetFocusToRecordAndField(reg->g_count_rec_displayed(), 1, -1, -1);
+  reg->FillRows(list.topNode);
+  reg->SetFocusToRecordAndField(reg->lastShownRow(), 1, -1, -1);
   reg->UpdateScrollRange();
 }
 
@@ -182,12 +182,12 @@ void RegisterSession::Right() {
 }
 
 int RegisterSession::Key(int keyCode, int fromScroll) {
-  eventMsg event;
-  event.type = KEYBD;
+  GridEvent event;
+  event.type = KeyEvent;
   event.keyCode = keyCode;
-  event.m_FieldNumber = grid.focused;
+  event.fieldIndex = grid.focused;
   event.fromScroll = fromScroll;
-  return reg->RunWindowMR(event);
+  return reg->HandleEvent(event);
 }
 
 int RegisterSession::Tab() { return Key(KeyTab); }
@@ -204,11 +204,11 @@ int RegisterSession::Click(int row, int field) {
   const int index = row * 7 + field;
   // Balance cells and the balance boxes never take a click.
   if (row > 18 || field == 6) return -1;
-  eventMsg event;
-  event.type = MBUTTON;
+  GridEvent event;
+  event.type = MouseEvent;
   event.buttonCode = ButtonClick;
-  event.m_FieldNumber = index;
-  const int result = reg->RunWindowMR(event);
+  event.fieldIndex = index;
+  const int result = reg->HandleEvent(event);
   if (result != 0) {
     grid.ClickedInto(index);
   } else {
@@ -224,31 +224,31 @@ void RegisterSession::Wheel(int delta) {
 }
 
 void RegisterSession::InsertDate() {
-  eventMsg event;
-  event.type = INSERT_DATE;
-  reg->RunWindowMR(event);
+  GridEvent event;
+  event.type = InsertDateEvent;
+  reg->HandleEvent(event);
 }
 
 void RegisterSession::Thumb(int position) {
-  if (position == reg->g_iMaxSlideValue()) return;
-  reg->g_nPosition() = position;
-  eventMsg event;
-  event.type = MBUTTON;
+  if (position == reg->scrollMaximum()) return;
+  reg->lastThumbPosition() = position;
+  GridEvent event;
+  event.type = MouseEvent;
   event.buttonCode = ButtonThumb;
-  event.m_FieldNumber = position;
+  event.fieldIndex = position;
   event.fromScroll = 1;
-  if (reg->RunWindowMR(event) == 0) return;
+  if (reg->HandleEvent(event) == 0) return;
   TransactionList& list = account.list;
   if (position < 18 && list.viewCount < 18) {
     reg->SetFocusToRecordAndField(position, 1, -1, -1);
   } else {
     list.topIndex = position;
     list.LocateTop(position);
-    reg->setFields(list.topNode);
+    reg->FillRows(list.topNode);
     reg->SetFocusToRecordAndField(0, 1, -1, -1);
   }
   event.buttonCode = 0;
-  reg->RunWindowMR(event);
+  reg->HandleEvent(event);
 }
 
 void RegisterSession::FindPlaces(int row, int field) {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/file_system.h"
-#include "register/multi_records.h"
+#include "register/register_controller.h"
 #include "register/wheel_accumulator.h"
 #include "store/account_file.h"
 #include "store/data_file.h"
@@ -99,7 +99,7 @@ class RegisterSession {
   int ShiftTab();
   int CtrlHome();
   int CtrlEnd();
-  // Returns what RunWindowMR returned, or -1 when the edit procedure ignored the click.
+  // Returns what HandleEvent returned, or -1 when the edit procedure ignored the click.
   int Click(int row, int field);
   void Wheel(int delta);
   void InsertDate();
@@ -133,7 +133,7 @@ class RegisterSession {
   DataFile dataFile{files, alerts};
   AccountState account;
   int findDialogCloses = 0;
-  std::unique_ptr<MultiRecords> reg;
+  std::unique_ptr<RegisterController> reg;
   WheelAccumulator wheel{3};
   std::string path;
 

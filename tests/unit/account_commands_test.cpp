@@ -46,7 +46,7 @@ class AccountCommandsTest : public ::testing::Test {
   AccountState account;
   DataFile dataFile{files, alerts};
   FakeGrid grid;
-  MultiRecords register_{grid, alerts, dates, account, dataFile, {}};
+  RegisterController register_{grid, alerts, dates, account, dataFile, {}};
   ScriptedDialogRunner dialogs;
   std::vector<int> introAnswers;
   int quits = 0;
@@ -118,7 +118,7 @@ TEST_F(AccountCommandsTest, FirstStartCreatesAnAccountWithItsOpeningBalance) {
   EXPECT_EQ(FieldText(opening.dateKey), "20261201");
   EXPECT_EQ(opening.deposit, 1000.0);
   EXPECT_EQ(account.list.view, ViewFilter::Current);
-  EXPECT_EQ(register_.g_count_rec_displayed(), 0);
+  EXPECT_EQ(register_.lastShownRow(), 0);
   EXPECT_EQ(grid.Text(layout::OpeningBalanceId - layout::FirstGridId), "1,000.00");
   EXPECT_TRUE(testing::FileExists(InfoFilePath(locations.AccountSlot(1))));
 }
@@ -304,7 +304,7 @@ TEST_F(AccountCommandsTest, NewAndDeletedTransactions) {
                                MakeRecord(2026, 11, 5, "1", "Rent", 700, 0)});
   commands.pendingAccountPath = locations.AccountSlot(1);
   commands.OpenAccount();
-  ASSERT_EQ(register_.g_count_rec_displayed(), 1);
+  ASSERT_EQ(register_.lastShownRow(), 1);
 
   // New Transaction on row 0 inserts above it, with the focus in the new row's date.
   register_.SetFocusToRecordAndField(0, 3, -1, -1);
@@ -512,7 +512,7 @@ TEST_F(AccountCommandsTest, DeletingTheTailShownInRowZeroStepsBackToAVisibleReco
   // Page to the end: the last record alone in row 0.
   list.topIndex = 19;
   list.LocateTop(19);
-  register_.setFields(list.topNode);
+  register_.FillRows(list.topNode);
   register_.SetFocusToRecordAndField(0, 1, -1, -1);
   ASSERT_EQ(FieldText(list.rowNodes[0]->record->description), "Last");
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "register/multi_records.h"
+#include "register/register_controller.h"
 #include "support/fake_grid.h"
 #include "support/test_files.h"
 

@@ -329,7 +329,7 @@ class HostileEntryCreateAccount : public ProgramFolderTest {
   AccountState account;
   DataFile dataFile{files, alerts};
   testing::FakeGrid grid;
-  MultiRecords register_{grid, alerts, dates, account, dataFile, {}};
+  RegisterController register_{grid, alerts, dates, account, dataFile, {}};
   ScriptedDialogRunner dialogs;
   AccountCommands commands{account, register_, dataFile, alerts, dates, dialogs, locations,
                            options, crypto, {}};

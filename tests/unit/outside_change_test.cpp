@@ -205,7 +205,7 @@ TEST_F(OutsideChangeTest, ASheetEditThatMeetsAChangeIsMadeAgainOverTheLoadedAcco
     SCOPED_TRACE(c.what);
     OpenAccount(Checks(5));
     account.info[AccountInfoPhone] = "555-0100";
-    ASSERT_TRUE(SaveAccount(account, dataFile, alerts, reg->m_Focus()));
+    ASSERT_TRUE(SaveAccount(account, dataFile, alerts, reg->focusedRow()));
     alerts.shown.clear();
     ChangeOutside(WithOutsideDeposit());
     if (!c.outsidePhone.empty() || !c.outsideInstitution.empty()) {

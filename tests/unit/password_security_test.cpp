@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "features/password_commands.h"
-#include "register/multi_records.h"
+#include "register/register_controller.h"
 #include "shell/account_commands.h"
 #include "shell/dialog_templates.h"
 #include "store/account_file.h"
@@ -89,7 +89,7 @@ class Program {
     dataFile = std::make_unique<DataFile>(files, alerts);
     account = std::make_unique<AccountState>();
     grid = std::make_unique<FakeGrid>();
-    register_ = std::make_unique<MultiRecords>(*grid, alerts, dates, *account, *dataFile,
+    register_ = std::make_unique<RegisterController>(*grid, alerts, dates, *account, *dataFile,
                                                RegisterHooks{});
     AccountCommandHooks hooks;
     hooks.runIntroScreen = [this] {
@@ -140,7 +140,7 @@ class Program {
   std::unique_ptr<DataFile> dataFile;
   std::unique_ptr<AccountState> account;
   std::unique_ptr<FakeGrid> grid;
-  std::unique_ptr<MultiRecords> register_;
+  std::unique_ptr<RegisterController> register_;
   std::unique_ptr<AccountCommands> commands;
   std::unique_ptr<PasswordCommands> passwords;
 };

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "register/multi_records.h"
+#include "register/register_controller.h"
 #include "ledger/transaction_list.h"
 #include "support/fake_grid.h"
 #include "values/fixed_text.h"
@@ -179,7 +179,7 @@ TEST_F(QuickEntryTest, ArrowAndClickAcceptTheCompletionWhereTheCaretGoes) {
 TEST_F(QuickEntryTest, NoFillIntoARowThatHasAnAmount) {
   Open(Household());
   // The Gift row: its description becomes Paycheck, but its payment stays the only amount.
-  const int row = reg->g_count_rec_displayed();
+  const int row = reg->lastShownRow();
   Click(row, Description);
   Erase();
   Keys("Paycheck");

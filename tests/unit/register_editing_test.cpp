@@ -1,8 +1,8 @@
 // Typing into the register's fields as a person does: the R mark, dates, numbers,
 // descriptions and amounts, what a row commits into its record, the messages for what it
 // cannot take, and what reaches the account file.
-#include "register/edit_record.h"
-#include "register/multi_records.h"
+#include "register/grid_row.h"
+#include "register/register_controller.h"
 #include "register/undo_commands.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +31,7 @@ class RegisterEditingTest : public ::testing::Test, public RegisterSession {
   void ExpectFocus(int row, int field) {
     EXPECT_EQ(FocusedRow(), row);
     EXPECT_EQ(FocusedField(), field);
-    EXPECT_EQ(reg->m_EditFocus(), field);
+    EXPECT_EQ(reg->focusedField(), field);
   }
   // A new transaction in the blank record below the last one.
   void StartNewTransaction(const std::string& date) {
@@ -275,7 +275,7 @@ TEST_F(RegisterEditingTest, TabAndEnterMoveThroughTheRow) {
     EXPECT_TRUE(s.Boxes().empty());
     EXPECT_EQ(s.FocusedRow(), c.row);
     EXPECT_EQ(s.FocusedField(), c.toField);
-    EXPECT_EQ(s.reg->m_Focus(), c.row);
+    EXPECT_EQ(s.reg->focusedRow(), c.row);
     EXPECT_TRUE(s.grid.WholeTextSelected(s.grid.focused));
   }
 }
@@ -479,7 +479,7 @@ TEST_F(RegisterEditingTest, ACommitEmptiesTheOtherAmountOnlyWhenItSucceeds) {
     s.Click(0, 5);
     s.Type("20000");
     TransactionRecord& record = *s.account.list.rowNodes[0]->record;
-    EXPECT_EQ(s.reg->EditR(0).GetInput(record), c.result);
+    EXPECT_EQ(s.reg->Row(0).GetInput(record), c.result);
     EXPECT_EQ(double{record.payment}, c.payment);
     EXPECT_EQ(double{record.deposit}, c.deposit);
     EXPECT_EQ(s.Cell(0, 4), c.paymentText);

@@ -1,7 +1,7 @@
 // Moving about the register as a person does: keys, clicks, the wheel and the scroll bar;
 // the blank new record below the last one; pages of 18 records; where the focus lands and
 // what reaches the account file.
-#include "register/multi_records.h"
+#include "register/register_controller.h"
 
 #include <gtest/gtest.h>
 
@@ -31,8 +31,8 @@ class RegisterNavigationTest : public ::testing::Test, public RegisterSession {
   void ExpectFocus(int row, int field) {
     EXPECT_EQ(FocusedRow(), row);
     EXPECT_EQ(FocusedField(), field);
-    EXPECT_EQ(reg->m_Focus(), row);
-    EXPECT_EQ(reg->m_EditFocus(), field);
+    EXPECT_EQ(reg->focusedRow(), row);
+    EXPECT_EQ(reg->focusedField(), field);
   }
 };
 
@@ -91,7 +91,7 @@ TEST_F(RegisterNavigationTest, TheBlankRecordAppearsBelowTheLastOne) {
     c.act(s);
     EXPECT_EQ(s.FocusedRow(), 5);
     EXPECT_EQ(s.FocusedField(), 1);
-    EXPECT_EQ(s.reg->m_Focus(), 5);
+    EXPECT_EQ(s.reg->focusedRow(), 5);
     EXPECT_EQ(s.Records().size(), 6u);
     EXPECT_FALSE(HasDate(*s.account.list.tail->record));
     EXPECT_TRUE(s.Boxes().empty());
@@ -120,8 +120,8 @@ TEST_F(RegisterNavigationTest, LeavingTheUntouchedBlankRecordTakesItAway) {
     ASSERT_EQ(s.Records().size(), 6u);
     c.act(s);
     EXPECT_EQ(s.Records().size(), 5u);
-    EXPECT_EQ(s.reg->m_Focus(), c.row);
-    EXPECT_EQ(s.reg->g_count_rec_displayed(), 4);
+    EXPECT_EQ(s.reg->focusedRow(), c.row);
+    EXPECT_EQ(s.reg->lastShownRow(), 4);
     EXPECT_EQ(s.Cell(5, 6), "");
     EXPECT_TRUE(s.Boxes().empty());
     EXPECT_EQ(s.SavedRecords().size(), 5u);
@@ -133,7 +133,7 @@ TEST_F(RegisterNavigationTest, FindKeepsTheUntouchedBlankRecord) {
   Down();
   EXPECT_TRUE(reg->CheckForErrorBeforeFind());
   EXPECT_EQ(Records().size(), 6u);
-  EXPECT_EQ(reg->m_Focus(), 5);
+  EXPECT_EQ(reg->focusedRow(), 5);
   EXPECT_TRUE(Boxes().empty());
 }
 
@@ -229,7 +229,7 @@ TEST_F(RegisterNavigationTest, ABlankRecordWithTextButNoDateCannotBeLeft) {
       c.act(s);
       ASSERT_EQ(s.Boxes().size(), 1u);
       EXPECT_EQ(s.Boxes()[0].text, s.dates.DateErrorText(DateErrorKind::RegisterRow));
-      EXPECT_EQ(s.reg->m_Focus(), 5);
+      EXPECT_EQ(s.reg->focusedRow(), 5);
       EXPECT_EQ(s.Cell(5, entry.field), entry.kept);
       EXPECT_EQ(s.Records().size(), 6u);
     }
@@ -306,7 +306,7 @@ TEST_F(RegisterNavigationTest, PagesAreEighteenRecords) {
     s.Open(Checks(c.records));
     for (const auto& step : c.steps) step(s);
     EXPECT_EQ(s.TopIndex(), c.topIndex);
-    EXPECT_EQ(s.reg->m_Focus(), c.row);
+    EXPECT_EQ(s.reg->focusedRow(), c.row);
     EXPECT_EQ(s.FocusedRow(), c.row);
     EXPECT_EQ(s.FocusedField(), 1);
     EXPECT_EQ(s.Cell(0, 3), c.firstRow);
@@ -463,7 +463,7 @@ TEST_F(RegisterNavigationTest, AReconciledRecordLeavesTheCurrentViewAndTheFocusS
   ExpectFocus(2, 0);
   EXPECT_EQ(Cell(2, 3), "Check 4");
   EXPECT_EQ(Cell(4, 3), "");
-  EXPECT_EQ(reg->g_count_rec_displayed(), 3);
+  EXPECT_EQ(reg->lastShownRow(), 3);
   const auto saved = SavedRecords();
   ASSERT_EQ(saved.size(), 5u);
   EXPECT_EQ(FieldText(saved[2].mark), "R");
@@ -495,12 +495,12 @@ TEST_F(RegisterNavigationTest, TheLastRecordReconciledWithAClickBelowHandsTheFoc
   Open(Checks(5));
   Click(4, 0);
   Type("R");
-  eventMsg click;
-  click.type = MBUTTON;
+  GridEvent click;
+  click.type = MouseEvent;
   click.buttonCode = ButtonClick;
-  click.m_FieldNumber = 7 * 7 + 3;  // two rows below the last record
-  EXPECT_EQ(reg->RunWindowMR(click), 0);
-  EXPECT_EQ(reg->g_count_rec_displayed(), 3);
+  click.fieldIndex = 7 * 7 + 3;  // two rows below the last record
+  EXPECT_EQ(reg->HandleEvent(click), 0);
+  EXPECT_EQ(reg->lastShownRow(), 3);
   ExpectFocus(3, 1);
   EXPECT_EQ(Cell(3, 3), "Check 4");
   EXPECT_EQ(FieldText(SavedRecords()[4].mark), "R");
@@ -545,7 +545,7 @@ TEST_F(RegisterNavigationTest, TheScrollBarShowsWhereTheFocusedRecordIs) {
   Open(Checks(30));
   EXPECT_EQ(grid.scrollMinimum, 0);
   EXPECT_EQ(grid.scrollMaximum, 29);
-  EXPECT_EQ(reg->g_iMaxSlideValue(), 29);
+  EXPECT_EQ(reg->scrollMaximum(), 29);
   EXPECT_EQ(grid.scrollPosition, 29);  // the last record, row 17 of topIndex 12
   Thumb(10);
   EXPECT_EQ(TopIndex(), 10);
@@ -580,7 +580,7 @@ TEST_F(RegisterNavigationTest, TheThumbShowsThePageAtItsPosition) {
   EXPECT_EQ(TopIndex(), 40);
   ExpectFocus(0, 1);
   EXPECT_EQ(Cell(0, 3), "Check 41");
-  EXPECT_EQ(reg->g_nPosition(), 40);
+  EXPECT_EQ(reg->lastThumbPosition(), 40);
   Thumb(99);  // the end of the scroll bar: the main window leaves it
   EXPECT_EQ(TopIndex(), 40);
 
@@ -623,13 +623,13 @@ TEST_F(RegisterNavigationTest, ClicksOnBalancesDoNothing) {
   EXPECT_EQ(Click(19, 1), -1);  // the ending balance box
   ExpectFocus(2, 3);
   // The register itself refuses them too, should one reach it.
-  eventMsg balance;
-  balance.type = MBUTTON;
+  GridEvent balance;
+  balance.type = MouseEvent;
   balance.buttonCode = ButtonClick;
-  balance.m_FieldNumber = 3 * 7 + 6;
-  EXPECT_EQ(reg->RunWindowMR(balance), 0);
-  balance.m_FieldNumber = 134;
-  EXPECT_EQ(reg->RunWindowMR(balance), 0);
+  balance.fieldIndex = 3 * 7 + 6;
+  EXPECT_EQ(reg->HandleEvent(balance), 0);
+  balance.fieldIndex = 134;
+  EXPECT_EQ(reg->HandleEvent(balance), 0);
   reg->SetFocusToRecordAndField(-1, -1, -1, -1);
   ExpectFocus(2, 3);
   EXPECT_TRUE(Boxes().empty());
@@ -685,7 +685,7 @@ TEST_F(RegisterNavigationTest, WithNoRowShowingARecordFocusInsertDateThumbAndCli
     s.Down();
     EXPECT_EQ(s.grid.focused, -1);
     EXPECT_TRUE(s.Boxes().empty());
-    EXPECT_EQ(s.reg->g_count_rec_displayed(), -1);
+    EXPECT_EQ(s.reg->lastShownRow(), -1);
     EXPECT_TRUE(s.reg->CheckBeforeCommand());
   };
   {
@@ -739,9 +739,9 @@ TEST_F(RegisterNavigationTest, DroppingTheBlankRecordFromRowZeroShowsTheRecordBe
     EXPECT_EQ(s.Records().size(), 100u);
     EXPECT_NE(s.account.list.rowNodes[0], nullptr);
     EXPECT_EQ(s.TopIndex(), c.topIndex);
-    EXPECT_EQ(s.reg->m_Focus(), 0);
+    EXPECT_EQ(s.reg->focusedRow(), 0);
     EXPECT_EQ(s.Cell(0, 3), c.focused);
-    EXPECT_GE(s.reg->g_count_rec_displayed(), 0);
+    EXPECT_GE(s.reg->lastShownRow(), 0);
     EXPECT_TRUE(s.Boxes().empty());
   }
 }
@@ -754,7 +754,7 @@ TEST_F(RegisterNavigationTest, DroppingTheOnlyRecordLeavesAFreshBlankOne) {
   EXPECT_EQ(Records().size(), 1u);
   EXPECT_TRUE(TailIsBlank());
   EXPECT_EQ(account.list.rowNodes[0], account.list.head);
-  EXPECT_EQ(reg->g_count_rec_displayed(), 0);
+  EXPECT_EQ(reg->lastShownRow(), 0);
   EXPECT_TRUE(SavedRecords().empty());
   // And typing into it works as ever.
   reg->SetFocusToRecordAndField(-1, -1, -1, -1);
@@ -809,11 +809,11 @@ TEST_F(RegisterNavigationTest, LessThanAPageInViewAlwaysStartsAtTheTop) {
   EXPECT_TRUE(Boxes().empty());
   EXPECT_EQ(TopIndex(), 0);
   EXPECT_EQ(Cell(0, 3), "Check 1");
-  EXPECT_EQ(reg->g_count_rec_displayed(), 16);
+  EXPECT_EQ(reg->lastShownRow(), 16);
   // The focus stays on the record that took the reconciled ones' place.
-  EXPECT_EQ(Cell(reg->m_Focus(), 3), "Check 9");
-  EXPECT_EQ(FocusedRow(), reg->m_Focus());
-  EXPECT_EQ(grid.scrollPosition, reg->m_Focus());
+  EXPECT_EQ(Cell(reg->focusedRow(), 3), "Check 9");
+  EXPECT_EQ(FocusedRow(), reg->focusedRow());
+  EXPECT_EQ(grid.scrollPosition, reg->focusedRow());
 }
 
 TEST_F(RegisterNavigationTest, AFailedSaveKeepsTheChangePendingUntilASaveSucceeds) {
@@ -895,15 +895,15 @@ std::vector<TransactionRecord> WithoutTrailingBlanks(std::vector<TransactionReco
 void ExpectRegisterInvariants(const RegisterSession& s, const std::string& step) {
   SCOPED_TRACE(step);
   const TransactionList& list = s.account.list;
-  const int shown = s.reg->g_count_rec_displayed();
+  const int shown = s.reg->lastShownRow();
   ASSERT_NE(list.rowNodes[0], nullptr);
   ASSERT_GE(shown, 0);
   ASSERT_LE(shown, 18);
-  ASSERT_GE(s.reg->m_Focus(), 0);
-  ASSERT_LE(s.reg->m_Focus(), shown);
-  ASSERT_GE(s.reg->m_EditFocus(), 0);
-  ASSERT_LE(s.reg->m_EditFocus(), 5);
-  EXPECT_EQ(s.grid.focused, s.reg->m_Focus() * 7 + s.reg->m_EditFocus());
+  ASSERT_GE(s.reg->focusedRow(), 0);
+  ASSERT_LE(s.reg->focusedRow(), shown);
+  ASSERT_GE(s.reg->focusedField(), 0);
+  ASSERT_LE(s.reg->focusedField(), 5);
+  EXPECT_EQ(s.grid.focused, s.reg->focusedRow() * 7 + s.reg->focusedField());
   // Rows 0 to the last shown hold consecutive records of the view, the rest none. The
   // focused row keeps showing a record its R mark hides until the row is left.
   const TransactionNode* node = list.rowNodes[0];
@@ -914,7 +914,7 @@ void ExpectRegisterInvariants(const RegisterSession& s, const std::string& step)
       continue;
     }
     while (node != nullptr && !list.IsVisible(*node) &&
-           !(row == s.reg->m_Focus() && node == expected)) {
+           !(row == s.reg->focusedRow() && node == expected)) {
       node = node->next;
     }
     ASSERT_EQ(list.rowNodes[static_cast<std::size_t>(row)], node) << row;

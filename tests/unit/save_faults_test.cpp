@@ -211,7 +211,7 @@ TEST_P(SaveFaults, TheInformationSheetAfterItsDialog) {
   s.account.writtenInfoPath = s.path;
   s.account.info[AccountInfoInstitution] = "First Harbor Bank";
   s.account.info[AccountInfoAccountNumber] = "0042-118-7";
-  ASSERT_TRUE(SaveAccount(s.account, s.dataFile, s.alerts, s.reg->m_Focus()));
+  ASSERT_TRUE(SaveAccount(s.account, s.dataFile, s.alerts, s.reg->focusedRow()));
   const std::string infoPath = InfoFilePath(s.path);
   const Bytes infoBefore = ReadBytes(infoPath);
   const Bytes accountBefore = ReadBytes(s.path);
@@ -225,7 +225,7 @@ TEST_P(SaveFaults, TheInformationSheetAfterItsDialog) {
   AccountInfoDialog dialog(s.account.info);
   ASSERT_EQ(dialogs.RunModal(dialog), IdOk);
   faults.Arm(fault(), infoPath, infoBefore.size() + 40);
-  EXPECT_FALSE(SaveAccount(s.account, s.dataFile, s.alerts, s.reg->m_Focus()));
+  EXPECT_FALSE(SaveAccount(s.account, s.dataFile, s.alerts, s.reg->focusedRow()));
 
   ExpectOldFileWhole(infoPath, infoBefore);
   EXPECT_EQ(ReadBytes(s.path), accountBefore);

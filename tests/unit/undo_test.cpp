@@ -90,9 +90,9 @@ class UndoTest : public ::testing::Test, public RegisterSession {
       EXPECT_EQ(std::memcmp(&memory[i], &saved[i], sizeof saved[i]), 0) << "record " << i;
     }
     ASSERT_GE(FocusedRow(), 0);
-    EXPECT_LE(FocusedRow(), reg->g_count_rec_displayed());
+    EXPECT_LE(FocusedRow(), reg->lastShownRow());
     // Each row shows a record of the view, as it is kept.
-    for (int row = 0; row <= reg->g_count_rec_displayed(); ++row) {
+    for (int row = 0; row <= reg->lastShownRow(); ++row) {
       const TransactionNode* node = account.list.rowNodes[static_cast<std::size_t>(row)];
       ASSERT_NE(node, nullptr) << "row " << row;
       EXPECT_TRUE(account.list.IsVisible(*node)) << "row " << row;
@@ -172,7 +172,7 @@ TEST_F(UndoTest, EachKindOfChangeIsUndoneAndRedoneToTheByte) {
        [](UndoTest& t) {
          t.account.info[0] = "First Bank";
          t.account.info[6] = "Opened in 2013\r\nJoint";
-         SaveAccount(t.account, t.dataFile, t.alerts, t.reg->m_Focus());
+         SaveAccount(t.account, t.dataFile, t.alerts, t.reg->focusedRow());
        },
        nullptr},
   };
@@ -231,7 +231,7 @@ TEST_F(UndoTest, AnUndoShowsTheRecordItBringsBackAcrossAReorderAndAPage) {
   OpenUndoable(Checks(60));  // the register shows the last 18
   const Bytes before = File();
   // The last record gets the first date: it moves to the top of the account, far out of view.
-  Retype(reg->g_count_rec_displayed(), DateField, "12/31/12");
+  Retype(reg->lastShownRow(), DateField, "12/31/12");
   Leave();
   ASSERT_NE(File(), before);
   undo.Undo();
@@ -382,7 +382,7 @@ TEST_F(UndoTest, ALongDayOfWorkIsUndoneAndRedoneExactly) {
   for (int round = 0; round < 400; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     const int action = pick(0, 99);
-    const int row = pick(0, reg->g_count_rec_displayed());
+    const int row = pick(0, reg->lastShownRow());
     if (action < 25 && at > 0) {
       ASSERT_TRUE(undo.Undo());
       --at;

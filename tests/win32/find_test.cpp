@@ -159,7 +159,7 @@ TEST_F(FindDialogTest, NothingFoundSaysSoAndGivesTheDialogTheFocus) {
 TEST_F(FindDialogTest, ASelectionInTheRegisterBecomesTheTextToFind) {
   // The last record's description, "Groceries 39": select "Groceries".
   const HWND description = TheApp().gridEdits[static_cast<std::size_t>(
-      TheApp().grid->m_Focus() * 7 + 3)];
+      TheApp().grid->focusedRow() * 7 + 3)];
   TheApp().grid->SetFocusToRecordAndField(-1, 3, -1, -1);
   ::SendMessageA(description, EM_SETSEL, 0, 9);
   OpenFind();

@@ -218,7 +218,7 @@ class HostileEntryWin32Register : public ::testing::Test {
     app.account.list.topIndex = 0;
     app.account.list.LocateTop(0);
     app.account.accountOpen = true;
-    app.grid->setFields(app.account.list.topNode);
+    app.grid->FillRows(app.account.list.topNode);
     app.grid->SetFocusToRecordAndField(0, 1, -1, -1);
     app.grid->UpdateScrollRange();
     PumpMessages();

@@ -166,8 +166,8 @@ TEST_F(ImportWindowTest, ThePreviewThenOneSaveAndTheFocusOnTheFirstImported) {
                  MakeRecord(2013, 12, 9, "101", "Dentist", 60, 0), MakeRecord(2013, 12, 12, "", "Pay", 0, 1500),
                  MakeRecord(2013, 12, 12, "", "COFFEE", 3.5, 0), MakeRecord(2013, 12, 14, "", "GROCER", 42.10, 0)}));
   // The register shows the first imported transaction with the focus in its date.
-  const int row = TheApp().grid->m_Focus();
-  EXPECT_EQ(TheApp().grid->m_EditFocus(), 1);
+  const int row = TheApp().grid->focusedRow();
+  EXPECT_EQ(TheApp().grid->focusedField(), 1);
   EXPECT_EQ(Text(row, 3), "COFFEE");
 
   // The same file again: nothing new. Import with nothing checked says so and leaves the

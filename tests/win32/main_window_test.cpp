@@ -408,7 +408,7 @@ TEST_F(ClosingTest, AnInvalidEntryKeepsTheWindowOpenWithoutAQuestion) {
 TEST_F(ClosingTest, DeleteTransactionAnsweredNoChangesNothingAndGivesTheFocusBack) {
   const std::vector<unsigned char> before = ReadBytes(path);
   const win32::App& app = TheApp();
-  const int row = app.grid->m_Focus();
+  const int row = app.grid->focusedRow();
   ::SetFocus(app.scrollBar);
   MessageBoxHook boxes;
   boxes.Press(IDNO);
@@ -419,9 +419,9 @@ TEST_F(ClosingTest, DeleteTransactionAnsweredNoChangesNothingAndGivesTheFocusBac
   EXPECT_EQ(boxes.seen[0].text, "Are you sure?");
   EXPECT_EQ(ReadBytes(path), before);
   EXPECT_EQ(app.account.list.viewCount, 2);
-  EXPECT_EQ(app.grid->m_Focus(), row);
+  EXPECT_EQ(app.grid->focusedRow(), row);
   EXPECT_EQ(::GetFocus(), app.gridEdits[static_cast<std::size_t>(
-                              row * layout::FieldsPerRow + app.grid->m_EditFocus())]);
+                              row * layout::FieldsPerRow + app.grid->focusedField())]);
 }
 
 // With no account open (the intro screen cancelled, an account deleted): Find is refused,

@@ -89,8 +89,8 @@ std::string OpenAccount(const std::string& name, const std::vector<TransactionRe
   app.account.list.topIndex = app.account.list.PageEndIndex();
   app.account.list.LocateTop(app.account.list.topIndex);
   app.account.accountOpen = true;
-  app.grid->setFields(app.account.list.topNode);
-  app.grid->SetFocusToRecordAndField(app.grid->g_count_rec_displayed(), 1, -1, -1);
+  app.grid->FillRows(app.account.list.topNode);
+  app.grid->SetFocusToRecordAndField(app.grid->lastShownRow(), 1, -1, -1);
   app.grid->UpdateScrollRange();
   app.account.history.Arm(app.account, records.size());
   PumpMessages();

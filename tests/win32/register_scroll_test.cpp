@@ -223,7 +223,7 @@ TEST_F(ScrollBarTest, TheRegisterFollowsTheThumbWhileItIsDragged) {
   MessageBoxHook hook;
   // A change in the focused row, not yet committed.
   for (int i = 0; i < 3; ++i) ::SendMessageA(::GetFocus(), WM_KEYDOWN, VK_TAB, 1);
-  ASSERT_EQ(::GetFocus(), Field(TheApp().grid->m_Focus(), 4));  // the payment of record 299
+  ASSERT_EQ(::GetFocus(), Field(TheApp().grid->focusedRow(), 4));  // the payment of record 299
   ::SendMessageA(::GetFocus(), EM_SETSEL, 0, -1);
   for (char c : std::string("7.50")) ::SendMessageA(::GetFocus(), WM_CHAR, c, 1);
 
@@ -251,7 +251,7 @@ TEST_F(ScrollBarTest, ARowThatCannotBeLeftEndsTheDragWithOneMessage) {
   Open(300);
   MessageBoxHook hook;
   const int top = TheApp().account.list.topIndex;
-  const int focusedRow = TheApp().grid->m_Focus();
+  const int focusedRow = TheApp().grid->focusedRow();
   const int position = ScrollState().nPos;
   // An amount that is not one, in the last record's payment.
   ::SendMessageA(Field(focusedRow, 4), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
@@ -272,7 +272,7 @@ TEST_F(ScrollBarTest, ARowThatCannotBeLeftEndsTheDragWithOneMessage) {
 
 TEST_F(ScrollBarTest, OneWheelMessageMovesOneRowAtMost) {
   Open(40);
-  const int last = TheApp().grid->m_Focus();
+  const int last = TheApp().grid->focusedRow();
   ASSERT_EQ(::GetFocus(), Field(last, 1));
   auto wheel = [](int delta) {
     ::SendMessageA(::GetFocus(), WM_MOUSEWHEEL, MAKEWPARAM(0, delta), 0);

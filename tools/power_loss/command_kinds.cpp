@@ -99,7 +99,7 @@ std::string StepSheet(Desk& desk, int from) {
   desk.dialogs.Next(std::move(steps));
   AccountInfoDialog sheet(desk.account.info);
   desk.dialogs.RunModal(sheet);
-  SaveAccount(desk.account, desk.dataFile, desk.alerts, desk.reg.m_Focus());
+  SaveAccount(desk.account, desk.dataFile, desk.alerts, desk.reg.focusedRow());
   return "";
 }
 

@@ -1,6 +1,6 @@
 #include "desk.h"
 
-#include "register/event_msg.h"
+#include "register/grid_event.h"
 
 namespace tallyfold::power_loss {
 
@@ -17,20 +17,20 @@ bool Desk::Start() {
 
 void Desk::Retype(int row, int field, const std::string& text) {
   const int index = row * 7 + field;
-  eventMsg click;
-  click.type = MBUTTON;
+  GridEvent click;
+  click.type = MouseEvent;
   click.buttonCode = ButtonClick;
-  click.m_FieldNumber = index;
-  if (reg.RunWindowMR(click) != 0) grid.ClickedInto(index);
+  click.fieldIndex = index;
+  if (reg.HandleEvent(click) != 0) grid.ClickedInto(index);
   grid.SetSelection(index, 0, -1);
   grid.Backspace(index);
   grid.Typed(index, text);
   account.unsavedChanges = true;
-  eventMsg down;
-  down.type = KEYBD;
+  GridEvent down;
+  down.type = KeyEvent;
   down.keyCode = KeyLineDown;
-  down.m_FieldNumber = grid.focused;
-  reg.RunWindowMR(down);
+  down.fieldIndex = grid.focused;
+  reg.HandleEvent(down);
 }
 
 void Desk::ShowAccountAgain() {
@@ -39,8 +39,8 @@ void Desk::ShowAccountAgain() {
   reg.RebuildDescriptionIndex();
   list.topIndex = list.PageEndIndex();
   list.LocateTop(list.topIndex);
-  reg.setFields(list.topNode);
-  reg.SetFocusToRecordAndField(reg.g_count_rec_displayed(), 1, -1, -1);
+  reg.FillRows(list.topNode);
+  reg.SetFocusToRecordAndField(reg.lastShownRow(), 1, -1, -1);
   reg.UpdateScrollRange();
 }
 

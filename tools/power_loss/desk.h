@@ -8,7 +8,7 @@
 
 #include "import/import_command.h"
 #include "quiet_ports.h"
-#include "register/multi_records.h"
+#include "register/register_controller.h"
 #include "register/undo_commands.h"
 #include "shell/account_commands.h"
 #include "features/password_commands.h"
@@ -72,7 +72,7 @@ class Desk {
   DataFile dataFile{files, alerts};
   AccountState account;
   testing::FakeGrid grid;
-  MultiRecords reg{grid, alerts, dates, account, dataFile, {}};
+  RegisterController reg{grid, alerts, dates, account, dataFile, {}};
   testing::ScriptedDialogRunner dialogs;
   AccountCommands commands{account, reg,     dataFile, alerts, dates, dialogs,
                            locations, options, crypto, {}};

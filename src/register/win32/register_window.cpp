@@ -2,8 +2,8 @@
 
 #include <initializer_list>
 
-#include "register/event_msg.h"
-#include "register/multi_records.h"
+#include "register/grid_event.h"
+#include "register/register_controller.h"
 #include "register/row_texts.h"
 #include "register/wheel_accumulator.h"
 #include "store/account_file.h"
@@ -168,42 +168,42 @@ int ThumbPosition(HWND scrollBar) {
 // The register at the thumb's position: that record in row 0, or, when the whole view fits,
 // the focus on it.
 void RegisterWindow::ShowThumbPosition(int position) {
-  MultiRecords& grid = *m_grid;
+  RegisterController& grid = *m_grid;
   TransactionList& list = m_account.list;
   if (position < 18 && list.viewCount < 18) {
     grid.SetFocusToRecordAndField(position, 1, -1, -1);
   } else {
     list.topIndex = position;
     list.LocateTop(position);
-    grid.setFields(list.topNode);
+    grid.FillRows(list.topNode);
     grid.SetFocusToRecordAndField(0, 1, -1, -1);
   }
-  grid.g_nPosition() = position;
+  grid.lastThumbPosition() = position;
 }
 
 // The row being left is committed once per drag, at its first move, and the register follows
 // the thumb from then on; a row that cannot be left ends the drag where it began. The
 // bottom-most position does nothing.
-void RegisterWindow::OnThumb(bool released, eventMsg event) {
-  MultiRecords& grid = *m_grid;
+void RegisterWindow::OnThumb(bool released, GridEvent event) {
+  RegisterController& grid = *m_grid;
   ThumbDrag& drag = m_drag;
   const int position = ThumbPosition(m_scrollBar);
   if (released) {
     WriteLog("SB_THUMBPOSITION g_nPosition %i  g_iMaxSlideValue %i == ( short )HIWORD( WParam ) ) %i",
-             grid.g_nPosition(), grid.g_iMaxSlideValue(), position);
+             grid.lastThumbPosition(), grid.scrollMaximum(), position);
   }
   // A move reported outside a press is what is left of a drag that was cut short.
   if (drag.refused || (!released && !drag.pressed) || !m_account.accountOpen) return;
-  event.type = MBUTTON;
-  if (position != grid.g_iMaxSlideValue()) {
+  event.type = MouseEvent;
+  if (position != grid.scrollMaximum()) {
     if (!drag.committed) {
-      grid.g_nPosition() = position;
+      grid.lastThumbPosition() = position;
       event.buttonCode = ButtonThumb;
-      event.m_FieldNumber = position;
+      event.fieldIndex = position;
       // A message the commit shows runs its own loop, which can deliver more of the drag's
       // moves: they wait for this one.
       drag.refused = true;
-      if (grid.RunWindowMR(event) == 0) {
+      if (grid.HandleEvent(event) == 0) {
         // Its message has been shown and the focus is back in the row; the thumb goes back.
         grid.UpdateScrollRange();
         return;
@@ -211,7 +211,7 @@ void RegisterWindow::OnThumb(bool released, eventMsg event) {
       drag.refused = false;
       drag.committed = true;
       ShowThumbPosition(position);
-    } else if (position != grid.g_nPosition()) {
+    } else if (position != grid.lastThumbPosition()) {
       ShowThumbPosition(position);
     }
   }
@@ -219,24 +219,24 @@ void RegisterWindow::OnThumb(bool released, eventMsg event) {
   // The thumb shows the focused record again.
   if (drag.committed) {
     event.buttonCode = 0;
-    event.m_FieldNumber = position;
-    grid.RunWindowMR(event);
+    event.fieldIndex = position;
+    grid.HandleEvent(event);
   }
   drag.committed = false;
 }
 
 void RegisterWindow::OnScroll(WPARAM request) {
-  MultiRecords& grid = *m_grid;
+  RegisterController& grid = *m_grid;
   int focused = IndexOf(::GetFocus());
-  if (focused < 0) focused = grid.m_Focus() * layout::FieldsPerRow + grid.m_EditFocus();
-  eventMsg event;
+  if (focused < 0) focused = grid.focusedRow() * layout::FieldsPerRow + grid.focusedField();
+  GridEvent event;
   event.fromScroll = 1;
-  event.m_FieldNumber = focused;
+  event.fieldIndex = focused;
   switch (LOWORD(request)) {
-    case SB_LINEUP: event.type = KEYBD; event.keyCode = KeyLineUp; break;
-    case SB_LINEDOWN: event.type = KEYBD; event.keyCode = KeyLineDown; break;
-    case SB_PAGEUP: event.type = KEYBD; event.keyCode = KeyPageUp; break;
-    case SB_PAGEDOWN: event.type = KEYBD; event.keyCode = KeyPageDown; break;
+    case SB_LINEUP: event.type = KeyEvent; event.keyCode = KeyLineUp; break;
+    case SB_LINEDOWN: event.type = KeyEvent; event.keyCode = KeyLineDown; break;
+    case SB_PAGEUP: event.type = KeyEvent; event.keyCode = KeyPageUp; break;
+    case SB_PAGEDOWN: event.type = KeyEvent; event.keyCode = KeyPageDown; break;
     case SB_THUMBTRACK:
       OnThumb(false, event);
       return;
@@ -252,7 +252,7 @@ void RegisterWindow::OnScroll(WPARAM request) {
     default:
       return;
   }
-  grid.RunWindowMR(event);
+  grid.HandleEvent(event);
 }
 
 void RegisterWindow::Position(int gridOffsetX) {
@@ -457,13 +457,13 @@ LRESULT RegisterWindow::PassOn(HWND control, UINT message, WPARAM wParam, LPARAM
 
 int RegisterWindow::SendEvent(int type, int buttonCode, int keyCode, int index,
                               int fromScroll) {
-  eventMsg event;
+  GridEvent event;
   event.type = type;
   event.buttonCode = buttonCode;
   event.keyCode = keyCode;
-  event.m_FieldNumber = index;
+  event.fieldIndex = index;
   event.fromScroll = fromScroll;
-  return m_grid->RunWindowMR(event);
+  return m_grid->HandleEvent(event);
 }
 
 // Keys, clicks, the wheel, cut and paste become register events; everything else goes on to
@@ -508,29 +508,29 @@ LRESULT RegisterWindow::OnFieldMessage(HWND control, int n, UINT message, WPARAM
     case WM_KEYDOWN:
       switch (wParam) {
         case VK_TAB:
-          SendEvent(KEYBD, 0, ::GetKeyState(VK_SHIFT) < 0 ? KeyBackTab : KeyTab, n, 0);
+          SendEvent(KeyEvent, 0, ::GetKeyState(VK_SHIFT) < 0 ? KeyBackTab : KeyTab, n, 0);
           return PassOn(control, message, wParam, lParam);
         case VK_HOME:
         case VK_END:
           // Ctrl+Home and Ctrl+End go to the first and the last record; alone they stay in
           // the field.
           if (::GetKeyState(VK_CONTROL) >= 0) return PassOn(control, message, wParam, lParam);
-          SendEvent(KEYBD, 0, wParam == VK_HOME ? KeyFirstRecord : KeyLastRecord, n, 0);
+          SendEvent(KeyEvent, 0, wParam == VK_HOME ? KeyFirstRecord : KeyLastRecord, n, 0);
           return 0;
         case VK_RETURN:
-          SendEvent(KEYBD, 0, KeyEnter, n, 0);
+          SendEvent(KeyEvent, 0, KeyEnter, n, 0);
           return PassOn(control, message, wParam, lParam);
         case VK_PRIOR:
-          SendEvent(KEYBD, 0, KeyPageUp, n, 0);
+          SendEvent(KeyEvent, 0, KeyPageUp, n, 0);
           return 0;
         case VK_NEXT:
-          SendEvent(KEYBD, 0, KeyPageDown, n, 0);
+          SendEvent(KeyEvent, 0, KeyPageDown, n, 0);
           return 0;
         case VK_UP:
-          SendEvent(KEYBD, 0, KeyLineUp, n, 0);
+          SendEvent(KeyEvent, 0, KeyLineUp, n, 0);
           return 0;
         case VK_DOWN:
-          SendEvent(KEYBD, 0, KeyLineDown, n, 0);
+          SendEvent(KeyEvent, 0, KeyLineDown, n, 0);
           return 0;
         case VK_DELETE:
           m_account.unsavedChanges = true;
@@ -560,14 +560,14 @@ LRESULT RegisterWindow::OnFieldMessage(HWND control, int n, UINT message, WPARAM
       return OnClick(control, n, message, wParam, lParam);
     case WM_MOUSEWHEEL: {
       const int lines = Wheel().Accumulate(GET_WHEEL_DELTA_WPARAM(wParam), 18);
-      if (lines > 0) SendEvent(KEYBD, 0, KeyLineDown, n, 1);
-      if (lines < 0) SendEvent(KEYBD, 0, KeyLineUp, n, 1);
+      if (lines > 0) SendEvent(KeyEvent, 0, KeyLineDown, n, 1);
+      if (lines < 0) SendEvent(KeyEvent, 0, KeyLineUp, n, 1);
       return 0;
     }
     case WM_CUT:
     case WM_PASTE:
       m_account.unsavedChanges = true;
-      SendEvent(KEYBD, 0, KeyCutOrPaste, n, 0);
+      SendEvent(KeyEvent, 0, KeyCutOrPaste, n, 0);
       return PassOn(control, message, wParam, lParam);
     default:
       return PassOn(control, message, wParam, lParam);
@@ -580,7 +580,7 @@ LRESULT RegisterWindow::OnClick(HWND control, int n, UINT message, WPARAM wParam
   const int field = layout::FieldOfIndex(n);
   // The balance cells and boxes are for reading; with no account open the rows are empty.
   if (row >= layout::GridRows || field == BalanceField || !m_account.accountOpen) return 0;
-  if (SendEvent(MBUTTON, ButtonClick, 0, n, 0) != 0) {
+  if (SendEvent(MouseEvent, ButtonClick, 0, n, 0) != 0) {
     return PassOn(control, message, wParam, lParam);
   }
   m_grid->SetFocusToRecordAndField(-1, -1, -1, -1);

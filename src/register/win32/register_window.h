@@ -12,9 +12,9 @@
 #include "shell/win32/window_objects.h"
 
 namespace tallyfold {
-class MultiRecords;
+class RegisterController;
 struct AccountState;
-struct eventMsg;
+struct GridEvent;
 }  // namespace tallyfold
 
 namespace tallyfold::win32 {
@@ -30,7 +30,7 @@ class RegisterWindow {
   // Creates the controls in the parent with the register's left edge at gridOffsetX. The
   // fields hand their keys, clicks and wheel notches to the controller once it is attached.
   void Create(HWND parent, HINSTANCE instance, int gridOffsetX);
-  void Attach(MultiRecords& grid) { m_grid = &grid; }
+  void Attach(RegisterController& grid) { m_grid = &grid; }
 
   // Moves every control to its place for the offset.
   void Position(int gridOffsetX);
@@ -90,7 +90,7 @@ class RegisterWindow {
   };
 
   // The thumb moved (dragged) or was released.
-  void OnThumb(bool released, eventMsg event);
+  void OnThumb(bool released, GridEvent event);
   // The register at the thumb's position.
   void ShowThumbPosition(int position);
   LRESULT OnFieldMessage(HWND control, int index, UINT message, WPARAM wParam, LPARAM lParam);
@@ -115,7 +115,7 @@ class RegisterWindow {
   HFONT SmallerFont(std::size_t step);
 
   AccountState& m_account;
-  MultiRecords* m_grid = nullptr;
+  RegisterController* m_grid = nullptr;
   std::array<HWND, layout::GridEditCount> m_edits{};
   HWND m_scrollBar = nullptr;
   WNDPROC m_standardEditProc = nullptr;

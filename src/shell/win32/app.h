@@ -10,7 +10,7 @@
 #include "platform/clock.h"
 #include "platform/crypto.h"
 #include "platform/file_system.h"
-#include "register/multi_records.h"
+#include "register/register_controller.h"
 #include "register/win32/register_window.h"
 #include "register/win32/win32_grid_view.h"
 #include "register/undo_commands.h"
@@ -81,7 +81,7 @@ struct App {
   const std::array<HWND, layout::GridEditCount>& gridEdits = registerWindow.Edits();
   const HWND& scrollBar = registerWindow.ScrollBar();
   Win32GridView gridView{registerWindow};
-  std::unique_ptr<MultiRecords> grid;
+  std::unique_ptr<RegisterController> grid;
   Win32DialogRunner dialogRunner;
   Win32SaveAs saveAs{&mainWindow};
   ExportRange range;  // shared by Print and Export

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "register/event_msg.h"
+#include "register/grid_event.h"
 #include "register/win32/register_window.h"
 #include "features/balance_dialog.h"
 #include "features/export_command.h"
@@ -116,8 +116,8 @@ void ShowEndOfView(int focusField) {
   list.RecomputeBalances();
   list.topIndex = list.PageEndIndex();
   list.LocateTop(list.topIndex);
-  app.grid->setFields(list.topNode);
-  app.grid->SetFocusToRecordAndField(app.grid->g_count_rec_displayed(), focusField, -1, -1);
+  app.grid->FillRows(list.topNode);
+  app.grid->SetFocusToRecordAndField(app.grid->lastShownRow(), focusField, -1, -1);
   app.grid->UpdateScrollRange();
 }
 
@@ -211,7 +211,7 @@ void ShowImported(const std::vector<TransactionNode*>& added) {
   }
   list.topIndex = std::min(index, list.PageEndIndex());
   list.LocateTop(list.topIndex);
-  app.grid->setFields(list.topNode);
+  app.grid->FillRows(list.topNode);
   app.grid->SetFocusToRecordAndField(index - list.topIndex, 1, -1, -1);
   app.grid->UpdateScrollRange();
   app.grid->UpdateScrollPosition();
@@ -227,9 +227,9 @@ void Import() {
 }
 
 void InsertDate() {
-  eventMsg event;
-  event.type = INSERT_DATE;
-  TheApp().grid->RunWindowMR(event);
+  GridEvent event;
+  event.type = InsertDateEvent;
+  TheApp().grid->HandleEvent(event);
 }
 
 // Before the window closes (the close box, Alt+F4, File > Exit, Quit): the row being edited is

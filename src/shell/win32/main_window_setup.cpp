@@ -47,7 +47,7 @@ HWND CreateMainWindow(HINSTANCE instance, int showCode) {
   hooks.accountClosed = [] { CloseReports(); };
   hooks.accountReloaded = [window] { UpdateTitle(window, true); };
   hooks.systemErrors = &platform::SystemErrorSource();
-  app.grid = std::make_unique<MultiRecords>(app.gridView, app.alerts, app.dates, app.account,
+  app.grid = std::make_unique<RegisterController>(app.gridView, app.alerts, app.dates, app.account,
                                             app.dataFile, std::move(hooks));
   app.registerWindow.Attach(*app.grid);
   app.commands = std::make_unique<AccountCommands>(

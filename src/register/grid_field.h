@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "register/event_msg.h"
+#include "register/grid_event.h"
 #include "ui/grid_view.h"
 
 namespace tallyfold {
@@ -23,8 +23,7 @@ enum FieldKind : std::int32_t {
   BalanceKind = 3,
 };
 
-inline constexpr int MAX_FLD = 7;
-inline constexpr int PAYMENT_FLD = 4;
+inline constexpr int GridFieldCount = 7;
 inline constexpr int GridBaseId = 1130;
 // The longest text read from a field.
 inline constexpr int FieldTextChars = 88;
@@ -44,11 +43,11 @@ enum FieldExit : std::int32_t {
   FieldExitClick = 10,
 };
 
-class EditWindw {
+class GridField {
  public:
   // errors, when given, supplies the system error code for the log when a field cannot take
   // the keyboard focus.
-  EditWindw(GridView& grid, std::int32_t controlId, std::int32_t kind,
+  GridField(GridView& grid, std::int32_t controlId, std::int32_t kind,
             platform::SystemErrors* errors = nullptr);
 
   // Amount fields get thousands separators when not empty, balance fields always.
@@ -66,7 +65,7 @@ class EditWindw {
 
   void SetFocusToField();
   void SelectAll();
-  std::int32_t SetExitCode(const eventMsg& event);
+  std::int32_t SetExitCode(const GridEvent& event);
 
   std::int32_t id() const { return m_id; }
   int index() const { return m_index; }

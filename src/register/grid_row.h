@@ -1,6 +1,8 @@
 // One row of the register grid: seven fields over one record. Fills the row from the record,
 // commits the typed row back into it (checking the mark, the date and the amounts), and turns
 // a key in the focused field into a row-level request for the register.
+// grid_row.cpp fills the row, checks its date and turns the events; grid_row_commit.cpp
+// commits the row and an amount field being left.
 #pragma once
 
 #include <array>
@@ -10,8 +12,8 @@
 #include <vector>
 
 #include "ledger/transaction_record.h"
-#include "register/edit_windw.h"
-#include "register/event_msg.h"
+#include "register/grid_field.h"
+#include "register/grid_event.h"
 #include "ui/alerts.h"
 #include "ui/grid_view.h"
 
@@ -84,9 +86,9 @@ enum RowExit : std::int32_t {
   RowExitAmountError = 11,
 };
 
-class EditRecord {
+class GridRow {
  public:
-  EditRecord(RegisterContext& context, std::int32_t firstId);
+  GridRow(RegisterContext& context, std::int32_t firstId);
 
   void ShowRecord(const TransactionRecord& record);
   void ShowBalance(double balance);
@@ -99,10 +101,10 @@ class EditRecord {
   void CheckDate();
   void ValidateDate();
   // Insert Date: today's date into the date field.
-  void setDateField();
+  void InsertTodaysDate();
   void SetRecordFocus(int field);
-  void ResetFocusField() { m_FocusField_ = 1; }
-  std::int32_t RunWindow(const eventMsg& event);
+  void ResetFocusField() { m_focusedField = 1; }
+  std::int32_t HandleEvent(const GridEvent& event);
   bool TakeError();
   // The last commit or amount field left was refused because of the balance limit: the
   // change cannot be saved until it is put back or made smaller.
@@ -111,14 +113,14 @@ class EditRecord {
   std::int32_t dateState() const { return m_dateState; }
   void SetDateState(std::int32_t state) { m_dateState = state; }
   std::int32_t exitCode() const { return m_exitCode; }
-  std::int32_t m_FocusField() const { return m_FocusField_; }
+  std::int32_t focusedField() const { return m_focusedField; }
   void SetFocusField(std::int32_t field);
   std::int32_t fieldAtEvent() const { return m_fieldAtEvent; }
   int row() const { return m_row; }
   std::int32_t firstId() const { return m_firstId; }
   double rowPayment() const { return m_rowPayment; }
   double rowDeposit() const { return m_rowDeposit; }
-  EditWindw& Field(int field) { return m_Fields[static_cast<std::size_t>(field)]; }
+  GridField& Field(int field) { return m_Fields[static_cast<std::size_t>(field)]; }
 
  private:
   int Commit(TransactionRecord& record);
@@ -137,6 +139,9 @@ class EditRecord {
   // an account whose balances are already beyond it can still be moved about in and closed.
   bool ChangesBalances(const TransactionRecord& record) const;
   std::int32_t Navigate(std::int32_t e, std::int32_t forTabOrEnter);
+  // The row-level request for a field exit that leaves the row (a line or a page up or
+  // down, the first or the last record); RowExitNone for any other exit.
+  static std::int32_t RowMoveFor(std::int32_t fieldExit);
 
   RegisterContext& m_context;
   std::int32_t m_firstId;
@@ -145,13 +150,13 @@ class EditRecord {
   std::int32_t m_exitCode = RowExitNone;
   double m_rowPayment = 0.0;
   double m_rowDeposit = 0.0;
-  std::int32_t m_FocusField_ = 1;
+  std::int32_t m_focusedField = 1;
   std::int32_t m_fieldAtEvent = 1;
-  std::vector<EditWindw> m_Fields;
+  std::vector<GridField> m_Fields;
   std::int32_t m_errorFlag = 0;
   // What ShowRecord put into the row: its texts, and what the balances are made of.
   bool m_showsRecord = false;
-  std::array<std::string, MAX_FLD> m_shownTexts{};
+  std::array<std::string, GridFieldCount> m_shownTexts{};
   char m_shownMark = '\0';
   double m_shownPayment = 0.0;
   double m_shownDeposit = 0.0;

@@ -1,4 +1,4 @@
-#include "register/edit_windw.h"
+#include "register/grid_field.h"
 
 #include "platform/system_errors.h"
 #include "store/diagnostic_log.h"
@@ -6,12 +6,12 @@
 
 namespace tallyfold {
 
-EditWindw::EditWindw(GridView& grid, std::int32_t controlId, std::int32_t kind,
+GridField::GridField(GridView& grid, std::int32_t controlId, std::int32_t kind,
                      platform::SystemErrors* errors)
     : m_grid(&grid), m_errors(errors), m_id(controlId), m_index(controlId - GridBaseId),
       m_kind(kind) {}
 
-void EditWindw::SetText(std::string_view text) {
+void GridField::SetText(std::string_view text) {
   m_buffer.assign(text);
   if ((m_kind == AmountKind && !m_buffer.empty()) || m_kind == BalanceKind) {
     money::AddThousandsSeparators(m_buffer);
@@ -19,14 +19,14 @@ void EditWindw::SetText(std::string_view text) {
   m_grid->SetText(m_index, m_buffer);
 }
 
-void EditWindw::ShowText(std::string_view text) {
+void GridField::ShowText(std::string_view text) {
   m_buffer.assign(text);
   m_grid->SetText(m_index, m_buffer);
 }
 
-void EditWindw::Clear() { SetText({}); }
+void GridField::Clear() { SetText({}); }
 
-void EditWindw::GetInput(std::string& text) {
+void GridField::GetInput(std::string& text) {
   // One character more than is read tells a text that does not fit from one that does.
   m_read = m_grid->GetText(m_index, FieldTextChars + 1);
   const bool tooLong = m_read.size() > static_cast<std::size_t>(FieldTextChars);
@@ -41,13 +41,13 @@ void EditWindw::GetInput(std::string& text) {
   text = m_buffer;
 }
 
-bool EditWindw::TakeAmountError() {
+bool GridField::TakeAmountError() {
   const bool wasSet = m_amountError != 0;
   m_amountError = 0;
   return wasSet;
 }
 
-void EditWindw::SetFocusToField() {
+void GridField::SetFocusToField() {
   if (m_errors != nullptr) m_errors->ClearLastError();
   if (!m_grid->SetFocus(m_index)) {
     const int error = m_errors != nullptr ? static_cast<int>(m_errors->LastErrorCode()) : 0;
@@ -56,13 +56,13 @@ void EditWindw::SetFocusToField() {
   }
 }
 
-void EditWindw::SelectAll() { m_grid->SetSelection(m_index, 0, -1); }
+void GridField::SelectAll() { m_grid->SetSelection(m_index, 0, -1); }
 
-std::int32_t EditWindw::SetExitCode(const eventMsg& event) {
+std::int32_t GridField::SetExitCode(const GridEvent& event) {
   m_exitCode = FieldExitNone;
   if (event.buttonCode == ButtonClick) {
     m_exitCode = FieldExitClick;
-  } else if (event.type == KEYBD) {
+  } else if (event.type == KeyEvent) {
     switch (event.keyCode) {
       case KeyTab: m_exitCode = FieldExitTab; break;
       case KeyEnter: m_exitCode = FieldExitEnter; break;

@@ -2,6 +2,12 @@
 // have the focus, and what every key, click, wheel notch, scroll-bar request and Insert Date
 // does: commit the row being left, save the account when it changed, move the focus, scroll,
 // add the blank new transaction below the last one and drop it again when it is left empty.
+//
+// Its parts: register_controller.cpp dispatches the events and holds the focus, the row
+// checks, the blank last record, the commit and the save, the scroll bar and the selection;
+// register_clicks.cpp the clicks; register_moves.cpp the moves from the keyboard;
+// register_commands.cpp the checks before commands. The filling of the rows is a RowFiller
+// (register/row_filler.h), quick entry a QuickEntry (register/quick_entry.h).
 #pragma once
 
 #include <cstdint>
@@ -11,10 +17,12 @@
 
 #include "ledger/transaction_list.h"
 #include "register/description_index.h"
-#include "register/edit_record.h"
-#include "register/edit_windw.h"
-#include "register/event_msg.h"
+#include "register/grid_row.h"
+#include "register/grid_field.h"
+#include "register/grid_event.h"
 #include "register/outside_reload.h"
+#include "register/quick_entry.h"
+#include "register/row_filler.h"
 #include "ui/alerts.h"
 #include "ui/grid_view.h"
 
@@ -28,19 +36,19 @@ struct AccountState;
 inline constexpr std::int32_t OpeningBalanceBoxId = 1263;
 inline constexpr std::int32_t EndingBalanceBoxId = 1264;
 
-class MultiRecords {
+class RegisterController {
  public:
-  MultiRecords(GridView& grid, Alerts& alerts, DateConverter& dates, AccountState& account,
-               DataFile& dataFile, RegisterHooks hooks);
-  MultiRecords(const MultiRecords&) = delete;
-  MultiRecords& operator=(const MultiRecords&) = delete;
+  RegisterController(GridView& grid, Alerts& alerts, DateConverter& dates, AccountState& account,
+                     DataFile& dataFile, RegisterHooks hooks);
+  RegisterController(const RegisterController&) = delete;
+  RegisterController& operator=(const RegisterController&) = delete;
 
   // One event from the grid, the scroll bar or the menu. For a click, non-zero lets the edit
   // control handle it; for the thumb, non-zero lets the main window scroll.
-  int RunWindowMR(eventMsg& event);
+  int HandleEvent(GridEvent& event);
 
   // Grid display.
-  void setFields(TransactionNode* node);
+  void FillRows(TransactionNode* node);
   void ShowBalances(TransactionNode* node);
   void ShowFooterBalances();
   void ClearAll();
@@ -81,7 +89,7 @@ class MultiRecords {
   // kept current by every commit, removed blank record and closing. Whatever else changes the
   // records (deleting a transaction, an import, an undo) tells it: ForgetRecord before a
   // record leaves the list, RebuildDescriptionIndex after many records changed at once.
-  DescriptionIndex& Descriptions() { return m_descriptions; }
+  DescriptionIndex& Descriptions() { return m_quickEntry.Descriptions(); }
   void ForgetRecord(const TransactionRecord& record);
   void RebuildDescriptionIndex();
 
@@ -105,25 +113,46 @@ class MultiRecords {
   bool ReloadIfChangedOutside();
   void AccountReloaded();
 
-  int m_Focus() const { return m_Focus_; }
-  int m_EditFocus() const { return m_EditFocus_; }
-  int g_count_rec_displayed() const { return m_countDisplayed; }
+  int focusedRow() const { return m_focusedRow; }
+  int focusedField() const { return m_focusedField; }
+  // The last row that shows a record; -1 while none does.
+  int lastShownRow() const { return m_lastShownRow; }
   bool onLastRecord() const { return m_context.onLastRecord; }
-  int g_iMaxSlideValue() const { return m_maxSlideValue; }
+  int scrollMaximum() const { return m_scrollMaximum; }
   // The last save the register tried did not reach the file, or the last check refused a
   // change because of the balance limit (its message has been shown): either way the
   // changes cannot be saved as they are.
   bool LastSaveFailed() const { return m_lastSaveFailed; }
   // The last thumb position the main window acted on.
-  int& g_nPosition() { return m_position; }
-  EditRecord& EditR(int row) { return m_EditR[static_cast<std::size_t>(row)]; }
-  EditWindw& OpeningBalanceBox() { return m_openingBox; }
-  EditWindw& EndingBalanceBox() { return m_endingBox; }
+  int& lastThumbPosition() { return m_lastThumbPosition; }
+  GridRow& Row(int row) { return m_rows[static_cast<std::size_t>(row)]; }
+  GridField& OpeningBalanceBox() { return m_openingBox; }
+  GridField& EndingBalanceBox() { return m_endingBox; }
 
  private:
+  static constexpr int LastRow = GridRows - 1;  // 18, also the rows of one page
+  static constexpr int PageRows = GridRows - 1;
+  static constexpr int BalanceBoxRow = GridRows;
+  static constexpr int GridControlCount = GridRows * GridFieldCount + 2;
+
+  // Around each of the register's events and checks: a save that found the account changed
+  // outside is followed by the reload once the event is done with the list it had.
+  class EntryScope {
+   public:
+    explicit EntryScope(RegisterController& reg) : m_reg(reg) { ++m_reg.m_entryDepth; }
+    ~EntryScope() {
+      if (--m_reg.m_entryDepth == 0) m_reg.ReloadIfChangedOutside();
+    }
+    EntryScope(const EntryScope&) = delete;
+    EntryScope& operator=(const EntryScope&) = delete;
+
+   private:
+    RegisterController& m_reg;
+  };
+
   TransactionList& List() const;
   TransactionNode* RowNode(int row) const;
-  EditRecord& Focused() { return EditR(m_Focus_); }
+  GridRow& Focused() { return Row(m_focusedRow); }
   bool InCurrentView() const;
   bool ComputeOnLastRecord() const;
 
@@ -143,15 +172,16 @@ class MultiRecords {
   void RemoveBlankRow();
   // Removes the list's last record, the one a row showed as the blank new record.
   void DropTail();
-  bool IsClickTargetValid(eventMsg& event);
-  void ShowBalanceBoxes();
-
   int FocusedIndex();
+  int HandleKey(GridEvent& event);
 
-  int ClickPart(eventMsg& event, bool& goOnAsKey);
-  int KeyPart(eventMsg& event);
-  // Each is false when the focused row could not be committed (the event then returns 0).
-  bool LineDown(const eventMsg& event);
+  // register_clicks.cpp
+  int HandleClick(GridEvent& event, bool& goOnAsKey);
+  bool IsClickTargetValid(GridEvent& event);
+
+  // register_moves.cpp. Each is false when the focused row could not be committed (the event
+  // then returns 0).
+  bool LineDown(const GridEvent& event);
   bool LineUp(int toField);
   bool PageDown();
   bool PageUp();
@@ -159,29 +189,30 @@ class MultiRecords {
   bool LastRecord();
   bool DateLeft();
   bool NextField();
+
   // Leaving the Description field of a row without amounts with an earlier description: the
   // amount it was last entered with goes into the same column, as if typed.
-  void FillAmountFromHistory(const eventMsg& event);
+  void FillAmountFromHistory(const GridEvent& event);
 
   RegisterContext m_context;
-  DescriptionIndex m_descriptions;
   DataFile& m_dataFile;
-  std::vector<EditRecord> m_EditR;
-  EditWindw m_endingBox;
-  EditWindw m_openingBox;
-  int m_Focus_ = 0;
-  int m_EditFocus_ = 1;
+  std::vector<GridRow> m_rows;
+  GridField m_endingBox;
+  GridField m_openingBox;
+  RowFiller m_filler;
+  QuickEntry m_quickEntry;
+  int m_focusedRow = 0;
+  int m_focusedField = 1;
   int m_result = 1;
-  int m_countDisplayed = -1;
-  int m_position = 0;
-  int m_maxSlideValue = -1;
+  int m_lastShownRow = -1;
+  int m_lastThumbPosition = 0;
+  int m_scrollMaximum = -1;
   bool m_lastSaveFailed = false;
   // The row being typed when a save found the account changed outside, until the reload.
   std::optional<TypedRow> m_typedRow;
   bool m_typedRowTaken = false;
   // The register's events and checks under way; the outermost reloads as it ends.
   int m_entryDepth = 0;
-  class EntryScope;
 };
 
 }  // namespace tallyfold

@@ -1,4 +1,8 @@
-#include "register/edit_record.h"
+// The commit of a register row into its record: the mark, the date, the number, the
+// description and the amounts are checked and written, a row only moved through leaves its
+// record byte for byte, and no change may take a balance beyond what the register can show.
+// Also an amount field being left, which goes into the record at once.
+#include "register/grid_row.h"
 
 #include <bit>
 #include <cctype>
@@ -47,51 +51,7 @@ bool SameRecord(const TransactionRecord& a, const TransactionRecord& b) {
 
 }  // namespace
 
-EditRecord::EditRecord(RegisterContext& context, std::int32_t firstId)
-    : m_context(context), m_firstId(firstId), m_row((firstId - GridBaseId) / MAX_FLD) {
-  m_Fields.reserve(MAX_FLD);
-  for (int field = 0; field < MAX_FLD; ++field) {
-    std::int32_t kind = TextKind;
-    if (field == DescriptionField) kind = DescriptionKind;
-    if (field == PaymentField || field == DepositField) kind = AmountKind;
-    if (field == BalanceField) kind = BalanceKind;
-    m_Fields.emplace_back(context.grid, firstId + field, kind, context.hooks.systemErrors);
-  }
-}
-
-void EditRecord::ShowRecord(const TransactionRecord& record) {
-  // The texts come with their separators already.
-  const RowTexts texts = RecordFieldTexts(record, m_context.dates);
-  for (int field = MarkField; field <= DescriptionField; ++field) {
-    Field(field).ShowText(texts[static_cast<std::size_t>(field)]);
-  }
-  m_showsRecord = true;
-  for (int field = MarkField; field <= DepositField; ++field) {
-    m_shownTexts[static_cast<std::size_t>(field)] = texts[static_cast<std::size_t>(field)];
-  }
-  m_rowPayment = record.payment;
-  m_rowDeposit = record.deposit;
-  m_shownMark = record.mark[0];
-  m_shownPayment = record.payment;
-  m_shownDeposit = record.deposit;
-  Field(PaymentField).ShowText(texts[PaymentField]);
-  Field(DepositField).ShowText(texts[DepositField]);
-}
-
-void EditRecord::ShowBalance(double balance) {
-  Field(BalanceField).ShowText(BalanceFieldText(balance));
-}
-
-void EditRecord::ClearRow() {
-  for (auto& field : m_Fields) field.Clear();
-  m_FocusField_ = 1;
-  m_showsRecord = false;
-  m_shownMark = '\0';
-  m_shownPayment = 0.0;
-  m_shownDeposit = 0.0;
-}
-
-bool EditRecord::ShowsRecordUnchanged() const {
+bool GridRow::ShowsRecordUnchanged() const {
   if (!m_showsRecord) return false;
   for (int field = MarkField; field <= DepositField; ++field) {
     const int index = m_Fields[static_cast<std::size_t>(field)].index();
@@ -103,12 +63,12 @@ bool EditRecord::ShowsRecordUnchanged() const {
   return true;
 }
 
-bool EditRecord::ChangesBalances(const TransactionRecord& record) const {
+bool GridRow::ChangesBalances(const TransactionRecord& record) const {
   return record.mark[0] != m_shownMark || record.payment != m_shownPayment ||
          record.deposit != m_shownDeposit;
 }
 
-int EditRecord::GetInput(TransactionRecord& record) {
+int GridRow::GetInput(TransactionRecord& record) {
   const TransactionRecord before = record;
   const int result = Commit(record);
   // Whatever the commit wrote must reach the file, also an edit that typing did not flag
@@ -123,7 +83,7 @@ int EditRecord::GetInput(TransactionRecord& record) {
   return result;
 }
 
-int EditRecord::Commit(TransactionRecord& record) {
+int GridRow::Commit(TransactionRecord& record) {
   TransactionList& list = m_context.account.list;
   DateConverter& dates = m_context.dates;
   std::string text;
@@ -208,7 +168,7 @@ int EditRecord::Commit(TransactionRecord& record) {
 
   // 10. A transaction holds a payment or a deposit, not both; when both or neither were
   // typed, the field being left decides.
-  const int leaving = m_context.eventType == KEYBD ? m_fieldAtEvent : m_FocusField_;
+  const int leaving = m_context.eventType == KeyEvent ? m_fieldAtEvent : m_focusedField;
   bool keptPayment = false;
   bool bothOrNeither = false;
   if (payment != 0.0 && deposit == 0.0) {
@@ -252,9 +212,9 @@ int EditRecord::Commit(TransactionRecord& record) {
   return 0;
 }
 
-bool EditRecord::ReadAmountField(int field, double held, double& value) {
+bool GridRow::ReadAmountField(int field, double held, double& value) {
   std::string text;
-  EditWindw& amount = Field(field);
+  GridField& amount = Field(field);
   amount.GetInput(text);
   const bool refused = amount.TakeAmountError();
   if (held != 0.0 && amount.ReadText() == money::DisplayAmount(held)) {
@@ -266,109 +226,19 @@ bool EditRecord::ReadAmountField(int field, double held, double& value) {
   return true;
 }
 
-void EditRecord::ShowAmountError() {
+void GridRow::ShowAmountError() {
   m_context.CloseFindDialog();
   m_context.alerts.Inform(money::RegisterAmountError, money::AmountErrorCaption);
 }
 
-bool EditRecord::IsRecordEmpty() {
-  for (int field : {MarkField, NumField, DescriptionField, PaymentField, DepositField}) {
-    if (!m_context.grid.GetText(Field(field).index(), FieldTextChars).empty()) return false;
-  }
-  return true;
-}
-
-void EditRecord::CheckDate() {
-  m_dateState = DateInvalid;
-  std::string text;
-  Field(DateField).GetInput(text);
-  if (m_context.dates.ParseDate(text)) {
-    m_dateState = DateValid;
-  } else if (text.empty()) {
-    m_dateState = DateEmpty;
-    // A row without a date has nothing to save; changes already in the records do.
-    if (!m_context.savePending) m_context.account.unsavedChanges = false;
-  }
-}
-
-void EditRecord::ValidateDate() {
-  m_dateState = DateInvalid;
-  std::string text;
-  Field(DateField).GetInput(text);
-  if (m_context.dates.ParseDate(text)) {
-    m_dateState = DateValid;
-    return;
-  }
-  m_context.CloseFindDialog();
-  m_context.dates.ShowDateError(AlertOwner::MainWindow(), DateErrorKind::RegisterRow);
-  SetRecordFocus(-1);
-}
-
-void EditRecord::setDateField() {
-  // 1.
-  if (m_FocusField_ != DateField) {
-    m_context.alerts.Inform(DateLocationMessage, DateLocationCaption);
-    SetRecordFocus(-1);
-    return;
-  }
-  // 2. Committed later, with the row.
-  Field(DateField).Clear();
-  Field(DateField).SetText(m_context.dates.FormatDateKey(m_context.dates.TodayKey()));
-  m_context.account.unsavedChanges = true;
-}
-
-void EditRecord::SetFocusField(std::int32_t field) {
-  if (field < 0 || field >= MAX_FLD) return;
-  m_FocusField_ = field;
-}
-
-void EditRecord::SetRecordFocus(int field) {
-  if (field != -1) SetFocusField(field);
-  Field(m_FocusField_).SetFocusToField();
-  Field(m_FocusField_).SelectAll();
-}
-
-bool EditRecord::TakeError() {
-  const bool wasSet = m_errorFlag != 0;
-  m_errorFlag = 0;
-  return wasSet;
-}
-
-TransactionRecord* EditRecord::FocusedRecord() const {
+TransactionRecord* GridRow::FocusedRecord() const {
   const TransactionNode* node = m_context.account.list.rowNodes[static_cast<std::size_t>(m_row)];
   return node != nullptr ? node->record : nullptr;
 }
 
-std::int32_t EditRecord::Navigate(std::int32_t e, std::int32_t forTabOrEnter) {
-  switch (e) {
-    case FieldExitTab:
-    case FieldExitEnter:
-      SetFocusField(m_FocusField_ + 1);
-      m_exitCode = forTabOrEnter;
-      break;
-    case FieldExitBackTab:
-      // Shift+Tab: the field before; from the first field, the last field of the row above.
-      if (m_FocusField_ == MarkField) {
-        m_exitCode = RowExitUpToLastField;
-      } else {
-        SetFocusField(m_FocusField_ - 1);
-        m_exitCode = forTabOrEnter;
-      }
-      break;
-    case FieldExitLineUp: m_exitCode = RowExitUp; break;
-    case FieldExitLineDown: m_exitCode = RowExitDown; break;
-    case FieldExitPageDown: m_exitCode = RowExitPageDown; break;
-    case FieldExitPageUp: m_exitCode = RowExitPageUp; break;
-    case FieldExitFirstRecord: m_exitCode = RowExitFirstRecord; break;
-    case FieldExitLastRecord: m_exitCode = RowExitLastRecord; break;
-    default: break;
-  }
-  return m_exitCode;
-}
-
 // Steps 5 and 6: the amount being left goes into the record at once, so the balances
 // checked are the ones the user will see.
-std::int32_t EditRecord::AmountFieldExit(int field, std::int32_t e) {
+std::int32_t GridRow::AmountFieldExit(int field, std::int32_t e) {
   m_balanceRefused = false;
   if (e == FieldExitNone) return m_exitCode = RowExitNone;
   const bool isPayment = field == PaymentField;
@@ -432,75 +302,11 @@ std::int32_t EditRecord::AmountFieldExit(int field, std::int32_t e) {
       SetFocusField(field - 1);  // Payment back to the description, Deposit to Payment
       m_exitCode = RowExitNextField;
       break;
-    case FieldExitLineUp: m_exitCode = RowExitUp; break;
-    case FieldExitLineDown: m_exitCode = RowExitDown; break;
-    case FieldExitPageDown: m_exitCode = RowExitPageDown; break;
-    case FieldExitPageUp: m_exitCode = RowExitPageUp; break;
-    case FieldExitFirstRecord: m_exitCode = RowExitFirstRecord; break;
-    case FieldExitLastRecord: m_exitCode = RowExitLastRecord; break;
-    default: break;
+    default:
+      if (const std::int32_t move = RowMoveFor(e); move != RowExitNone) m_exitCode = move;
+      break;
   }
   return m_exitCode;
-}
-
-std::int32_t EditRecord::RunWindow(const eventMsg& event) {
-  // 1.
-  m_fieldAtEvent = m_FocusField_;
-  m_exitCode = RowExitNone;
-  const std::int32_t e = Field(m_FocusField_).SetExitCode(event);
-  std::string text;
-
-  switch (m_FocusField_) {
-    case MarkField:
-      // 2.
-      Field(MarkField).GetInput(text);
-      if (!text.empty() && text[0] != 'R') {
-        m_context.CloseFindDialog();
-        m_context.alerts.Inform(MarkErrorMessage, MarkErrorCaption);
-        Field(MarkField).Clear();
-        SetRecordFocus(-1);
-        return m_exitCode = RowExitNone;
-      }
-      return Navigate(e, RowExitNextField);
-
-    case DateField: {
-      // 3.
-      if (e == FieldExitNone && event.buttonCode != ButtonClick) return m_exitCode;
-      if (m_context.onLastRecord) {
-        // The wheel or the scroll bar adds no blank record below the last one.
-        if (event.fromScroll == 1 && event.keyCode == KeyLineDown) return m_exitCode;
-        CheckDate();
-        if (m_dateState == DateInvalid) ValidateDate();
-        if (m_dateState == DateEmpty) {
-          const bool demandsDate = e == FieldExitTab || e == FieldExitEnter ||
-                                   e == FieldExitBackTab || e == FieldExitLineDown ||
-                                   e == FieldExitPageDown;
-          // A blank new row may be left upwards; going on from it needs a date, and so does
-          // leaving it once something was typed.
-          if (!IsRecordEmpty() || demandsDate) ValidateDate();
-        }
-      } else {
-        ValidateDate();
-      }
-      if (m_dateState == DateInvalid) return m_exitCode;
-      m_exitCode = RowExitDateLeft;
-      return Navigate(e, RowExitDateLeft);
-    }
-
-    case NumField:
-    case DescriptionField:
-      // 4.
-      return Navigate(e, RowExitNextField);
-
-    case PaymentField:
-    case DepositField:
-      // 5, 6.
-      return AmountFieldExit(m_FocusField_, e);
-
-    default:
-      // 7. The balance is display only.
-      return m_exitCode;
-  }
 }
 
 }  // namespace tallyfold

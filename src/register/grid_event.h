@@ -6,7 +6,7 @@
 
 namespace tallyfold {
 
-enum EventType : std::int32_t { MBUTTON = 1, KEYBD = 2, INSERT_DATE = 5 };
+enum GridEventType : std::int32_t { MouseEvent = 1, KeyEvent = 2, InsertDateEvent = 5 };
 
 // keyCode values
 inline constexpr std::int32_t KeyPageDown = 1;
@@ -24,16 +24,16 @@ inline constexpr std::int32_t KeyLastRecord = 35;   // Ctrl+End
 inline constexpr std::int32_t ButtonClick = 3;
 inline constexpr std::int32_t ButtonThumb = 4;
 
-struct eventMsg {
+struct GridEvent {
   std::int32_t type = 0;
   std::int32_t unused1 = 0;  // no handler reads these three; -1 after a click became a key
   std::int32_t unused2 = 0;
   std::int32_t unused3 = 0;
   std::int32_t buttonCode = 0;
   std::int32_t keyCode = 0;
-  std::int32_t m_FieldNumber = 0;  // control index; the thumb position for a thumb event
-  std::int32_t fromScroll = 0;     // 1 from the wheel or the scroll bar
+  std::int32_t fieldIndex = 0;  // control index; the thumb position for a thumb event
+  std::int32_t fromScroll = 0;  // 1 from the wheel or the scroll bar
 };
-static_assert(sizeof(eventMsg) == 32);
+static_assert(sizeof(GridEvent) == 32);
 
 }  // namespace tallyfold
