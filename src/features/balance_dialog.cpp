@@ -1,7 +1,7 @@
 #include "features/balance_dialog.h"
 
 #include "features/balance_checkbook.h"
-#include "shell/dialog_templates.h"
+#include "dialogs/dialog_templates.h"
 #include "values/money.h"
 
 namespace tallyfold {

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "platform/crypto.h"
-#include "shell/dialog_templates.h"
+#include "dialogs/dialog_templates.h"
 
 namespace tallyfold {
 namespace {

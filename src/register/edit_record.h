@@ -12,8 +12,8 @@
 #include "ledger/transaction_record.h"
 #include "register/edit_windw.h"
 #include "register/event_msg.h"
-#include "ui/alerts.h"
-#include "ui/grid_view.h"
+#include "ports/alerts.h"
+#include "ports/grid_view.h"
 
 namespace tallyfold {
 

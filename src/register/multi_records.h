@@ -15,8 +15,8 @@
 #include "register/edit_windw.h"
 #include "register/event_msg.h"
 #include "register/outside_reload.h"
-#include "ui/alerts.h"
-#include "ui/grid_view.h"
+#include "ports/alerts.h"
+#include "ports/grid_view.h"
 
 namespace tallyfold {
 

@@ -4,9 +4,9 @@
 
 #include "features/print_command.h"
 #include "features/print_layout.h"
-#include "shell/dialog_templates.h"
-#include "shell/win32/app.h"
-#include "shell/win32/dialog_runner.h"
+#include "dialogs/dialog_templates.h"
+#include "app/win32/app.h"
+#include "dialogs/win32/dialog_runner.h"
 #include "values/fixed_text.h"
 
 namespace tallyfold::win32 {

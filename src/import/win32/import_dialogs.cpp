@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "import/import_command.h"
-#include "shell/dialog_template_builder.h"
-#include "shell/win32/app.h"
-#include "shell/win32/dialog_runner.h"
+#include "dialogs/dialog_template_builder.h"
+#include "app/win32/app.h"
+#include "dialogs/win32/dialog_runner.h"
 
 namespace tallyfold::win32 {
 namespace {

@@ -17,9 +17,9 @@
 #include "platform/win32/running_under_wine.h"
 #include "reports/report_axes.h"
 #include "reports/report_placement.h"
-#include "shell/dialog_templates.h"
-#include "shell/win32/app.h"
-#include "shell/win32/dialog_runner.h"
+#include "dialogs/dialog_templates.h"
+#include "app/win32/app.h"
+#include "dialogs/win32/dialog_runner.h"
 #include "values/fixed_text.h"
 #include "values/money.h"
 

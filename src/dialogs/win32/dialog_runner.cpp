@@ -1,0 +1,75 @@
+#include "dialogs/win32/dialog_runner.h"
+
+#include <cstring>
+
+#include "dialogs/dialog_template_builder.h"
+#include "dialogs/dialog_templates.h"
+#include "app/win32/app.h"
+
+namespace tallyfold::win32 {
+
+HGLOBAL BuildDialogTemplateBlock(int index) {
+  const LONG units = ::GetDialogBaseUnits();
+  const std::vector<std::uint8_t> bytes =
+      BuildDialogTemplate(index, LOWORD(units), HIWORD(units));
+  if (bytes.size() > DialogTemplateBlockSize) return nullptr;
+  const HGLOBAL block = ::GlobalAlloc(GMEM_FIXED | GMEM_ZEROINIT, DialogTemplateBlockSize);
+  if (block == nullptr) return nullptr;
+  std::memcpy(reinterpret_cast<void*>(block), bytes.data(), bytes.size());
+  return block;
+}
+
+INT_PTR RunModalDialog(HWND parent, int index, DLGPROC procedure, LPARAM initParameter) {
+  const HGLOBAL block = BuildDialogTemplateBlock(index);
+  if (block == nullptr) {
+    ::MessageBoxA(parent, InsufficientMemoryMessage, InsufficientMemoryCaption, MB_OK);
+    return 0;
+  }
+  const INT_PTR result = ::DialogBoxIndirectParamA(
+      TheApp().instance, reinterpret_cast<LPCDLGTEMPLATEA>(block), parent, procedure,
+      initParameter);
+  ::GlobalFree(block);
+  return result;
+}
+
+HWND RunModelessDialog(HWND parent, int index, DLGPROC procedure, LPARAM initParameter) {
+  const HGLOBAL block = BuildDialogTemplateBlock(index);
+  if (block == nullptr) {
+    ::MessageBoxA(parent, InsufficientMemoryMessage, InsufficientMemoryCaption, MB_OK);
+    return nullptr;
+  }
+  const HWND dialog = ::CreateDialogIndirectParamA(
+      TheApp().instance, reinterpret_cast<LPCDLGTEMPLATEA>(block), parent, procedure,
+      initParameter);
+  ::GlobalFree(block);
+  return dialog;
+}
+
+void PlaceDialog(HWND dialog, int index, int fontKind, int verticalOffset) {
+  const App& app = TheApp();
+  RECT own{};
+  ::GetWindowRect(dialog, &own);
+  const int width = own.right - own.left;
+  const int height = own.bottom - own.top;
+  // Where the main window is now, whoever moved it (a move by SetWindowPos or the window
+  // manager reaches the kept frame rectangle late or never); its size is the kept one.
+  RECT main{};
+  if (app.mainWindow == nullptr || !::GetWindowRect(app.mainWindow, &main)) main = app.frameRect;
+  const int mainWidth = app.frameRect.right - app.frameRect.left;
+  const int mainHeight = app.frameRect.bottom - app.frameRect.top;
+  const int x = main.left + (mainWidth - width) / 2;
+  const int y = main.top + (mainHeight - height) / 2;
+  ::MoveWindow(dialog, x, y + verticalOffset, width, height, FALSE);
+  // The focus is always shown, also in a dialog opened with the mouse.
+  ::SendMessageA(dialog, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+
+  if (index < 0 || index >= DialogTemplateCount) return;
+  const HFONT font = app.fonts.ForKind(fontKind);
+  for (const DialogItemEntry& item : DialogTemplateTable(index).items) {
+    ::SendDlgItemMessageA(dialog, item.id, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  }
+}
+
+INT_PTR DialogBackground() { return reinterpret_cast<INT_PTR>(TheApp().dialogBrush); }
+
+}  // namespace tallyfold::win32
