@@ -41,7 +41,14 @@ App::App()
       options(files, alerts, crypto, dates),
       dataFile(files, alerts) {
   account.currentAccountPath = "new";
+  SetDialogSurroundings(dialogSurroundings);
 }
+
+HINSTANCE AppDialogSurroundings::Instance() const { return m_app.instance; }
+HWND AppDialogSurroundings::Owner() const { return m_app.mainWindow; }
+RECT AppDialogSurroundings::OwnerFrame() const { return m_app.frameRect; }
+HFONT AppDialogSurroundings::Font(int kind) const { return m_app.fonts.ForKind(kind); }
+HBRUSH AppDialogSurroundings::Background() const { return m_app.dialogBrush; }
 
 App& TheApp() {
   static App app;

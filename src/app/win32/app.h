@@ -23,6 +23,7 @@
 #include "import/win32/import_dialogs.h"
 #include "import/win32/win32_open_file.h"
 #include "dialogs/win32/controller_host.h"
+#include "dialogs/win32/dialog_surroundings.h"
 #include "register/register_layout.h"
 #include "dialogs/win32/win32_alerts.h"
 #include "store/account_file.h"
@@ -41,6 +42,23 @@ struct AppFonts {
   void Create();
   void Delete();
   HFONT ForKind(int kind) const;
+};
+
+struct App;
+
+// The dialogs' surroundings, answered from the application's state: its instance, the main
+// window and its kept rectangle, the fonts and the dialog brush.
+class AppDialogSurroundings final : public DialogSurroundings {
+ public:
+  explicit AppDialogSurroundings(const App& app) : m_app(app) {}
+  HINSTANCE Instance() const override;
+  HWND Owner() const override;
+  RECT OwnerFrame() const override;
+  HFONT Font(int kind) const override;
+  HBRUSH Background() const override;
+
+ private:
+  const App& m_app;
 };
 
 struct App {
@@ -95,6 +113,9 @@ struct App {
   OpenFileDialog* openFile = &systemOpenFile;
   Win32ImportDialogs importDialogs{&mainWindow, alerts};
   bank::ImportCommand importer;
+
+  // Handed to the dialogs when the App is made.
+  AppDialogSurroundings dialogSurroundings{*this};
 };
 
 App& TheApp();

@@ -5,6 +5,7 @@ add_library(tallyfold_gui STATIC
   src/dialogs/win32/win32_alerts.cpp
   src/app/win32/single_instance.cpp
   src/dialogs/win32/dialog_runner.cpp
+  src/dialogs/win32/dialog_surroundings.cpp
   src/dialogs/win32/window_objects.cpp
   src/app/win32/about_intro.cpp
   src/dialogs/win32/controller_host.cpp

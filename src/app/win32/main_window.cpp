@@ -478,6 +478,13 @@ void OnVerticalScroll(WPARAM wParam) {
 
 }  // namespace
 
+int PrintAccount(HWND mainWindow, TransactionList& list) {
+  App& app = TheApp();
+  const PrintSurroundings surroundings{std::string(FieldText(app.account.header.accountName)),
+                                       app.range, app.dates, app.alerts, app.dialogRunner};
+  return PrintAccount(mainWindow, list, surroundings);
+}
+
 AccountCommandHooks MakeAccountCommandHooks(HWND window) {
   AccountCommandHooks hooks;
   hooks.runIntroScreen = [window] {

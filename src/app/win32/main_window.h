@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "accounts/account_commands.h"
+#include "ledger/transaction_list.h"
 
 namespace tallyfold::win32 {
 
@@ -17,6 +18,10 @@ bool RegisterMainWindowClass(HINSTANCE instance);
 HWND CreateMainWindow(HINSTANCE instance, int showCode);
 LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void UpdateTitle(HWND window, bool withAccount);
+
+// File > Print for the open account: PrintAccount with the application's account name, range,
+// date format, message boxes and dialogs.
+int PrintAccount(HWND mainWindow, TransactionList& list);
 
 // What the account commands need of the main window.
 AccountCommandHooks MakeAccountCommandHooks(HWND window);

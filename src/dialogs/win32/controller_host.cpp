@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "platform/crypto.h"
-#include "app/win32/app.h"
 #include "dialogs/win32/dialog_runner.h"
+#include "dialogs/win32/dialog_surroundings.h"
 
 namespace tallyfold::win32 {
 namespace {
@@ -106,7 +106,7 @@ int RunControllerModal(HWND owner, DialogController& controller) {
 }
 
 int Win32DialogRunner::RunModal(DialogController& controller) {
-  return RunControllerModal(TheApp().mainWindow, controller);
+  return RunControllerModal(TheDialogSurroundings().Owner(), controller);
 }
 
 }  // namespace tallyfold::win32

@@ -4,7 +4,7 @@
 
 #include "dialogs/dialog_template_builder.h"
 #include "dialogs/dialog_templates.h"
-#include "app/win32/app.h"
+#include "dialogs/win32/dialog_surroundings.h"
 
 namespace tallyfold::win32 {
 
@@ -26,7 +26,7 @@ INT_PTR RunModalDialog(HWND parent, int index, DLGPROC procedure, LPARAM initPar
     return 0;
   }
   const INT_PTR result = ::DialogBoxIndirectParamA(
-      TheApp().instance, reinterpret_cast<LPCDLGTEMPLATEA>(block), parent, procedure,
+      TheDialogSurroundings().Instance(), reinterpret_cast<LPCDLGTEMPLATEA>(block), parent, procedure,
       initParameter);
   ::GlobalFree(block);
   return result;
@@ -39,24 +39,26 @@ HWND RunModelessDialog(HWND parent, int index, DLGPROC procedure, LPARAM initPar
     return nullptr;
   }
   const HWND dialog = ::CreateDialogIndirectParamA(
-      TheApp().instance, reinterpret_cast<LPCDLGTEMPLATEA>(block), parent, procedure,
+      TheDialogSurroundings().Instance(), reinterpret_cast<LPCDLGTEMPLATEA>(block), parent, procedure,
       initParameter);
   ::GlobalFree(block);
   return dialog;
 }
 
 void PlaceDialog(HWND dialog, int index, int fontKind, int verticalOffset) {
-  const App& app = TheApp();
+  const DialogSurroundings& surroundings = TheDialogSurroundings();
   RECT own{};
   ::GetWindowRect(dialog, &own);
   const int width = own.right - own.left;
   const int height = own.bottom - own.top;
   // Where the main window is now, whoever moved it (a move by SetWindowPos or the window
   // manager reaches the kept frame rectangle late or never); its size is the kept one.
+  const HWND owner = surroundings.Owner();
+  const RECT frame = surroundings.OwnerFrame();
   RECT main{};
-  if (app.mainWindow == nullptr || !::GetWindowRect(app.mainWindow, &main)) main = app.frameRect;
-  const int mainWidth = app.frameRect.right - app.frameRect.left;
-  const int mainHeight = app.frameRect.bottom - app.frameRect.top;
+  if (owner == nullptr || !::GetWindowRect(owner, &main)) main = frame;
+  const int mainWidth = frame.right - frame.left;
+  const int mainHeight = frame.bottom - frame.top;
   const int x = main.left + (mainWidth - width) / 2;
   const int y = main.top + (mainHeight - height) / 2;
   ::MoveWindow(dialog, x, y + verticalOffset, width, height, FALSE);
@@ -64,12 +66,14 @@ void PlaceDialog(HWND dialog, int index, int fontKind, int verticalOffset) {
   ::SendMessageA(dialog, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
 
   if (index < 0 || index >= DialogTemplateCount) return;
-  const HFONT font = app.fonts.ForKind(fontKind);
+  const HFONT font = surroundings.Font(fontKind);
   for (const DialogItemEntry& item : DialogTemplateTable(index).items) {
     ::SendDlgItemMessageA(dialog, item.id, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   }
 }
 
-INT_PTR DialogBackground() { return reinterpret_cast<INT_PTR>(TheApp().dialogBrush); }
+INT_PTR DialogBackground() {
+  return reinterpret_cast<INT_PTR>(TheDialogSurroundings().Background());
+}
 
 }  // namespace tallyfold::win32
