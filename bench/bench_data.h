@@ -14,8 +14,8 @@
 #include "ledger/transaction_record.h"
 #include "store/account_file.h"
 #include "store/account_header.h"
-#include "ui/alerts.h"
-#include "ui/grid_view.h"
+#include "ports/alerts.h"
+#include "ports/grid_view.h"
 
 namespace tallyfold::bench {
 

@@ -30,7 +30,7 @@
 #include "platform/file_system.h"
 #include "store/account_file.h"
 #include "store/data_file.h"
-#include "ui/page_canvas.h"
+#include "ports/page_canvas.h"
 #include "values/dates.h"
 #include "values/fixed_text.h"
 

@@ -25,7 +25,7 @@
 #include "register/register_controller.h"
 #include "store/account_file.h"
 #include "store/data_file.h"
-#include "ui/grid_view.h"
+#include "ports/grid_view.h"
 #include "values/dates.h"
 
 namespace tallyfold::bench {

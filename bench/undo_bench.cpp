@@ -22,7 +22,7 @@
 #include "register/undo_commands.h"
 #include "store/account_file.h"
 #include "store/data_file.h"
-#include "ui/grid_view.h"
+#include "ports/grid_view.h"
 #include "values/dates.h"
 
 namespace tallyfold::bench {

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds Tallyfold natively and for Windows and runs every test: the native unit tests, the
+# Checks the includes against the layer table (docs/architecture.md), then builds Tallyfold
+# natively and for Windows and runs every test: the native unit tests, the
 # same tests under AddressSanitizer and UndefinedBehaviorSanitizer, the Windows build of the
 # tests under Wine (no display needed), the fuzz targets of the file loaders over their corpus
 # and for a short time each, and a short benchmark run.
@@ -13,6 +14,9 @@ jobs=$(nproc)
 [ "$jobs" -ge 2 ] || jobs=2
 
 step() { printf '\n== %s\n' "$*"; }
+
+step "Layering check"
+scripts/check_layers.sh
 
 step "Native build and tests"
 cmake --preset native

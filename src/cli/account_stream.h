@@ -11,7 +11,7 @@
 #include "store/account_file.h"
 #include "store/account_header.h"
 #include "store/data_file.h"
-#include "ui/alerts.h"
+#include "ports/alerts.h"
 
 namespace tallyfold::cli {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "ui/alerts.h"
+#include "ports/alerts.h"
 
 namespace tallyfold::cli {
 

@@ -2,8 +2,8 @@
 // accepted, Cancel ends it with IdCancel.
 #pragma once
 
-#include "shell/dialog_templates.h"
-#include "ui/dialog_context.h"
+#include "dialogs/dialog_templates.h"
+#include "ports/dialog_context.h"
 
 namespace tallyfold {
 

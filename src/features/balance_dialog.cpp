@@ -2,7 +2,7 @@
 
 #include "dialogs/ok_cancel.h"
 #include "features/balance_checkbook.h"
-#include "shell/dialog_templates.h"
+#include "dialogs/dialog_templates.h"
 #include "values/money.h"
 
 namespace tallyfold {

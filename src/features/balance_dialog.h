@@ -2,8 +2,8 @@
 // result message. It changes nothing: no record, no balance, no file.
 #pragma once
 
-#include "ui/alerts.h"
-#include "ui/dialog_context.h"
+#include "ports/alerts.h"
+#include "ports/dialog_context.h"
 
 namespace tallyfold {
 

@@ -5,7 +5,7 @@
 
 #include "dialogs/ok_cancel.h"
 #include "features/export_lines.h"
-#include "shell/dialog_templates.h"
+#include "dialogs/dialog_templates.h"
 #include "store/diagnostic_log.h"
 #include "values/fixed_text.h"
 

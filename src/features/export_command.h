@@ -7,9 +7,9 @@
 #include "features/export_range.h"
 #include "ledger/transaction_list.h"
 #include "platform/file_system.h"
-#include "ui/alerts.h"
-#include "ui/dialog_context.h"
-#include "ui/save_as_dialog.h"
+#include "ports/alerts.h"
+#include "ports/dialog_context.h"
+#include "ports/save_as_dialog.h"
 #include "values/dates.h"
 
 namespace tallyfold {

@@ -12,7 +12,7 @@
 #include "ledger/transaction_list.h"
 #include "ledger/transaction_record.h"
 #include "register/row_texts.h"
-#include "ui/alerts.h"
+#include "ports/alerts.h"
 
 namespace tallyfold {
 

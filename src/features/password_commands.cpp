@@ -6,7 +6,7 @@
 
 #include "dialogs/ok_cancel.h"
 #include "platform/crypto.h"
-#include "shell/dialog_templates.h"
+#include "dialogs/dialog_templates.h"
 
 namespace tallyfold {
 namespace {

@@ -8,10 +8,10 @@
 #include <functional>
 #include <string>
 
-#include "shell/password_dialogs.h"
+#include "features/password_dialogs.h"
 #include "store/options.h"
-#include "ui/alerts.h"
-#include "ui/dialog_context.h"
+#include "ports/alerts.h"
+#include "ports/dialog_context.h"
 
 namespace tallyfold {
 

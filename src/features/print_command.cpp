@@ -2,7 +2,7 @@
 
 #include "features/export_command.h"
 #include "features/print_layout.h"
-#include "shell/dialog_templates.h"
+#include "dialogs/dialog_templates.h"
 
 namespace tallyfold {
 namespace {

@@ -6,9 +6,9 @@
 
 #include "features/export_range.h"
 #include "ledger/transaction_list.h"
-#include "ui/alerts.h"
-#include "ui/dialog_context.h"
-#include "ui/print_device.h"
+#include "ports/alerts.h"
+#include "ports/dialog_context.h"
+#include "ports/print_device.h"
 #include "values/dates.h"
 
 namespace tallyfold {

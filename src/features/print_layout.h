@@ -11,7 +11,7 @@
 #include "features/export_range.h"
 #include "ledger/transaction_list.h"
 #include "register/row_texts.h"
-#include "ui/page_canvas.h"
+#include "ports/page_canvas.h"
 
 namespace tallyfold {
 

@@ -11,7 +11,7 @@
 #include "ledger/transaction_record.h"
 #include "store/account_file.h"
 #include "store/data_file.h"
-#include "ui/alerts.h"
+#include "ports/alerts.h"
 
 namespace tallyfold::bank {
 

@@ -11,9 +11,9 @@
 #include "platform/file_system.h"
 #include "store/account_file.h"
 #include "store/data_file.h"
-#include "ui/alerts.h"
+#include "ports/alerts.h"
 #include "import/import_dialog_port.h"
-#include "ui/open_file_dialog.h"
+#include "ports/open_file_dialog.h"
 #include "values/dates.h"
 
 namespace tallyfold::bank {

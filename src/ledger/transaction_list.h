@@ -9,7 +9,7 @@
 #include <string>
 
 #include "ledger/transaction_record.h"
-#include "ui/alerts.h"
+#include "ports/alerts.h"
 
 namespace tallyfold {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "register/grid_event.h"
-#include "ui/grid_view.h"
+#include "ports/grid_view.h"
 
 namespace tallyfold {
 

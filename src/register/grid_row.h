@@ -14,8 +14,8 @@
 #include "ledger/transaction_record.h"
 #include "register/grid_field.h"
 #include "register/grid_event.h"
-#include "ui/alerts.h"
-#include "ui/grid_view.h"
+#include "ports/alerts.h"
+#include "ports/grid_view.h"
 
 namespace tallyfold {
 

@@ -23,8 +23,8 @@
 #include "register/outside_reload.h"
 #include "register/quick_entry.h"
 #include "register/row_filler.h"
-#include "ui/alerts.h"
-#include "ui/grid_view.h"
+#include "ports/alerts.h"
+#include "ports/grid_view.h"
 
 namespace tallyfold {
 

@@ -11,8 +11,8 @@
 #include "register/register_controller.h"
 #include "store/account_file.h"
 #include "store/data_file.h"
-#include "ui/alerts.h"
-#include "ui/grid_view.h"
+#include "ports/alerts.h"
+#include "ports/grid_view.h"
 #include "values/dates.h"
 
 namespace tallyfold {

@@ -11,7 +11,7 @@
 #include "platform/file_system.h"
 #include "store/account_header.h"
 #include "store/safe_file_writer.h"
-#include "ui/alerts.h"
+#include "ports/alerts.h"
 
 namespace tallyfold {
 

@@ -9,7 +9,7 @@
 #include "platform/clock.h"
 #include "platform/file_system.h"
 #include "platform/system_errors.h"
-#include "ui/alerts.h"
+#include "ports/alerts.h"
 
 namespace tallyfold {
 

@@ -13,7 +13,7 @@
 #include "platform/crypto.h"
 #include "platform/file_system.h"
 #include "store/password_digest.h"
-#include "ui/alerts.h"
+#include "ports/alerts.h"
 #include "values/dates.h"
 
 namespace tallyfold {

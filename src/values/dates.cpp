@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdio>
 
-#include "ui/dialog_context.h"
+#include "ports/dialog_context.h"
 
 namespace tallyfold {
 namespace {

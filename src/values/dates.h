@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "platform/clock.h"
-#include "ui/alerts.h"
+#include "ports/alerts.h"
 
 namespace tallyfold {
 

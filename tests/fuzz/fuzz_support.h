@@ -1,7 +1,7 @@
 // What the fuzz targets share: a message box that says nothing and answers OK.
 #pragma once
 
-#include "ui/alerts.h"
+#include "ports/alerts.h"
 
 namespace tallyfold::fuzzing {
 

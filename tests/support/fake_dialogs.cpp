@@ -1,6 +1,6 @@
 #include "support/fake_dialogs.h"
 
-#include "shell/dialog_templates.h"
+#include "dialogs/dialog_templates.h"
 
 namespace tallyfold::testing {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/dialog_context.h"
+#include "ports/dialog_context.h"
 
 namespace tallyfold::testing {
 

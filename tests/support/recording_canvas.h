@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/page_canvas.h"
+#include "ports/page_canvas.h"
 
 namespace tallyfold::testing {
 

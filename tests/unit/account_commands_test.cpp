@@ -1,7 +1,7 @@
 // The account commands as a person uses them, through fake dialogs and a fake grid: the
 // start-up choice, creating and reopening an account, deleting accounts, new and deleted
 // transactions.
-#include "shell/account_commands.h"
+#include "accounts/account_commands.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 #include <cstring>
 #include <filesystem>
 
-#include "shell/account_dialogs.h"
+#include "accounts/account_dialogs.h"
 #include "register/register_layout.h"
-#include "shell/dialog_templates.h"
+#include "dialogs/dialog_templates.h"
 #include "support/fake_alerts.h"
 #include "support/fake_crypto.h"
 #include "support/fake_dialogs.h"

@@ -1,4 +1,4 @@
-#include "shell/account_dialogs.h"
+#include "accounts/account_dialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/dialog_templates.h"
-#include "shell/password_dialogs.h"
+#include "dialogs/dialog_templates.h"
+#include "features/password_dialogs.h"
 #include "support/fake_alerts.h"
 #include "support/fake_dialogs.h"
 #include "values/dates.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/dialog_templates.h"
+#include "dialogs/dialog_templates.h"
 #include "support/fake_alerts.h"
 #include "support/fake_dialogs.h"
 

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/dialog_template_builder.h"
-#include "shell/dialog_templates.h"
-#include "shell/window_styles.h"
+#include "dialogs/dialog_template_builder.h"
+#include "dialogs/dialog_templates.h"
+#include "dialogs/window_styles.h"
 
 namespace tallyfold {
 namespace {

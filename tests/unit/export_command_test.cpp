@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "features/export_lines.h"
-#include "shell/dialog_templates.h"
+#include "dialogs/dialog_templates.h"
 #include "support/fake_alerts.h"
 #include "support/fake_dialogs.h"
 #include "support/test_files.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/dialog_templates.h"
+#include "dialogs/dialog_templates.h"
 #include "store/data_locations.h"
 #include "support/fake_alerts.h"
 #include "support/fake_crypto.h"

@@ -14,8 +14,8 @@
 
 #include "features/password_commands.h"
 #include "register/register_controller.h"
-#include "shell/account_commands.h"
-#include "shell/dialog_templates.h"
+#include "accounts/account_commands.h"
+#include "dialogs/dialog_templates.h"
 #include "store/account_file.h"
 #include "store/data_locations.h"
 #include "store/diagnostic_log.h"

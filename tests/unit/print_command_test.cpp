@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "features/print_layout.h"
-#include "shell/dialog_templates.h"
+#include "dialogs/dialog_templates.h"
 #include "support/fake_alerts.h"
 #include "support/fake_dialogs.h"
 #include "support/recording_canvas.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "features/export_command.h"
-#include "shell/dialog_templates.h"
+#include "dialogs/dialog_templates.h"
 #include "store/account_file.h"
 #include "store/account_info.h"
 #include "store/data_file.h"

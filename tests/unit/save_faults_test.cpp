@@ -17,8 +17,8 @@
 
 #include "features/export_command.h"
 #include "features/password_commands.h"
-#include "shell/account_info_dialog.h"
-#include "shell/dialog_templates.h"
+#include "accounts/account_info_dialog.h"
+#include "dialogs/dialog_templates.h"
 #include "store/account_file.h"
 #include "store/account_info.h"
 #include "store/data_locations.h"

@@ -12,8 +12,8 @@
 
 #include "import/import_apply.h"
 #include "register/row_texts.h"
-#include "shell/account_commands.h"
-#include "shell/dialog_templates.h"
+#include "accounts/account_commands.h"
+#include "dialogs/dialog_templates.h"
 #include "store/account_info.h"
 #include "support/fake_crypto.h"
 #include "support/fake_dialogs.h"

@@ -18,13 +18,13 @@
 #include "message_box_hook.h"
 #include "program_fixture.h"
 #include "platform/win32/running_under_wine.h"
-#include "shell/account_dialogs.h"
-#include "shell/dialog_templates.h"
-#include "shell/win32/about_intro.h"
-#include "shell/win32/app.h"
-#include "shell/win32/controller_host.h"
-#include "shell/win32/dialog_runner.h"
-#include "shell/win32/window_objects.h"
+#include "accounts/account_dialogs.h"
+#include "dialogs/dialog_templates.h"
+#include "app/win32/about_intro.h"
+#include "app/win32/app.h"
+#include "dialogs/win32/controller_host.h"
+#include "dialogs/win32/dialog_runner.h"
+#include "dialogs/win32/window_objects.h"
 
 namespace tallyfold::win32test {
 namespace {

@@ -7,8 +7,8 @@
 
 #include "message_box_hook.h"
 #include "program_fixture.h"
-#include "shell/dialog_templates.h"
-#include "shell/win32/app.h"
+#include "dialogs/dialog_templates.h"
+#include "app/win32/app.h"
 #include "support/test_files.h"
 
 namespace tallyfold::win32test {

@@ -10,9 +10,9 @@
 #include "message_box_hook.h"
 #include "program_fixture.h"
 #include "register/register_layout.h"
-#include "shell/win32/app.h"
-#include "shell/win32/main_window.h"
-#include "shell/win32/single_instance.h"
+#include "app/win32/app.h"
+#include "app/win32/main_window.h"
+#include "app/win32/single_instance.h"
 #include "support/test_files.h"
 
 namespace tallyfold::win32test {

@@ -23,9 +23,9 @@
 #include "reports/report_axes.h"
 #include "reports/win32/reports_window.h"
 #include "program_fixture.h"
-#include "shell/dialog_templates.h"
-#include "shell/win32/app.h"
-#include "shell/win32/main_window.h"
+#include "dialogs/dialog_templates.h"
+#include "app/win32/app.h"
+#include "app/win32/main_window.h"
 #include "support/test_files.h"
 #include "values/fixed_text.h"
 

@@ -8,8 +8,8 @@
 #include "register/win32/register_window.h"
 #include "support/fake_alerts.h"
 #include "support/test_files.h"
-#include "shell/win32/app.h"
-#include "shell/win32/main_window.h"
+#include "app/win32/app.h"
+#include "app/win32/main_window.h"
 
 namespace tallyfold::win32test {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "message_box_hook.h"
 #include "program_fixture.h"
-#include "shell/win32/app.h"
+#include "app/win32/app.h"
 #include "support/test_files.h"
 #include "values/fixed_text.h"
 

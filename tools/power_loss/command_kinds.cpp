@@ -2,8 +2,8 @@
 
 #include "desk.h"
 #include "register/row_texts.h"
-#include "shell/account_info_dialog.h"
-#include "shell/dialog_templates.h"
+#include "accounts/account_info_dialog.h"
+#include "dialogs/dialog_templates.h"
 #include "support/memory_file_system.h"
 #include "support/test_files.h"
 #include "values/fixed_text.h"

@@ -10,7 +10,7 @@
 #include "quiet_ports.h"
 #include "register/register_controller.h"
 #include "register/undo_commands.h"
-#include "shell/account_commands.h"
+#include "accounts/account_commands.h"
 #include "features/password_commands.h"
 #include "store/account_file.h"
 #include "store/data_file.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/clock.h"
-#include "ui/alerts.h"
+#include "ports/alerts.h"
 
 namespace tallyfold::power_loss {
 

@@ -1,8 +1,8 @@
 #include "features/win32/find_dialog.h"
 
 #include "platform/win32/running_under_wine.h"
-#include "shell/dialog_templates.h"
-#include "shell/win32/dialog_runner.h"
+#include "dialogs/dialog_templates.h"
+#include "dialogs/win32/dialog_runner.h"
 #include "store/diagnostic_log.h"
 
 namespace tallyfold::win32 {

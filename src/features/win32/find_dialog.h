@@ -6,7 +6,7 @@
 #include <windows.h>
 
 #include "features/find_command.h"
-#include "shell/win32/window_objects.h"
+#include "dialogs/win32/window_objects.h"
 
 namespace tallyfold::win32 {
 

@@ -4,10 +4,8 @@
 
 #include "features/print_command.h"
 #include "features/print_layout.h"
-#include "shell/dialog_templates.h"
-#include "shell/win32/app.h"
-#include "shell/win32/dialog_runner.h"
-#include "values/fixed_text.h"
+#include "dialogs/dialog_templates.h"
+#include "dialogs/win32/dialog_runner.h"
 
 namespace tallyfold::win32 {
 
@@ -16,15 +14,15 @@ PrintJob& ThePrintJob() {
   return job;
 }
 
-int PrintAccount(HWND mainWindow, TransactionList& list) {
-  App& app = TheApp();
+int PrintAccount(HWND mainWindow, TransactionList& list, const PrintSurroundings& surroundings) {
   PrintJob& job = ThePrintJob();
   job.mainWindow = mainWindow;
   char title[DocumentNameChars + 1] = {};
   ::GetWindowTextA(mainWindow, title, sizeof title);
-  const PrintRequest request{std::string(FieldText(app.account.header.accountName)), title};
+  const PrintRequest request{surroundings.accountName, title};
   Win32PrintDevice device(job);
-  return RunPrint(app.range, list, request, app.dates, app.alerts, app.dialogRunner, device);
+  return RunPrint(surroundings.range, list, request, surroundings.dates, surroundings.alerts,
+                  surroundings.dialogs, device);
 }
 
 INT_PTR CALLBACK PrintingDialogProc(HWND dialog, UINT message, WPARAM, LPARAM lParam) {

@@ -7,7 +7,11 @@
 
 #include <string>
 
+#include "features/export_range.h"
 #include "ledger/transaction_list.h"
+#include "ports/alerts.h"
+#include "ports/dialog_context.h"
+#include "values/dates.h"
 
 namespace tallyfold::win32 {
 
@@ -24,9 +28,20 @@ struct PrintJob {
 
 PrintJob& ThePrintJob();
 
+// What a print run needs of the program around it, handed in by the application: the open
+// account's name, the range shared with Export, the date format, the message boxes and the
+// dialogs.
+struct PrintSurroundings {
+  std::string accountName;
+  ExportRange& range;
+  DateConverter& dates;
+  Alerts& alerts;
+  DialogRunner& dialogs;
+};
+
 // Prints the open account's register, the current view, all of it or a date range. 1 when
 // every page went to the spooler, else 0.
-int PrintAccount(HWND mainWindow, TransactionList& list);
+int PrintAccount(HWND mainWindow, TransactionList& list, const PrintSurroundings& surroundings);
 
 // The "Printing" dialog (template 8): any command, in practice Cancel, stops the run.
 INT_PTR CALLBACK PrintingDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

@@ -5,7 +5,7 @@
 #include <windows.h>
 #undef DrawText  // the canvas's own DrawText, not the system's ANSI/Unicode macro
 
-#include "ui/page_canvas.h"
+#include "ports/page_canvas.h"
 
 namespace tallyfold::win32 {
 

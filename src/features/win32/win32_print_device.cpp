@@ -1,7 +1,7 @@
 #include "features/win32/win32_print_device.h"
 
-#include "shell/dialog_templates.h"
-#include "shell/win32/dialog_runner.h"
+#include "dialogs/dialog_templates.h"
+#include "dialogs/win32/dialog_runner.h"
 
 namespace tallyfold::win32 {
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "features/win32/print_account.h"
-#include "ui/print_device.h"
+#include "ports/print_device.h"
 
 namespace tallyfold::win32 {
 

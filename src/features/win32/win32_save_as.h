@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "ui/save_as_dialog.h"
+#include "ports/save_as_dialog.h"
 
 namespace tallyfold::win32 {
 

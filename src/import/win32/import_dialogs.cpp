@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "import/import_command.h"
-#include "shell/dialog_templates.h"
-#include "shell/win32/dialog_runner.h"
+#include "dialogs/dialog_templates.h"
+#include "dialogs/win32/dialog_runner.h"
 
 namespace tallyfold::win32 {
 namespace {

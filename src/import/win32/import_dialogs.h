@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "ui/alerts.h"
+#include "ports/alerts.h"
 #include "import/import_dialog_port.h"
 
 namespace tallyfold::win32 {

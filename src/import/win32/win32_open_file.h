@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "ui/open_file_dialog.h"
+#include "ports/open_file_dialog.h"
 
 namespace tallyfold::win32 {
 

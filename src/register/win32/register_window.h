@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "register/register_layout.h"
-#include "shell/win32/window_objects.h"
+#include "dialogs/win32/window_objects.h"
 
 namespace tallyfold {
 class RegisterController;

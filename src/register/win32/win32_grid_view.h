@@ -4,7 +4,7 @@
 #include <windows.h>
 
 #include "register/win32/register_window.h"
-#include "ui/grid_view.h"
+#include "ports/grid_view.h"
 
 namespace tallyfold::win32 {
 

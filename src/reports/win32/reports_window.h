@@ -14,7 +14,7 @@
 #include "reports/report_figures.h"
 #include "reports/report_texts.h"
 #include "store/account_file.h"
-#include "ui/alerts.h"
+#include "ports/alerts.h"
 #include "values/dates.h"
 
 namespace tallyfold::win32 {
