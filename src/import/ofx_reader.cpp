@@ -263,11 +263,11 @@ ReadResult ReadOfx(std::string_view bytes) {
     std::string_view value = Trim(body.substr(i, next - i));
     bool literal = false;
     if (value.empty() && body.compare(next, 9, "<![CDATA[") == 0) {
-      const std::size_t close = body.find("]]>", next + 9);
-      if (close == std::string_view::npos) return ReadResult{};
-      for (std::size_t k = i; k < close; ++k) line += body[k] == '\n' ? 1 : 0;
-      value = Trim(body.substr(next + 9, close - next - 9));
-      i = close + 3;
+      const std::size_t cdataEnd = body.find("]]>", next + 9);
+      if (cdataEnd == std::string_view::npos) return ReadResult{};
+      for (std::size_t k = i; k < cdataEnd; ++k) line += body[k] == '\n' ? 1 : 0;
+      value = Trim(body.substr(next + 9, cdataEnd - next - 9));
+      i = cdataEnd + 3;
       literal = true;
       if (value.empty()) continue;  // an empty leaf
     }
