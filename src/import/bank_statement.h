@@ -28,6 +28,9 @@ struct BankTransaction {
   std::int64_t cents = 0;  // negative: money out
   ValueProblem amountProblem = ValueProblem::None;
   bool fractionOfCent = false;  // the amount had digits beyond the cents that are not zero
+  // An amount the reader rounded to the cent (OFX files carry four decimals): the amount as
+  // the file wrote it, without sign and leading zeros ("115.8331"); empty when not rounded.
+  std::string roundedFrom;
   std::string checkNumber;  // the check or reference number, trimmed
   std::string name;         // the payee or the bank's description
   std::string memo;
@@ -37,6 +40,7 @@ struct BankTransaction {
 struct StatementAccount {
   std::string kind;    // "Checking", "Savings", "Credit card" ..., empty when unknown
   std::string number;  // the account number as the file gave it, empty when unknown
+  std::string name;    // the account's name as the file gave it (QIF), shown as it is
   std::vector<BankTransaction> transactions;
 };
 
@@ -47,7 +51,7 @@ struct Statement {
 };
 
 // "Checking ****1234": the account as the picker shows it, the number masked but for its
-// last four characters.
+// last four characters; a named account as "Bank Everyday".
 std::string DescribeAccount(const StatementAccount& account);
 
 }  // namespace tallyfold::bank

@@ -1,5 +1,6 @@
 #include "import/bank_values.h"
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 
@@ -57,14 +58,17 @@ std::string_view Trim(std::string_view text) {
 std::optional<AmountText> ParseBankAmount(std::string_view text, DecimalMark mark) {
   text = Trim(text);
   bool negative = false;
+  bool bracketed = false;
   // Sign and currency in any order around the number: "-$12.50", "$-12.50", "(12.50)",
-  // "12.50-", "12.50 CR", "12.50 DR".
-  if (text.size() >= 2 && text.front() == '(' && text.back() == ')') {
-    negative = true;
-    text = Trim(text.substr(1, text.size() - 2));
-  }
-  for (int pass = 0; pass < 3; ++pass) {
+  // "$(12.50)", "12.50-", "12.50 CR", "12.50 DR".
+  for (int pass = 0; pass < 4; ++pass) {
     text = Trim(text);
+    if (!bracketed && text.size() >= 2 && text.front() == '(' && text.back() == ')') {
+      bracketed = true;
+      negative = !negative;
+      text = text.substr(1, text.size() - 2);
+      continue;
+    }
     if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
       if (text.front() == '-') negative = !negative;
       text.remove_prefix(1);
@@ -147,8 +151,11 @@ std::optional<AmountText> ParseBankAmount(std::string_view text, DecimalMark mar
   std::int64_t whole = 0;
   std::int64_t cents = 0;
   bool fraction = false;
+  bool roundsUp = false;  // the first digit past the cents is 5 or more
   bool huge = false;
   int wholeDigits = 0;
+  std::string wholeText;
+  std::string fractionText;
   for (std::size_t i = 0; i < digits.size(); ++i) {
     const char c = digits[i];
     if (!IsDigit(c)) {
@@ -161,23 +168,110 @@ std::optional<AmountText> ParseBankAmount(std::string_view text, DecimalMark mar
       if (whole == 0 && value == 0) continue;
       if (++wholeDigits > 15) huge = true;
       if (!huge) whole = whole * 10 + value;
+      if (wholeText.size() < 20) wholeText += c;
     } else {
       const std::size_t place = i - decimal;
+      if (fractionText.size() < 20) fractionText += c;
       if (place == 1) cents += value * 10;
       else if (place == 2) cents += value;
       else if (value != 0) fraction = true;
+      if (place == 3) roundsUp = value >= 5;
     }
   }
   AmountText amount;
   amount.cents = huge || whole > HugeCents / 100 ? HugeCents : whole * 100 + cents;
-  if (negative) amount.cents = -amount.cents;
+  amount.roundedCents = amount.cents;
+  if (fraction && !huge && amount.cents < HugeCents) {
+    if (roundsUp) ++amount.roundedCents;
+    while (fractionText.size() > 2 && fractionText.back() == '0') fractionText.pop_back();
+    amount.exactText = (wholeText.empty() ? std::string("0") : wholeText) + "." + fractionText;
+  }
+  if (negative) amount.cents = -amount.cents, amount.roundedCents = -amount.roundedCents;
   amount.fractionOfCent = fraction;
   return amount;
 }
 
+namespace {
+
+// 1-12 for an English month name or its first three letters ("Feb", "FEB", "February",
+// "Sept"), 0 otherwise.
+int MonthNumber(std::string_view name) {
+  static constexpr std::string_view Names[] = {"january", "february", "march",     "april",
+                                               "may",     "june",     "july",      "august",
+                                               "september", "october", "november", "december"};
+  if (name.size() < 3) return 0;
+  std::string lower;
+  for (const char c : name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (lower == "sept") return 9;
+  for (int m = 0; m < 12; ++m) {
+    if (Names[m].starts_with(lower)) return m + 1;
+  }
+  return 0;
+}
+
+int TwoDigitYear(int year, bool apostrophe) {
+  if (apostrophe) return 2000 + year;
+  return year >= 80 ? 1900 + year : 2000 + year;
+}
+
+// "26 Feb 2024", "26-Feb-24", "26.Feb.2024", "Feb 26, 2024", "February 26 2024".
+std::optional<DateText> ParseNamedMonthDate(std::string_view text) {
+  std::string_view parts[3];
+  std::size_t count = 0;
+  std::size_t i = 0;
+  while (i < text.size() && count < 4) {
+    while (i < text.size() && (text[i] == ' ' || text[i] == '-' || text[i] == '/' ||
+                               text[i] == '.' || text[i] == ',' || text[i] == '\'')) {
+      ++i;
+    }
+    if (i == text.size()) break;
+    const std::size_t start = i;
+    const bool letters = std::isalpha(static_cast<unsigned char>(text[i])) != 0;
+    while (i < text.size() && (letters ? std::isalpha(static_cast<unsigned char>(text[i])) != 0
+                                       : IsDigit(text[i]))) {
+      ++i;
+    }
+    if (i == start) return std::nullopt;  // a byte that is neither
+    if (count == 3) return std::nullopt;
+    parts[count++] = text.substr(start, i - start);
+  }
+  if (count != 3) return std::nullopt;
+  const auto number = [](std::string_view digits, int& value) {
+    if (digits.empty() || digits.size() > 4 || !IsDigit(digits[0])) return false;
+    value = 0;
+    for (const char c : digits) value = value * 10 + (c - '0');
+    return true;
+  };
+  int month = MonthNumber(parts[1]);
+  int day = 0;
+  std::string_view dayText = parts[0];
+  if (month == 0) {
+    month = MonthNumber(parts[0]);
+    dayText = parts[1];
+  }
+  int year = 0;
+  if (month == 0 || !number(dayText, day) || dayText.size() > 2 || !number(parts[2], year)) {
+    return std::nullopt;
+  }
+  if (parts[2].size() <= 2) year = TwoDigitYear(year, text.find('\'') != std::string_view::npos);
+  else if (parts[2].size() == 3) return std::nullopt;
+  DateText date;
+  date.first = month;
+  date.second = day;
+  date.year = year;
+  date.monthNamed = true;
+  return date;
+}
+
+}  // namespace
+
 std::optional<DateText> ParseDateText(std::string_view text) {
   text = Trim(text);
   if (text.empty() || text.size() > 40) return std::nullopt;
+  if (std::any_of(text.begin(), text.end(),
+                  [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; })) {
+    if (const auto named = ParseNamedMonthDate(text)) return named;
+  }
   // Eight digits in a row: YYYYMMDD, perhaps with a time behind it.
   std::size_t run = 0;
   while (run < text.size() && IsDigit(text[run])) ++run;
@@ -193,6 +287,7 @@ std::optional<DateText> ParseDateText(std::string_view text) {
   int parts[3] = {};
   int partDigits[3] = {};
   bool apostrophe = false;
+  bool dotAfterFirst = false;
   std::size_t i = 0;
   for (int part = 0; part < 3; ++part) {
     // Separators before the part (none before the first, blanks allowed as padding).
@@ -200,6 +295,7 @@ std::optional<DateText> ParseDateText(std::string_view text) {
     while (i < text.size() && !IsDigit(text[i])) {
       const char c = text[i];
       if (c == '\'') apostrophe = part == 2;
+      if (c == '.' && part == 1) dotAfterFirst = true;
       if (c != '/' && c != '-' && c != '.' && c != '\'' && c != ' ') return std::nullopt;
       if (c != ' ') separated = true;
       ++i;
@@ -224,13 +320,8 @@ std::optional<DateText> ParseDateText(std::string_view text) {
   }
   date.first = parts[0];
   date.second = parts[1];
-  if (partDigits[2] >= 3) {
-    date.year = parts[2];
-  } else if (apostrophe) {
-    date.year = 2000 + parts[2];
-  } else {
-    date.year = parts[2] >= 80 ? 1900 + parts[2] : 2000 + parts[2];
-  }
+  date.year = partDigits[2] >= 3 ? parts[2] : TwoDigitYear(parts[2], apostrophe);
+  date.dottedDayFirst = dotAfterFirst;
   return date;
 }
 
@@ -269,7 +360,14 @@ bool IsCalendarDate(int year, int month, int day) {
 
 bool ResolveDate(const DateText& date, bool dayFirst, int& year, int& month, int& day) {
   year = date.year;
-  if (date.yearFirst || !dayFirst) {
+  if (date.dottedDayFirst) {
+    // Day-first unless only the other reading is a date.
+    day = date.first, month = date.second;
+    if (IsCalendarDate(year, month, day)) return true;
+    month = date.first, day = date.second;
+    return IsCalendarDate(year, month, day);
+  }
+  if (date.yearFirst || date.monthNamed || !dayFirst) {
     month = date.first;
     day = date.second;
   } else {

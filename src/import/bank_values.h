@@ -25,6 +25,10 @@ inline constexpr std::int64_t HugeCents = 1'000'000'000'000'000;
 struct AmountText {
   std::int64_t cents = 0;
   bool fractionOfCent = false;  // digits beyond the cents that are not zero (dropped)
+  // For an amount with such digits: cents rounded to the nearest cent, half away from zero,
+  // and the amount as written without its sign and leading zeros ("115.8331").
+  std::int64_t roundedCents = 0;
+  std::string exactText;
 };
 
 // Reads "$1,234.56", "-12.50", "12.50-", "(12.50)", "1.234,56 EUR", "+5" ... Empty or
@@ -46,13 +50,18 @@ class DecimalMarkVotes {
 };
 
 // A date written as three numbers: "12/31/2013", "12/31/13", "12/31'13", " 1/ 5'14",
-// "2013-12-31", "31.12.2013", "20131231". Which of the first two is the day is decided for the
-// whole file (DecideDayFirst) unless the year comes first.
+// "2013-12-31", "31.12.2013", "20131231", or with the month's name: "26 Feb 2024",
+// "26-Feb-24", "Feb 26, 2024". Which of the first two is the day is decided for the whole
+// file (DecideDayFirst) unless the year comes first or the month is named. Dates with dots
+// and the year last ("02.03.2024", "02.03'2024") are day-first whatever the file or the
+// account says, unless that reading is not a calendar date.
 struct DateText {
   int first = 0;
   int second = 0;
   int year = 0;  // four digits
-  bool yearFirst = false;
+  bool yearFirst = false;     // first is the month, second the day
+  bool monthNamed = false;    // the same: first is the named month
+  bool dottedDayFirst = false;
 };
 
 std::optional<DateText> ParseDateText(std::string_view text);

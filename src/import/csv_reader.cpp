@@ -114,19 +114,16 @@ char DetectSeparator(std::string_view text) {
   return best;
 }
 
+// A heading as it is compared: ASCII letters and digits only, in lower case, so that
+// "Check No.", "CheckNumber", "check_number" and "Check or Slip #" read alike.
 std::string Normalized(std::string_view name) {
   std::string text;
-  for (const char c : Trim(name)) {
-    if (c == '"' || c == '\xEF' || c == '\xBB' || c == '\xBF') continue;
-    text += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const char c : name) {
+    if (std::isalnum(static_cast<unsigned char>(c)) && static_cast<unsigned char>(c) < 0x80) {
+      text += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
   }
-  std::string collapsed;
-  for (const char c : text) {
-    if (c == ' ' && (collapsed.empty() || collapsed.back() == ' ')) continue;
-    collapsed += c;
-  }
-  while (!collapsed.empty() && (collapsed.back() == ' ' || collapsed.back() == ':')) collapsed.pop_back();
-  return collapsed;
+  return text;
 }
 
 bool NameIn(const std::string& name, std::initializer_list<std::string_view> names) {
@@ -139,34 +136,55 @@ CsvMapping MapHeading(const CsvRow& row) {
   const auto take = [](int& slot, int column) {
     if (slot < 0) slot = column;
   };
+  // A column named for the description wins over one that may hold only a short code
+  // ("Details" of DEBIT or CHECK beside a long "Description"); the latter goes nowhere.
+  int describing = -1;
+  int detailing = -1;
   for (std::size_t c = 0; c < row.fields.size(); ++c) {
     const std::string name = Normalized(row.fields[c]);
     const int column = static_cast<int>(c);
-    if (NameIn(name, {"date", "posting date", "transaction date", "posted date", "post date",
-                      "trans date", "trans. date", "booking date", "value date"})) {
+    if (NameIn(name, {"date", "postingdate", "transactiondate", "posteddate", "postdate",
+                      "transdate", "bookingdate", "valuedate"})) {
       // The first date column is the one banks put first: the posting or transaction date.
       take(mapping.date, column);
-    } else if (NameIn(name, {"description", "payee", "name", "details", "transaction description",
-                             "transaction details", "narrative"})) {
-      take(mapping.description, column);
+    } else if (NameIn(name, {"description", "payee", "name", "transactiondescription",
+                             "payeename", "payername", "merchant", "merchantname"})) {
+      take(describing, column);
+    } else if (NameIn(name, {"details", "transactiondetails", "narrative"})) {
+      take(detailing, column);
     } else if (NameIn(name, {"memo", "notes", "note"})) {
       take(mapping.memo, column);
-    } else if (NameIn(name, {"amount", "transaction amount", "amount (usd)", "value"})) {
+    } else if (NameIn(name, {"amount", "transactionamount", "amountusd", "value"})) {
       take(mapping.amount, column);
     } else if (NameIn(name, {"debit", "debits", "withdrawal", "withdrawals", "payment",
-                             "payments", "debit amount", "money out", "paid out"})) {
+                             "payments", "debitamount", "moneyout", "paidout"})) {
       take(mapping.payment, column);
-    } else if (NameIn(name, {"credit", "credits", "deposit", "deposits", "credit amount",
-                             "money in", "paid in"})) {
+    } else if (NameIn(name, {"credit", "credits", "deposit", "deposits", "creditamount",
+                             "moneyin", "paidin"})) {
       take(mapping.deposit, column);
-    } else if (NameIn(name, {"check number", "check #", "check no", "check no.", "check",
-                             "num", "number", "reference", "ref", "cheque number", "chk #"})) {
+    } else if (NameIn(name, {"checknumber", "checkno", "checknum", "check", "checkorslip",
+                             "checkorslipnumber", "num", "number", "reference", "ref",
+                             "chequenumber", "chequeno", "cheque", "chk", "chkno"})) {
       take(mapping.num, column);
+    } else if (NameIn(name, {"type", "transactiontype", "drcr", "crdr", "debitcredit",
+                             "creditdebit", "dc", "cd", "sh", "sollhaben",
+                             "creditdebitindicator", "debitcreditindicator"})) {
+      take(mapping.sign, column);
     }
   }
+  mapping.description = describing >= 0 ? describing : detailing;
   // Only a memo to describe the transaction: it is the description.
   if (mapping.description < 0 && mapping.memo >= 0) std::swap(mapping.description, mapping.memo);
   return mapping;
+}
+
+// What a type column's value says of the amount beside it: -1 money out, +1 money in, 0 when
+// it says neither (a code such as "POS" or "ACH").
+int SignFromType(std::string_view type) {
+  const std::string word = Normalized(type);
+  if (NameIn(word, {"debit", "dr", "d", "s", "soll", "db", "withdrawal"})) return -1;
+  if (NameIn(word, {"credit", "cr", "c", "h", "haben", "deposit"})) return 1;
+  return 0;
 }
 
 std::string_view Field(const CsvRow& row, int column) {
@@ -233,6 +251,8 @@ CsvMapping GuessColumns(const std::vector<CsvRow>& rows) {
 ReadResult ReadCsv(std::string_view bytes, std::int32_t dateFormat, const CsvMapping* given) {
   ReadResult result;
   result.statement.format = StatementFormat::Csv;
+  std::string fromUtf16;
+  if (Utf16ToUtf8(bytes, fromUtf16)) bytes = fromUtf16;
   const bool hadBom = StripUtf8Bom(bytes);
   // Text files hold no NUL bytes.
   if (bytes.empty() || std::memchr(bytes.data(), 0, bytes.size()) != nullptr) return result;
@@ -318,6 +338,11 @@ ReadResult ReadCsv(std::string_view bytes, std::int32_t dateFormat, const CsvMap
       const auto amount = ParseBankAmount(Field(row, mapping.amount), mark);
       transaction.amountProblem = amount ? ValueProblem::None : ValueProblem::Unreadable;
       if (amount) transaction.cents = amount->cents, transaction.fractionOfCent = amount->fractionOfCent;
+      // A type column beside an unsigned amount gives its sign.
+      if (const int sign = SignFromType(Field(row, mapping.sign)); amount && sign != 0) {
+        const std::int64_t size = transaction.cents < 0 ? -transaction.cents : transaction.cents;
+        transaction.cents = sign * size;
+      }
     } else {
       // Payment and Deposit columns: each holds the size of the amount (some banks sign it).
       std::int64_t cents = 0;
@@ -354,6 +379,9 @@ ReadResult ReadStatement(std::string_view bytes, std::int32_t dateFormat,
     result.outcome = ReadOutcome::TooLarge;
     return result;
   }
+  // A UTF-16 file (any of the formats) is read as the same text in UTF-8.
+  std::string fromUtf16;
+  if (Utf16ToUtf8(bytes, fromUtf16)) bytes = fromUtf16;
   if (LooksLikeOfx(bytes)) return ReadOfx(bytes);
   if (LooksLikeQif(bytes)) return ReadQif(bytes, dateFormat);
   return ReadCsv(bytes, dateFormat, mapping);

@@ -144,6 +144,9 @@ PlanRow MakePlanRow(const BankTransaction& transaction, bool keepReconciled) {
     else record.deposit = amount;
   }
 
+  if (amountReason == nullptr && !transaction.roundedFrom.empty()) {
+    row.note = "rounded from " + transaction.roundedFrom;
+  }
   if (dateReason != nullptr || amountReason != nullptr) {
     row.status = PlanStatus::Refused;
     row.reason = WithLine(dateReason != nullptr ? dateReason : amountReason, transaction.line);
@@ -438,6 +441,7 @@ std::string DescribeAccount(const StatementAccount& account) {
   if (number.size() > 4) number = std::string(number.size() - 4, '*') + number.substr(number.size() - 4);
   std::string text = account.kind.empty() ? std::string("Account") : account.kind;
   if (!number.empty()) text += " " + number;
+  if (!account.name.empty()) text += " " + account.name;
   text += " (" + std::to_string(account.transactions.size()) +
           (account.transactions.size() == 1 ? " transaction)" : " transactions)");
   return text;

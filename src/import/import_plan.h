@@ -36,6 +36,7 @@ struct PlanRow {
   TransactionRecord record{};  // the record to add (also for Zero; its date for Match)
   bool dateKnown = false;      // record.dateKey holds the date (not for a refused date)
   std::string reason;          // for Refused: "amount too large (line 14)"
+  std::string note;            // what the reader did to the bank's value: "rounded from 115.8331"
   // For Match: the register's record and its position in the register (0 = head).
   const TransactionRecord* matched = nullptr;
   std::size_t matchedIndex = 0;

@@ -55,10 +55,52 @@ TextEncoding HeaderEncoding(std::string_view header, std::string_view body, bool
     if (value == "UTF-8" || value == "UTF8") return TextEncoding::Utf8;
     if (value == "1252" || value == "WINDOWS-1252" || value == "ISO-8859-1" ||
         value == "8859-1" || value == "LATIN1") {
+      // Banks write UTF-8 under a header they never change: a body whose bytes beyond ASCII
+      // are all valid UTF-8 sequences is no Windows-1252 text anyone would write.
+      const bool beyondAscii = std::any_of(body.begin(), body.end(), [](char c) {
+        return static_cast<unsigned char>(c) >= 0x80;
+      });
+      if (beyondAscii && IsValidUtf8(body)) return TextEncoding::Utf8;
       return TextEncoding::Windows1252;
     }
   }
   return GuessEncoding(body);
+}
+
+// An element's name without its namespace prefix ("ofx:STMTTRN" is STMTTRN).
+std::string_view LocalName(std::string_view name) {
+  const std::size_t colon = name.rfind(':');
+  return colon == std::string_view::npos ? name : name.substr(colon + 1);
+}
+
+// Where the OFX root element starts: "<OFX>", "<OFX xmlns=...>", "<ofx:OFX ...>".
+std::size_t FindRootElement(std::string_view bytes) {
+  for (std::size_t at = bytes.find('<'); at != std::string_view::npos; at = bytes.find('<', at + 1)) {
+    std::size_t end = at + 1;
+    while (end < bytes.size() && end - at < 64 &&
+           (std::isalnum(static_cast<unsigned char>(bytes[end])) || bytes[end] == ':' ||
+            bytes[end] == '_' || bytes[end] == '-' || bytes[end] == '.')) {
+      ++end;
+    }
+    if (end == bytes.size()) break;
+    const char after = bytes[end];
+    if ((after == '>' || after == ' ' || after == '\t' || after == '\r' || after == '\n') &&
+        EqualsNoCase(LocalName(bytes.substr(at + 1, end - at - 1)), "OFX")) {
+      return at;
+    }
+  }
+  return std::string_view::npos;
+}
+
+// A CHECKNUM of digits padded with zeros is the check of that number: "0000001051" is 1051.
+std::string WithoutLeadingZeros(std::string number) {
+  if (number.empty() || !std::all_of(number.begin(), number.end(), [](char c) {
+        return c >= '0' && c <= '9';
+      })) {
+    return number;
+  }
+  const std::size_t first = number.find_first_not_of('0');
+  return first == std::string::npos ? std::string("0") : number.substr(first);
 }
 
 // &amp; &lt; &gt; &quot; &apos; &nbsp; and numeric references, into Unicode; the caller's
@@ -134,7 +176,7 @@ bool LooksLikeOfx(std::string_view bytes) {
       FindNoCase(bytes.substr(0, 5), "<?OFX") == 0 || FindNoCase(bytes.substr(0, 5), "<OFX>") == 0) {
     return true;
   }
-  return false;
+  return FindRootElement(bytes.substr(0, 256)) == 0;
 }
 
 ReadResult ReadOfx(std::string_view bytes) {
@@ -142,7 +184,7 @@ ReadResult ReadOfx(std::string_view bytes) {
   result.statement.format = StatementFormat::Ofx;
   const bool hadBom = StripUtf8Bom(bytes);
   if (!LooksLikeOfx(bytes)) return result;
-  const std::size_t bodyStart = FindNoCase(bytes, "<OFX>");
+  const std::size_t bodyStart = FindRootElement(bytes);
   if (bodyStart == std::string_view::npos) return result;
   const std::string_view body = bytes.substr(bodyStart);
   const TextEncoding encoding = HeaderEncoding(bytes.substr(0, bodyStart), body, hadBom);
@@ -173,6 +215,14 @@ ReadResult ReadOfx(std::string_view bytes) {
     const std::size_t open = body.find('<', i);
     if (open == std::string_view::npos) break;
     for (std::size_t k = i; k < open; ++k) line += body[k] == '\n' ? 1 : 0;
+    if (body.compare(open, 9, "<![CDATA[") == 0) {
+      // Text outside a leaf (a leaf's own CDATA is read with its value below).
+      const std::size_t close = body.find("]]>", open + 9);
+      if (close == std::string_view::npos) return ReadResult{};
+      for (std::size_t k = open; k < close; ++k) line += body[k] == '\n' ? 1 : 0;
+      i = close + 3;
+      continue;
+    }
     if (body.compare(open, 4, "<!--") == 0) {
       const std::size_t close = body.find("-->", open + 4);
       if (close == std::string_view::npos) return ReadResult{};
@@ -191,6 +241,7 @@ ReadResult ReadOfx(std::string_view bytes) {
     if (!tag.empty() && tag.back() == '/') continue;  // an empty XML element
     const std::size_t blank = tag.find_first_of(" \t\r\n");
     if (blank != std::string_view::npos) tag = tag.substr(0, blank);
+    tag = LocalName(tag);
 
     if (endTag) {
       if (EqualsNoCase(tag, "STMTTRN")) finishTransaction();
@@ -205,10 +256,21 @@ ReadResult ReadOfx(std::string_view bytes) {
       continue;
     }
 
-    // The text up to the next tag: a leaf's value, or blanks after an aggregate's start.
+    // The text up to the next tag: a leaf's value, or blanks after an aggregate's start. A
+    // value in <![CDATA[...]]> is taken as it stands: no entities, '<' and '&' literal.
     std::size_t next = body.find('<', i);
     if (next == std::string_view::npos) next = body.size();
-    const std::string_view value = Trim(body.substr(i, next - i));
+    std::string_view value = Trim(body.substr(i, next - i));
+    bool literal = false;
+    if (value.empty() && body.compare(next, 9, "<![CDATA[") == 0) {
+      const std::size_t cdataEnd = body.find("]]>", next + 9);
+      if (cdataEnd == std::string_view::npos) return ReadResult{};
+      for (std::size_t k = i; k < cdataEnd; ++k) line += body[k] == '\n' ? 1 : 0;
+      value = Trim(body.substr(next + 9, cdataEnd - next - 9));
+      i = cdataEnd + 3;
+      literal = true;
+      if (value.empty()) continue;  // an empty leaf
+    }
     if (value.empty()) {
       if (EqualsNoCase(tag, "STMTRS") || EqualsNoCase(tag, "CCSTMTRS")) {
         finishTransaction();
@@ -230,6 +292,9 @@ ReadResult ReadOfx(std::string_view bytes) {
     }
 
     const std::string_view raw = value.substr(0, MaxFieldBytes);
+    const auto decode = [&](std::string_view text) {
+      return literal ? ToAnsi(text, encoding) : DecodeText(text, encoding);
+    };
     if (inTransaction) {
       if (EqualsNoCase(tag, "DTPOSTED")) {
         // YYYYMMDD, perhaps followed by a time, a fraction and a [zone]: the date is the
@@ -251,24 +316,26 @@ ReadResult ReadOfx(std::string_view bytes) {
           }
         }
       } else if (EqualsNoCase(tag, "TRNAMT")) {
-        const auto amount = ParseBankAmount(DecodeText(raw, encoding), DecimalMark::Either);
+        const auto amount = ParseBankAmount(decode(raw), DecimalMark::Either);
         transaction.amountProblem = amount ? ValueProblem::None : ValueProblem::Unreadable;
         if (amount) {
-          transaction.cents = amount->cents;
-          transaction.fractionOfCent = amount->fractionOfCent;
+          // Banks write four decimals ("+00000000000115.8331"): the register's cent is the
+          // nearest one, half away from zero, and the preview says it was rounded.
+          transaction.cents = amount->roundedCents;
+          transaction.roundedFrom = amount->exactText;
         }
       } else if (EqualsNoCase(tag, "CHECKNUM")) {
-        transaction.checkNumber = DecodeText(raw, encoding);
+        transaction.checkNumber = WithoutLeadingZeros(decode(raw));
       } else if (EqualsNoCase(tag, "NAME")) {
-        transaction.name = DecodeText(raw, encoding);
+        transaction.name = decode(raw);
       } else if (EqualsNoCase(tag, "PAYEE")) {
-        payee = DecodeText(raw, encoding);
+        payee = decode(raw);
       } else if (EqualsNoCase(tag, "MEMO")) {
-        transaction.memo = DecodeText(raw, encoding);
+        transaction.memo = decode(raw);
       }
     } else if (inAccountFrom && account != nullptr) {
-      if (EqualsNoCase(tag, "ACCTID")) account->number = DecodeText(raw, encoding);
-      else if (EqualsNoCase(tag, "ACCTTYPE")) account->kind = AccountKind(DecodeText(raw, encoding));
+      if (EqualsNoCase(tag, "ACCTID")) account->number = decode(raw);
+      else if (EqualsNoCase(tag, "ACCTTYPE")) account->kind = AccountKind(decode(raw));
     }
     // XML's end tag of a leaf follows its value and is skipped as an unknown end tag.
   }

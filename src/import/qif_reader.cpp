@@ -104,7 +104,7 @@ ReadResult ReadQif(std::string_view bytes, std::int32_t dateFormat) {
         if (inRegister && (accountNamed || accounts.empty()) && accounts.size() < MaxStatementAccounts) {
           StatementAccount& account = accounts.emplace_back();
           account.kind = accountType.empty() ? std::string(text(header.substr(6))) : accountType;
-          account.number = accountName;
+          account.name = accountName;  // a name, not a number: shown unmasked
           accountNamed = false;
         }
       } else if (StartsWithNoCase(header, "!Option:") || StartsWithNoCase(header, "!Clear:")) {

@@ -76,7 +76,9 @@ StatementFile OpenStatementFile(platform::FileSystem& files, const std::string& 
   return result;
 }
 
-std::string WhatHappens(const PlanRow& row, std::int32_t dateFormat) {
+namespace {
+
+std::string WhatHappensWithoutNote(const PlanRow& row, std::int32_t dateFormat) {
   switch (row.status) {
     case PlanStatus::New:
       return "New";
@@ -93,6 +95,14 @@ std::string WhatHappens(const PlanRow& row, std::int32_t dateFormat) {
     text += " ";
     text += FieldText(row.matched->description);
   }
+  return text;
+}
+
+}  // namespace
+
+std::string WhatHappens(const PlanRow& row, std::int32_t dateFormat) {
+  std::string text = WhatHappensWithoutNote(row, dateFormat);
+  if (!row.note.empty()) text += " (" + row.note + ")";
   return text;
 }
 

@@ -32,6 +32,7 @@ struct CsvMapping {
   int payment = -1;
   int deposit = -1;
   int num = -1;
+  int sign = -1;  // a type column whose Debit/Credit, DR/CR, D/C or S/H signs the amount
   std::size_t headerRow = 0;  // the rows up to and including this one are not transactions
   bool hasHeader = true;
 

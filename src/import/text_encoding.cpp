@@ -1,6 +1,8 @@
 #include "import/text_encoding.h"
 
 #include <array>
+#include <string>
+#include <utility>
 
 namespace tallyfold::bank {
 namespace {
@@ -61,6 +63,57 @@ bool IsValidUtf8(std::string_view bytes) {
     if (length == 0) return false;
     i += length;
   }
+  return true;
+}
+
+namespace {
+
+void AppendUtf8(std::uint32_t codePoint, std::string& out) {
+  if (codePoint < 0x80) {
+    out += static_cast<char>(codePoint);
+  } else if (codePoint < 0x800) {
+    out += static_cast<char>(0xC0 | (codePoint >> 6));
+    out += static_cast<char>(0x80 | (codePoint & 0x3F));
+  } else if (codePoint < 0x10000) {
+    out += static_cast<char>(0xE0 | (codePoint >> 12));
+    out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (codePoint & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (codePoint >> 18));
+    out += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (codePoint & 0x3F));
+  }
+}
+
+}  // namespace
+
+bool Utf16ToUtf8(std::string_view bytes, std::string& utf8) {
+  bool littleEndian = false;
+  if (bytes.starts_with("\xFF\xFE")) {
+    littleEndian = true;
+  } else if (!bytes.starts_with("\xFE\xFF")) {
+    return false;
+  }
+  const auto unit = [&bytes, littleEndian](std::size_t at) -> std::uint32_t {
+    const auto low = static_cast<unsigned char>(bytes[at + (littleEndian ? 0 : 1)]);
+    const auto high = static_cast<unsigned char>(bytes[at + (littleEndian ? 1 : 0)]);
+    return static_cast<std::uint32_t>(high) << 8 | low;
+  };
+  std::string out = "\xEF\xBB\xBF";
+  out.reserve(bytes.size() * 3 / 2 + 3);
+  for (std::size_t at = 2; at + 1 < bytes.size(); at += 2) {
+    std::uint32_t codePoint = unit(at);
+    if (codePoint >= 0xD800 && codePoint <= 0xDBFF && at + 3 < bytes.size() &&
+        unit(at + 2) >= 0xDC00 && unit(at + 2) <= 0xDFFF) {
+      codePoint = 0x10000 + ((codePoint - 0xD800) << 10) + (unit(at + 2) - 0xDC00);
+      at += 2;
+    } else if (codePoint >= 0xD800 && codePoint <= 0xDFFF) {
+      codePoint = 0xFFFD;
+    }
+    AppendUtf8(codePoint, out);
+  }
+  utf8 = std::move(out);
   return true;
 }
 

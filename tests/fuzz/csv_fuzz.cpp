@@ -19,6 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     mapping.payment = data[2] % 2 == 1 ? data[2] % 8 : -1;
     mapping.deposit = data[3] % 8;
     mapping.num = data[3] % 5 - 1;
+    mapping.sign = data[0] % 5 - 1;
     mapping.headerRow = data[3] % 3;
     mapping.hasHeader = data[1] % 2 == 0;
     fuzzing::UseStatement(bank::ReadCsv(bytes.substr(4), 1, &mapping));

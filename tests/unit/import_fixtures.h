@@ -154,4 +154,72 @@ inline constexpr std::string_view CsvUnknownHeading =
     "2013-12-20\tStrom\t-75.40\n"
     "2013-12-21\tZinsen\t1.05\n";
 
+// OFX as some banks write it: a header that says CHARSET:1252 over UTF-8 text (C3 A9 is
+// e-acute), values in CDATA (one holding '&' and '<'), amounts of four decimals (115.8331 is
+// 115.83; -4.2050 rounds half away from zero to -4.21) and a check number padded with zeros.
+inline constexpr std::string_view OfxSgmlBankDialects =
+    "OFXHEADER:100\r\n"
+    "DATA:OFXSGML\r\n"
+    "VERSION:102\r\n"
+    "SECURITY:NONE\r\n"
+    "ENCODING:USASCII\r\n"
+    "CHARSET:1252\r\n"
+    "COMPRESSION:NONE\r\n"
+    "OLDFILEUID:NONE\r\n"
+    "NEWFILEUID:NONE\r\n"
+    "\r\n"
+    "<OFX><BANKMSGSRSV1><STMTTRNRS><TRNUID>1<STMTRS><CURDEF>USD\r\n"
+    "<BANKACCTFROM><BANKID>026009593<ACCTID>7771234<ACCTTYPE>CHECKING</BANKACCTFROM>\r\n"
+    "<BANKTRANLIST><DTSTART>20240201<DTEND>20240229\r\n"
+    "<STMTTRN><TRNTYPE>CREDIT<DTPOSTED>20240226<TRNAMT>+00000000000115.8331\r\n"
+    "<FITID>9001<NAME><![CDATA[Interest & <Dividends>]]></STMTTRN>\r\n"
+    "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20240227<TRNAMT>-00000000000004.2050\r\n"
+    "<FITID>9002<NAME><![CDATA[Caf\xC3\xA9 Lumi\xC3\xA8re]]><MEMO><![CDATA[]]></STMTTRN>\r\n"
+    "<STMTTRN><TRNTYPE>CHECK<DTPOSTED>20240228<TRNAMT>-850.00\r\n"
+    "<FITID>9003<CHECKNUM>0000001051<NAME>CHECK<MEMO>Loyer f\xC3\xA9vrier</STMTTRN>\r\n"
+    "</BANKTRANLIST></STMTRS></STMTTRNRS></BANKMSGSRSV1></OFX>\r\n";
+
+// OFX 2 whose root element carries namespaces, and a CDATA value in XML.
+inline constexpr std::string_view OfxXmlRootWithNamespaces =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<?OFX OFXHEADER=\"200\" VERSION=\"220\" SECURITY=\"NONE\" OLDFILEUID=\"NONE\" "
+    "NEWFILEUID=\"NONE\"?>\n"
+    "<OFX xmlns=\"http://ofx.net/types/2003/04\" "
+    "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n"
+    "<BANKMSGSRSV1><STMTTRNRS><TRNUID>0</TRNUID><STMTRS><CURDEF>USD</CURDEF>\n"
+    "<BANKACCTFROM><BANKID>1</BANKID><ACCTID>445566</ACCTID><ACCTTYPE>SAVINGS</ACCTTYPE>"
+    "</BANKACCTFROM>\n"
+    "<BANKTRANLIST><DTSTART>20240301</DTSTART><DTEND>20240331</DTEND>\n"
+    "<STMTTRN><TRNTYPE>DEBIT</TRNTYPE><DTPOSTED>20240305</DTPOSTED><TRNAMT>-12.00</TRNAMT>"
+    "<FITID>X1</FITID><NAME><![CDATA[Books & more]]></NAME></STMTTRN>\n"
+    "</BANKTRANLIST></STMTRS></STMTTRNRS></BANKMSGSRSV1>\n"
+    "</OFX>\n";
+
+// QIF with a named account, month names and dotted dates with the year last (day-first
+// whatever the account's date format) or first.
+inline constexpr std::string_view QifBankDialects =
+    "!Account\nNMy Checking 1234\nTBank\n^\n"
+    "!Type:Bank\n"
+    "D26 Feb 2024\nT-3.50\nPCoffee\n^\n"
+    "D27-Feb-24\nT-4.00\nPTea\n^\n"
+    "D02.03'2024\nT-5.00\nPBread\n^\n"
+    "D04.03.2024\nT-6.00\nPMilk\n^\n"
+    "D2024.03.05\nT-7.00\nPEggs\n^\n"
+    "D12.31.2023\nT-8.00\nPOnly month-first\n^\n";
+
+// CSV with dotted day-first dates, bracketed negatives with and without a currency sign.
+inline constexpr std::string_view CsvDottedDatesAndBrackets =
+    "Date,Description,Amount\n"
+    "02.03.2024,Rent,$(12.34)\n"
+    "04.03.24,Fee,(1.50)\n"
+    "05.03.2024,Refund,7.00\n";
+
+// CSV whose Details column holds only a code beside the long Description, with a
+// "Check or Slip #" column.
+inline constexpr std::string_view CsvDetailsBesideDescription =
+    "Details,Posting Date,Description,Amount,Type,Balance,Check or Slip #\n"
+    "DEBIT,02/26/2024,\"COFFEE HOUSE 123 MAIN ST\",-3.50,DEBIT_CARD,996.50,\n"
+    "CHECK,02/27/2024,CHECK 1051,-850.00,CHECK_PAID,146.50,1051\n"
+    "CREDIT,02/28/2024,PAYROLL ACME INC,1500.00,ACH_CREDIT,1646.50,\n";
+
 }  // namespace tallyfold::testing

@@ -9,6 +9,7 @@
 
 #include "import/bank_values.h"
 #include "import/import_plan.h"
+#include "import/statement_file.h"
 #include "import/statement_reader.h"
 #include "import/text_encoding.h"
 #include "import_fixtures.h"
@@ -154,7 +155,7 @@ TEST(QifReader, OtherSectionsArePassedOverAndBadRecordsListed) {
   const ReadResult read = ReadStatement(file, 0);
   ASSERT_EQ(read.outcome, ReadOutcome::Read);
   ASSERT_EQ(read.statement.accounts.size(), 1u);
-  EXPECT_EQ(read.statement.accounts[0].number, "Everyday");
+  EXPECT_EQ(read.statement.accounts[0].name, "Everyday");
   EXPECT_EQ(Records(read.statement.accounts[0]),
             (Lines{"refused|20131201||Bad amount|0.00|0.00||amount is not a number (line 12)",
                    "refused|||Bad date|1.00|0.00||date is not valid (line 16)",
@@ -225,6 +226,193 @@ TEST(CsvReader, HeadingAfterPreambleLinesAndBadRows) {
   EXPECT_EQ(Records(read.statement.accounts[0]),
             (Lines{"new|20140102||Good|5.00|0.00|", "refused||||5.00|0.00||date is not valid (line 6)",
                    "zero|20140103||Zero fee|0.00|0.00|"}));
+}
+
+TEST(OfxReader, BankDialectsCdataFourDecimalsUtf8UnderCharset1252AndPaddedCheckNumber) {
+  const ReadResult read = ReadStatement(OfxSgmlBankDialects, 0);
+  ASSERT_EQ(read.outcome, ReadOutcome::Read);
+  ASSERT_EQ(read.statement.accounts.size(), 1u);
+  const StatementAccount& account = read.statement.accounts[0];
+  EXPECT_EQ(Records(account), (Lines{"new|20240226||Interest & <Dividends>|0.00|115.83|",
+                                     "new|20240227||Caf\xE9 Lumi\xE8re|4.21|0.00|",
+                                     "new|20240228|1051|CHECK - Loyer f\xE9vrier|850.00|0.00|"}));
+  // The preview says which amounts were rounded, and from what.
+  std::vector<std::string> shown;
+  for (const BankTransaction& t : account.transactions) shown.push_back(WhatHappens(MakePlanRow(t, false), 0));
+  EXPECT_EQ(shown, (Lines{"New (rounded from 115.8331)", "New (rounded from 4.205)", "New"}));
+}
+
+TEST(OfxReader, Ofx2RootElementWithNamespaces) {
+  const ReadResult read = ReadStatement(OfxXmlRootWithNamespaces, 0);
+  ASSERT_EQ(read.outcome, ReadOutcome::Read);
+  ASSERT_EQ(read.statement.accounts.size(), 1u);
+  EXPECT_EQ(DescribeAccount(read.statement.accounts[0]), "Savings **5566 (1 transaction)");
+  EXPECT_EQ(Records(read.statement.accounts[0]), (Lines{"new|20240305||Books & more|12.00|0.00|"}));
+  // A prefixed root and prefixed elements read the same.
+  std::string prefixed(OfxXmlRootWithNamespaces);
+  for (const std::string_view tag : {"OFX", "STMTRS", "STMTTRN", "NAME", "TRNAMT", "DTPOSTED"}) {
+    for (const std::string_view open : {"<", "</"}) {
+      const std::string from = std::string(open) + std::string(tag) + (tag == "OFX" ? "" : ">");
+      const std::string to = std::string(open) + "ofx:" + std::string(tag) + (tag == "OFX" ? "" : ">");
+      for (std::size_t at = prefixed.find(from); at != std::string::npos; at = prefixed.find(from, at + to.size())) {
+        prefixed.replace(at, from.size(), to);
+      }
+    }
+  }
+  const ReadResult again = ReadStatement(prefixed, 0);
+  ASSERT_EQ(again.outcome, ReadOutcome::Read) << prefixed;
+  EXPECT_EQ(Records(again.statement.accounts[0]), (Lines{"new|20240305||Books & more|12.00|0.00|"}));
+}
+
+TEST(OfxReader, UnterminatedCdataIsADamagedFile) {
+  const std::string whole(OfxSgmlBankDialects);
+  const std::string cut = whole.substr(0, whole.find("]]>")) + "</STMTTRN></OFX>";
+  EXPECT_EQ(ReadStatement(cut, 0).outcome, ReadOutcome::NotAStatement);
+}
+
+TEST(QifReader, MonthNamesDottedDatesAndTheAccountsName) {
+  for (const int dateFormat : {0, 1}) {
+    const ReadResult read = ReadStatement(QifBankDialects, dateFormat);
+    ASSERT_EQ(read.outcome, ReadOutcome::Read);
+    ASSERT_EQ(read.statement.accounts.size(), 1u);
+    EXPECT_EQ(DescribeAccount(read.statement.accounts[0]), "Bank My Checking 1234 (6 transactions)");
+    EXPECT_EQ(Records(read.statement.accounts[0]),
+              (Lines{"new|20240226||Coffee|3.50|0.00|", "new|20240227||Tea|4.00|0.00|",
+                     "new|20240302||Bread|5.00|0.00|", "new|20240304||Milk|6.00|0.00|",
+                     "new|20240305||Eggs|7.00|0.00|", "new|20231231||Only month-first|8.00|0.00|"}))
+        << "date format " << dateFormat;
+  }
+}
+
+TEST(BankDates, MonthNamesAndDottedDates) {
+  struct Case {
+    const char* text;
+    int year, month, day;
+  };
+  const Case cases[] = {{"26 Feb 2024", 2024, 2, 26},  {"26-Feb-24", 2024, 2, 26},
+                        {"Feb 26, 2024", 2024, 2, 26}, {"3 September 2023", 2023, 9, 3},
+                        {"01-JAN-99", 1999, 1, 1},     {"02.03.2024", 2024, 3, 2},
+                        {"02.03.24", 2024, 3, 2},      {"02.03'2024", 2024, 3, 2},
+                        {"2024.03.02", 2024, 3, 2},    {"12.31.2023", 2023, 12, 31}};
+  for (const Case& c : cases) {
+    const auto date = ParseDateText(c.text);
+    ASSERT_TRUE(date.has_value()) << c.text;
+    // The file's reading (month-first here) never changes these.
+    int y = 0, m = 0, d = 0;
+    ASSERT_TRUE(ResolveDate(*date, false, y, m, d)) << c.text;
+    EXPECT_EQ(y * 10000 + m * 100 + d, c.year * 10000 + c.month * 100 + c.day) << c.text;
+    ASSERT_TRUE(ResolveDate(*date, true, y, m, d)) << c.text;
+    EXPECT_EQ(y * 10000 + m * 100 + d, c.year * 10000 + c.month * 100 + c.day) << c.text;
+  }
+  for (const char* bad : {"26 Foo 2024", "Feb 2024", "26 Feb", "32 Feb 2024x", "Total"}) {
+    const auto date = ParseDateText(bad);
+    int y = 0, m = 0, d = 0;
+    EXPECT_FALSE(date && ResolveDate(*date, false, y, m, d)) << bad;
+  }
+}
+
+TEST(CsvReader, DottedDayFirstDatesAndBracketedNegatives) {
+  for (const int dateFormat : {0, 1}) {
+    const ReadResult read = ReadStatement(CsvDottedDatesAndBrackets, dateFormat);
+    ASSERT_EQ(read.outcome, ReadOutcome::Read);
+    EXPECT_EQ(Records(read.statement.accounts[0]),
+              (Lines{"new|20240302||Rent|12.34|0.00|", "new|20240304||Fee|1.50|0.00|",
+                     "new|20240305||Refund|0.00|7.00|"}))
+        << "date format " << dateFormat;
+  }
+}
+
+TEST(CsvReader, ATypeColumnSignsAnUnsignedAmount) {
+  struct Case {
+    const char* heading;
+    const char* out;
+    const char* in;
+  };
+  const Case cases[] = {{"Transaction Type", "Debit", "Credit"}, {"DR/CR", "DR", "CR"},
+                        {"Debit/Credit", "D", "C"},              {"S/H", "S", "H"},
+                        {"Type", "DEBIT", "CREDIT"}};
+  for (const Case& c : cases) {
+    const std::string file = std::string("Date,Description,Amount,") + c.heading + "\n" +
+                             "02/26/2024,Coffee,3.50," + c.out + "\n" + "02/27/2024,Salary,1500.00," +
+                             c.in + "\n" + "02/28/2024,Fee,-2.00,POS\n";
+    const ReadResult read = ReadStatement(file, 0);
+    ASSERT_EQ(read.outcome, ReadOutcome::Read) << c.heading;
+    // A type that says neither leaves the amount's own sign.
+    EXPECT_EQ(Records(read.statement.accounts[0]),
+              (Lines{"new|20240226||Coffee|3.50|0.00|", "new|20240227||Salary|0.00|1500.00|",
+                     "new|20240228||Fee|2.00|0.00|"}))
+        << c.heading;
+  }
+}
+
+TEST(CsvReader, HeadingsMatchWithoutCaseBlanksOrPunctuation) {
+  for (const char* check : {"CheckNumber", "Check or Slip #", "Check No.", "check_number", "CHECK NUM"}) {
+    for (const char* date : {"Posting Date", "POSTINGDATE", "Trans. Date"}) {
+      const std::string file = std::string(date) + ",Payee,Amount," + check + "\n02/26/2024,Landlord,-850.00,1051\n";
+      const ReadResult read = ReadStatement(file, 0);
+      ASSERT_EQ(read.outcome, ReadOutcome::Read) << date << " / " << check;
+      EXPECT_EQ(Records(read.statement.accounts[0]), (Lines{"new|20240226|1051|Landlord|850.00|0.00|"}))
+          << date << " / " << check;
+    }
+  }
+}
+
+TEST(CsvReader, TheNamedDescriptionWinsOverAShortCodeColumn) {
+  const ReadResult read = ReadStatement(CsvDetailsBesideDescription, 0);
+  ASSERT_EQ(read.outcome, ReadOutcome::Read);
+  EXPECT_EQ(Records(read.statement.accounts[0]),
+            (Lines{"new|20240226||COFFEE HOUSE 123 MAIN ST|3.50|0.00|",
+                   "new|20240227|1051|CHECK 1051|850.00|0.00|",
+                   "new|20240228||PAYROLL ACME INC|0.00|1500.00|"}));
+  // Alone, a Details column is the description.
+  const ReadResult alone = ReadStatement("Date,Details,Amount\n02/26/2024,Corner shop,-1.00\n", 0);
+  ASSERT_EQ(alone.outcome, ReadOutcome::Read);
+  EXPECT_EQ(Records(alone.statement.accounts[0]), (Lines{"new|20240226||Corner shop|1.00|0.00|"}));
+}
+
+// Windows-1252 text (every byte its own character, below U+0100 here) as UTF-16 with its mark.
+std::string AsUtf16(std::string_view latin1, bool littleEndian) {
+  std::string bytes = littleEndian ? "\xFF\xFE" : "\xFE\xFF";
+  for (const char c : latin1) {
+    const char low = c;
+    bytes += littleEndian ? low : '\0';
+    bytes += littleEndian ? '\0' : low;
+  }
+  return bytes;
+}
+
+TEST(CsvReader, Utf16FilesReadLikeUtf8Ones) {
+  const std::string text = "Date,Description,Amount\r\n02/26/2024,Caf\xE9 Nord,-4.25\r\n02/27/2024,Refund,19.99\r\n";
+  const Lines expected{"new|20240226||Caf\xE9 Nord|4.25|0.00|", "new|20240227||Refund|0.00|19.99|"};
+  for (const bool littleEndian : {true, false}) {
+    const ReadResult read = ReadStatement(AsUtf16(text, littleEndian), 0);
+    ASSERT_EQ(read.outcome, ReadOutcome::Read) << littleEndian;
+    EXPECT_EQ(Records(read.statement.accounts[0]), expected) << littleEndian;
+  }
+  // A surrogate pair is one character ('?' in the code page); a lone surrogate is '?' too.
+  std::string pair = AsUtf16("Date,Description,Amount\n02/26/2024,A", true);
+  pair += std::string("\x3D\xD8\x00\xDE", 4) + std::string("\x00\xD8", 2);
+  pair += AsUtf16("B,-1.00\n", true).substr(2);
+  const ReadResult read = ReadStatement(pair, 0);
+  ASSERT_EQ(read.outcome, ReadOutcome::Read);
+  EXPECT_EQ(Records(read.statement.accounts[0]), (Lines{"new|20240226||A??B|1.00|0.00|"}));
+}
+
+TEST(BankAmounts, FourDecimalsRoundHalfAwayFromZero) {
+  struct Case {
+    const char* text;
+    long long rounded;
+    const char* exact;
+  };
+  const Case cases[] = {{"+00000000000115.8331", 11583, "115.8331"}, {"-4.2050", -421, "4.205"},
+                        {"0.005", 1, "0.005"},     {"-0.0049", 0, "0.0049"},
+                        {"12.3450", 1235, "12.345"}, {"12.50", 1250, ""}, {"$(12.34)", -1234, ""}};
+  for (const Case& c : cases) {
+    const auto amount = ParseBankAmount(c.text, DecimalMark::Either);
+    ASSERT_TRUE(amount.has_value()) << c.text;
+    EXPECT_EQ(amount->roundedCents, c.rounded) << c.text;
+    EXPECT_EQ(amount->exactText, c.exact) << c.text;
+  }
 }
 
 TEST(BankAmounts, FormsBanksWrite) {
