@@ -127,3 +127,29 @@ create_account() {
   wait_for_title "Tallyfold - [$name]"
   sleep 0.5
 }
+
+# The bytes of an account file, little-endian as the program writes them.
+zeros() { head -c "$1" /dev/zero; }
+text() { printf '%s' "$1"; zeros $(( $2 - ${#1} )); }
+u16() { printf "\\x$(printf %02x $(( $1 & 255 )))\\x$(printf %02x $(( $1 >> 8 )))"; }
+no_amount='\x00\x00\x00\x00\x00\x00\x00\x00'
+# mark, date key, year, day of year, number, description, payment, deposit
+record() {
+  text "$1" 2; text "$2" 9; u16 "$3"; u16 "$4"; text "$5" 5; u16 "$(( 10#${5:-0} ))"
+  text "$6" 90; printf "$7"; printf "$8"
+}
+
+# The Household account of three records (a reconciled opening balance of 2,000.00, check 102
+# to Power Co for 75.25 and a paycheck of 1,250.50), written to $1.
+two_thousand='\x00\x00\x00\x00\x00\x40\x9f\x40'
+power='\x00\x00\x00\x00\x00\xd0\x52\x40'        # 75.25
+paycheck='\x00\x00\x00\x00\x00\x8a\x93\x40'     # 1250.50
+write_household_account() {
+  {
+    printf '\xfe\x00'; text "Household" 89; printf "$two_thousand"; text "20130101" 9
+    u16 2013; u16 1; zeros 16
+    record R 20130101 2013 1 "" "OPENING BALANCE" "$no_amount" "$two_thousand"
+    record "" 20131105 2013 309 "102" "Power Co" "$power" "$no_amount"
+    record "" 20131115 2013 319 "" "Paycheck" "$no_amount" "$paycheck"
+  } >"$1"
+}

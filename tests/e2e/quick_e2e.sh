@@ -13,26 +13,7 @@ window_text_exe="$build/e2e-window-text.exe"
 [ -f "$window_text_exe" ] || fail "no e2e-window-text.exe in $build"
 account="$app/CKdata/CHECK1.CKB"
 
-# The bytes of an account file, little-endian as the program writes them.
-zeros() { head -c "$1" /dev/zero; }
-text() { printf '%s' "$1"; zeros $(( $2 - ${#1} )); }
-u16() { printf "\\x$(printf %02x $(( $1 & 255 )))\\x$(printf %02x $(( $1 >> 8 )))"; }
-no_amount='\x00\x00\x00\x00\x00\x00\x00\x00'
-two_thousand='\x00\x00\x00\x00\x00\x40\x9f\x40'
-power='\x00\x00\x00\x00\x00\xd0\x52\x40'        # 75.25
-paycheck='\x00\x00\x00\x00\x00\x8a\x93\x40'     # 1250.50
-# mark, date key, year, day of year, number, description, payment, deposit
-record() {
-  text "$1" 2; text "$2" 9; u16 "$3"; u16 "$4"; text "$5" 5; u16 "$(( 10#${5:-0} ))"
-  text "$6" 90; printf "$7"; printf "$8"
-}
-{
-  printf '\xfe\x00'; text "Household" 89; printf "$two_thousand"; text "20130101" 9; u16 2013
-  u16 1; zeros 16
-  record R 20130101 2013 1 "" "OPENING BALANCE" "$no_amount" "$two_thousand"
-  record "" 20131105 2013 309 "102" "Power Co" "$power" "$no_amount"
-  record "" 20131115 2013 319 "" "Paycheck" "$no_amount" "$paycheck"
-} >"$account"
+write_household_account "$account"
 [ "$(stat -c %s "$account")" = $((128 * 4)) ] || fail "the account file was not made whole"
 
 # The texts of the register's fields, as "id<tab>text" lines.

@@ -31,18 +31,8 @@ no_message_box() {
   fi
 }
 
-# The bytes of an account file, little-endian as the program writes them.
-zeros() { head -c "$1" /dev/zero; }
-text() { printf '%s' "$1"; zeros $(( $2 - ${#1} )); }
-u16() { printf "\\x$(printf %02x $(( $1 & 255 )))\\x$(printf %02x $(( $1 >> 8 )))"; }
-no_amount='\x00\x00\x00\x00\x00\x00\x00\x00'
 ten_and_a_half_million='\x00\x00\x00\x00\xf4\x06\x64\x41'
 twenty_five='\x00\x00\x00\x00\x00\x00\x39\x40'
-# mark, date key, year, day of year, number, description, payment, deposit
-record() {
-  text "$1" 2; text "$2" 9; u16 "$3"; u16 "$4"; text "$5" 5; u16 "$(( 10#${5:-0} ))"
-  text "$6" 90; printf "$7"; printf "$8"
-}
 {
   printf '\xfe\x00'; text "Savings" 89; printf "$no_amount"; text "20261231" 9; u16 2026
   u16 365; zeros 16
