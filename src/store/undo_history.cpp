@@ -363,6 +363,9 @@ bool UndoHistory::FileAsLastWritten(const AccountState& account,
     file->Close();
     if (!read || !SameHeader(header, m_fileHeader)) return false;
   }
+  // An ordinary save reads back the records it replaces in BeforeWrite, which finds the same
+  // mismatch (WritingFoundOutsideChange); only the save of an undo or redo skips that read.
+  if (!m_replaying && !m_pendingReplay) return true;
   bool mismatch = false;
   Diff(account, Fingerprints(account.list), files, &mismatch);
   return !mismatch;

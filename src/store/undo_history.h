@@ -91,8 +91,9 @@ class UndoHistory {
   void AfterWrite(const AccountState& account, bool recordsWritten);
 
   // The account file still holds the header and the records last written, as far as this
-  // save needs to know: the header and the records the list no longer holds as they were are
-  // read back and compared with their fingerprints. True when nothing is known (not armed) or
+  // save needs to know: the header is read back, and for the save of an undo or redo (which
+  // BeforeWrite does not diff) the records the list no longer holds as they were, compared
+  // with their fingerprints. True when nothing is known (not armed) or
   // the file cannot be opened (the save then fails on its own).
   bool FileAsLastWritten(const AccountState& account, platform::FileSystem& files) const;
   // The list and header are exactly what the file holds (by their fingerprints): a save
