@@ -73,6 +73,8 @@ class TransactionList {
   BalanceStatus UpdateBalances(TransactionNode* edited = nullptr);
   // The node's record may have been written in place: its amount or mark is read again.
   void RecordChanged(TransactionNode* node);
+  // Records were written in place that the list cannot name: the next update sums them all.
+  void BalancesOutOfDate() { m_blocksStale = true; }
   // The node's running balance under the current view, up to date (see UpdateBalances).
   double BalanceOf(TransactionNode& node);
   void LocateTop(int index);
