@@ -92,6 +92,44 @@ void BM_RegisterPageDownAtTheEnd(benchmark::State& state, ViewFilter view) {
   state.counters["view_records"] = static_cast<double>(r->account.list.viewCount);
 }
 
+// Ctrl+End from the first page, then Ctrl+Home back (untimed): the jump to the last page.
+void BM_RegisterLastRecordFromTheTop(benchmark::State& state, ViewFilter view) {
+  auto r = std::make_unique<OpenRegister>(SizeOf(state), view);
+  if (!r->saved) return state.SkipWithError("the account file could not be written");
+  bool ok = true;
+  for (auto _ : state) {
+    state.PauseTiming();
+    r->Key(KeyFirstRecord);
+    ok &= r->account.list.topIndex == 0;
+    state.ResumeTiming();
+    r->Key(KeyLastRecord);
+    ok &= r->account.list.topIndex == r->account.list.PageEndIndex();
+  }
+  if (!ok || r->alerts.shown != 0) return state.SkipWithError("Ctrl+End missed the last page");
+}
+
+// A new amount in a record near the top, committed with Down and saved: the record stays in
+// its place, every balance after it changes. The save alone is BM_SaveAccount at the same
+// size; everything around it is this less that.
+void BM_RegisterCommitAmountNearTheTop(benchmark::State& state) {
+  auto r = std::make_unique<OpenRegister>(SizeOf(state), ViewFilter::All);
+  if (!r->saved) return state.SkipWithError("the account file could not be written");
+  r->ShowPage(1);
+  int round = 0;
+  bool ok = true;
+  for (auto _ : state) {
+    state.PauseTiming();
+    r->reg.SetFocusToRecordAndField(5, 5, -1, -1);  // the Payment field
+    r->Type(round++ % 2 == 0 ? "12.34" : "43.21");
+    state.ResumeTiming();
+    r->Key(KeyLineDown);
+    state.PauseTiming();
+    ok &= !r->account.unsavedChanges && r->reg.focusedRow() == 6;
+    state.ResumeTiming();
+  }
+  if (!ok || r->alerts.shown != 0) return state.SkipWithError("the commit was not saved");
+}
+
 void BM_RegisterCommitAcrossTheList(benchmark::State& state) {
   auto r = std::make_unique<OpenRegister>(SizeOf(state), ViewFilter::All);
   if (!r->saved) return state.SkipWithError("the account file could not be written");
@@ -124,16 +162,18 @@ void BM_RegisterCommitAcrossTheList(benchmark::State& state) {
   }
 }
 
-void HundredThousand(benchmark::internal::Benchmark* b) {
-  b->Arg(100000)->UseRealTime()->Unit(benchmark::kMillisecond);
+void Sizes(benchmark::internal::Benchmark* b) {
+  b->Arg(100000)->Arg(1000000)->UseRealTime()->Unit(benchmark::kMillisecond);
 }
 
-BENCHMARK_CAPTURE(BM_RegisterDownInTheMiddle, Current, ViewFilter::Current)->Apply(HundredThousand);
-BENCHMARK_CAPTURE(BM_RegisterDownInTheMiddle, All, ViewFilter::All)->Apply(HundredThousand);
-BENCHMARK_CAPTURE(BM_RegisterPageDownAtTheEnd, Current, ViewFilter::Current)
-    ->Apply(HundredThousand);
-BENCHMARK_CAPTURE(BM_RegisterPageDownAtTheEnd, All, ViewFilter::All)->Apply(HundredThousand);
-BENCHMARK(BM_RegisterCommitAcrossTheList)->Apply(HundredThousand);
+BENCHMARK_CAPTURE(BM_RegisterDownInTheMiddle, Current, ViewFilter::Current)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_RegisterDownInTheMiddle, All, ViewFilter::All)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_RegisterPageDownAtTheEnd, Current, ViewFilter::Current)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_RegisterPageDownAtTheEnd, All, ViewFilter::All)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_RegisterLastRecordFromTheTop, Current, ViewFilter::Current)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_RegisterLastRecordFromTheTop, All, ViewFilter::All)->Apply(Sizes);
+BENCHMARK(BM_RegisterCommitAmountNearTheTop)->Apply(Sizes);
+BENCHMARK(BM_RegisterCommitAcrossTheList)->Apply(Sizes);
 
 }  // namespace
 }  // namespace tallyfold::bench

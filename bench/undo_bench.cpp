@@ -115,7 +115,10 @@ void BM_EditSave(benchmark::State& state, bool recording) {
   auto r = std::make_unique<UndoableRegister>(static_cast<std::size_t>(state.range(0)));
   if (!r->saved) return state.SkipWithError("the account file could not be written");
   if (!recording) r->account.history.Clear();
+  // One edit before the clock runs: the first shows the register and builds the history of
+  // descriptions, once per account opened, which is no part of an edit.
   int round = 0;
+  r->EditInTheMiddle(round++);
   for (auto _ : state) r->EditInTheMiddle(round++);
   if (r->alerts.shown != 0 || r->account.unsavedChanges) return state.SkipWithError("not saved");
   state.counters["steps"] = static_cast<double>(r->account.history.StepCount());
@@ -145,9 +148,9 @@ BENCHMARK_CAPTURE(BM_UndoRedo, Undo, Measured::Undo)
 BENCHMARK_CAPTURE(BM_UndoRedo, Redo, Measured::Redo)
     ->Arg(1000)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_EditSave, Recording, true)
-    ->Arg(100000)->Arg(1000000)->UseRealTime()->Unit(benchmark::kMillisecond);
+    ->Arg(100000)->Arg(1000000)->MinTime(2.0)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_EditSave, NoHistory, false)
-    ->Arg(100000)->Arg(1000000)->UseRealTime()->Unit(benchmark::kMillisecond);
+    ->Arg(100000)->Arg(1000000)->MinTime(2.0)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UndoHistoryMemory)->Arg(1000)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -30,6 +30,7 @@ std::vector<TransactionNode*> InsertImported(TransactionList& list,
     }
     TransactionNode* node = list.InsertBlankBeforeNode(cursor);
     *node->record = *record;
+    list.RecordChanged(node);
     added.push_back(node);
   }
   return added;
@@ -46,18 +47,18 @@ ImportResult ApplyImport(AccountState& account, DataFile& file, Alerts& alerts,
   const bool neededSaving = account.unsavedChanges;
   std::vector<TransactionNode*> added = InsertImported(account.list, records);
 
-  const BalanceStatus status = account.list.RecomputeBalances();
+  const BalanceStatus status = account.list.UpdateBalances();
   if (status != BalanceStatus::WithinLimits) {
     ReportBalanceStatus(status, alerts);
     RemoveImported(account.list, added);
-    account.list.RecomputeBalances();
+    account.list.UpdateBalances();
     return result;
   }
   // The whole import is one step of Undo, named by what it added.
   account.history.LabelNextStep(ImportStepName(added.size()));
   if (!SaveAccount(account, file, alerts)) {
     RemoveImported(account.list, added);
-    account.list.RecomputeBalances();
+    account.list.UpdateBalances();
     // When the account file was written and only its information sheet was not, the next
     // save writes the list as it is again.
     account.unsavedChanges = account.unsavedChanges || neededSaving;

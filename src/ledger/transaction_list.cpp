@@ -1,5 +1,7 @@
 #include "ledger/transaction_list.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <utility>
@@ -23,7 +25,34 @@ bool BelongsAfter(const TransactionRecord& moving, const TransactionRecord& othe
   return other.numValue != 0 && (moving.numValue == 0 || moving.numValue > other.numValue);
 }
 
+// A run of consecutive nodes: at most MaxBlockRecords (a larger run splits in two), as many
+// as BlockRecords after a rebuild. Its amounts are packed here in list order, so the sums
+// after a change read a few bytes per record rather than each node and its record.
+constexpr std::size_t BlockRecords = 1024;
+constexpr std::size_t MaxBlockRecords = 2 * BlockRecords;
+constexpr int NoViewWritten = -1;
+
 }  // namespace
+
+struct BalanceBlock {
+  TransactionNode* first = nullptr;
+  std::size_t count = 0;
+  std::size_t index = 0;  // its place in the list's blocks
+  std::vector<double> nets;              // deposit - payment of each record
+  std::vector<std::uint8_t> reconciled;  // 1 for a reconciled record
+  std::size_t reconciledCount = 0;
+  // The three running totals as they stand before the block's first record: the reconciled
+  // records' (the opening balance), the Current view's (from the opening balance) and the
+  // All view's.
+  double reconciledIn = 0.0;
+  double currentIn = 0.0;
+  double allIn = 0.0;
+  // Whether one of the block's values of each total is beyond the display.
+  bool reconciledBeyond = false;
+  bool currentBeyond = false;
+  bool allBeyond = false;
+  int writtenView = NoViewWritten;  // the view whose balances its nodes hold
+};
 
 // Register order: by date, then numbered records by number, then unnumbered ones.
 bool BelongsBefore(const TransactionRecord& moving, const TransactionRecord& other) {
@@ -49,11 +78,13 @@ TransactionNode* TransactionList::NewNode() {
   std::memset(node->record, 0, sizeof(TransactionRecord));
   node->balance = 0.0;
   node->next = node->prev = nullptr;
+  node->block = nullptr;
   ++m_size;
   return node;
 }
 
 void TransactionList::FreeNode(TransactionNode* node) {
+  node->block = nullptr;
   node->prev = nullptr;
   node->next = m_free;
   m_free = node;
@@ -81,6 +112,7 @@ TransactionNode* TransactionList::AppendBlankRun(std::size_t count) {
   }
   tail = &nodes[count - 1];
   m_size += count;
+  m_blocksStale = true;  // their records are still to be read
   return &nodes[0];
 }
 
@@ -94,6 +126,7 @@ TransactionNode* TransactionList::AppendBlank() {
     topNode = node;
   }
   tail = node;
+  JoinBlock(node);
   return node;
 }
 
@@ -106,46 +139,308 @@ void TransactionList::ClearList() {
   rowNodes.fill(nullptr);
   viewCount = 0;
   openingBalance = endingBalance = 0.0;
+  m_blocks.clear();
+  m_blocksStale = true;
 }
 
 BalanceStatus TransactionList::RecomputeBalances() {
-  BalanceStatus status = BalanceStatus::WithinLimits;
+  RebuildBlocks();
+  SumBlocksFrom(0);
+  for (auto& block : m_blocks) WriteBlockBalances(*block);
+  return TakeBalanceTotals();
+}
 
-  double total = 0.0;
-  for (TransactionNode* node = head; node != nullptr; node = node->next) {
-    if (!IsReconciled(*node->record)) continue;
-    node->balance = money::SnapToZero(RecordNet(*node->record) + total);
-    if (IsBeyondDisplay(node->balance)) status = BalanceStatus::OpeningTooLarge;
-    total = node->balance;
+BalanceStatus TransactionList::UpdateBalances(TransactionNode* edited) {
+  if (m_blocksStale) return RecomputeBalances();
+  if (edited != nullptr) RecordChanged(edited);
+  if (!m_sumsCurrent) SumBlocksFrom(m_changedFrom);
+  return TakeBalanceTotals();
+}
+
+double TransactionList::BalanceOf(TransactionNode& node) {
+  if (m_blocksStale || node.block == nullptr) {
+    RecomputeBalances();
+    return node.balance;
   }
-  openingBalance = total;
+  if (!m_sumsCurrent) SumBlocksFrom(m_changedFrom);
+  if (node.block->writtenView != static_cast<int>(view)) WriteBlockBalances(*node.block);
+  return node.balance;
+}
 
-  viewCount = 0;
-  if (view == ViewFilter::Current) {
-    endingBalance = openingBalance;
-    for (TransactionNode* node = head; node != nullptr; node = node->next) {
-      if (IsReconciled(*node->record)) continue;
-      node->balance = money::SnapToZero(RecordNet(*node->record) + endingBalance);
-      ++viewCount;
-      if (IsBeyondDisplay(node->balance)) status = BalanceStatus::EndingTooLarge;
-      endingBalance = node->balance;
+void TransactionList::RecordChanged(TransactionNode* node) {
+  if (m_blocksStale || node == nullptr || node->block == nullptr) return;
+  BalanceBlock& block = *node->block;
+  std::size_t offset = 0;
+  for (const TransactionNode* n = block.first; n != node; n = n->next) ++offset;
+  const double net = RecordNet(*node->record);
+  const std::uint8_t reconciled = IsReconciled(*node->record) ? 1 : 0;
+  double& keptNet = block.nets[offset];
+  std::uint8_t& keptReconciled = block.reconciled[offset];
+  // Bit for bit: -0.0 and 0.0 may give different sums in a chain that starts at nothing.
+  if (std::memcmp(&keptNet, &net, sizeof net) == 0 && keptReconciled == reconciled) return;
+  keptNet = net;
+  if (keptReconciled != reconciled) {
+    block.reconciledCount += reconciled ? 1 : static_cast<std::size_t>(-1);
+    keptReconciled = reconciled;
+  }
+  MarkChangedFrom(block.index);
+}
+
+void TransactionList::MarkChangedFrom(std::size_t blockIndex) {
+  m_changedFrom = m_sumsCurrent ? blockIndex : std::min(m_changedFrom, blockIndex);
+  m_sumsCurrent = false;
+}
+
+void TransactionList::RebuildBlocks() {
+  m_blocks.clear();
+  TransactionNode* node = head;
+  while (node != nullptr) {
+    auto block = std::make_unique<BalanceBlock>();
+    block->first = node;
+    block->index = m_blocks.size();
+    block->nets.reserve(BlockRecords);
+    block->reconciled.reserve(BlockRecords);
+    for (; node != nullptr && block->count < BlockRecords; node = node->next) {
+      node->block = block.get();
+      ++block->count;
+    }
+    RefreshBlock(*block);
+    m_blocks.push_back(std::move(block));
+  }
+  m_blocksStale = false;
+  m_sumsCurrent = false;
+  m_changedFrom = 0;
+}
+
+void TransactionList::RefreshBlock(BalanceBlock& block) {
+  block.nets.resize(block.count);
+  block.reconciled.resize(block.count);
+  block.reconciledCount = 0;
+  const TransactionNode* node = block.first;
+  for (std::size_t i = 0; i < block.count; ++i, node = node->next) {
+    block.nets[i] = RecordNet(*node->record);
+    block.reconciled[i] = IsReconciled(*node->record) ? 1 : 0;
+    block.reconciledCount += block.reconciled[i];
+  }
+}
+
+// After node was linked in: it joins the block of a neighbour (a new first record of the
+// block after it, or the last of the block before it).
+void TransactionList::JoinBlock(TransactionNode* node) {
+  if (m_blocksStale) return;
+  BalanceBlock* block = nullptr;
+  if (node->next != nullptr && node->next->block != nullptr) {
+    block = node->next->block;
+    if (block->first == node->next) block->first = node;
+  } else if (node->prev != nullptr && node->prev->block != nullptr) {
+    block = node->prev->block;
+  } else if (m_blocks.empty()) {
+    m_blocks.push_back(std::make_unique<BalanceBlock>());
+    block = m_blocks.back().get();
+    block->first = node;
+  } else {
+    m_blocksStale = true;  // not expected: a neighbour outside every block
+    return;
+  }
+  node->block = block;
+  ++block->count;
+  RefreshBlock(*block);
+  MarkChangedFrom(block->index);
+  if (block->count > MaxBlockRecords) SplitBlock(*block);
+}
+
+// After node was unlinked (its own links still name its old neighbours).
+void TransactionList::LeaveBlock(TransactionNode* node) {
+  if (m_blocksStale || node->block == nullptr) return;
+  BalanceBlock& block = *node->block;
+  node->block = nullptr;
+  --block.count;
+  if (block.first == node) block.first = block.count > 0 ? node->next : nullptr;
+  if (block.count == 0) {
+    EraseBlock(block);
+    return;
+  }
+  RefreshBlock(block);
+  MarkChangedFrom(block.index);
+}
+
+void TransactionList::SplitBlock(BalanceBlock& block) {
+  auto second = std::make_unique<BalanceBlock>();
+  const std::size_t kept = block.count / 2;
+  TransactionNode* node = block.first;
+  for (std::size_t i = 0; i < kept; ++i) node = node->next;
+  second->first = node;
+  second->count = block.count - kept;
+  for (std::size_t i = 0; i < second->count; ++i, node = node->next) node->block = second.get();
+  block.count = kept;
+  RefreshBlock(block);
+  RefreshBlock(*second);
+  const std::size_t at = block.index + 1;
+  m_blocks.insert(m_blocks.begin() + static_cast<std::ptrdiff_t>(at), std::move(second));
+  for (std::size_t i = at; i < m_blocks.size(); ++i) m_blocks[i]->index = i;
+  MarkChangedFrom(block.index);
+}
+
+void TransactionList::EraseBlock(BalanceBlock& block) {
+  const std::size_t at = block.index;
+  // The sums restart at the block before, whose entering totals still hold.
+  MarkChangedFrom(at > 0 ? at - 1 : 0);
+  m_blocks.erase(m_blocks.begin() + static_cast<std::ptrdiff_t>(at));
+  for (std::size_t i = at; i < m_blocks.size(); ++i) m_blocks[i]->index = i;
+}
+
+// The running totals from the block on, in the order and with the rounding of the plain
+// walk, so that every value is the one the walk gives. The Current view's total starts at the
+// opening balance: when that moved, it is summed again from the first block.
+void TransactionList::SumBlocksFrom(std::size_t from) {
+  const double previousOpening = m_summedOpening;
+  const bool openingKnown = m_sumsEverDone;
+  double reconciledTotal = 0.0;
+  double allTotal = 0.0;
+  if (from < m_blocks.size() && from > 0) {
+    reconciledTotal = m_blocks[from]->reconciledIn;
+    allTotal = m_blocks[from]->allIn;
+  }
+  for (std::size_t b = from; b < m_blocks.size(); ++b) {
+    BalanceBlock& block = *m_blocks[b];
+    block.reconciledIn = reconciledTotal;
+    block.allIn = allTotal;
+    block.reconciledBeyond = block.allBeyond = false;
+    block.writtenView = NoViewWritten;
+    for (std::size_t i = 0; i < block.count; ++i) {
+      const double net = block.nets[i];
+      if (block.reconciled[i] != 0) {
+        reconciledTotal = money::SnapToZero(net + reconciledTotal);
+        block.reconciledBeyond |= IsBeyondDisplay(reconciledTotal);
+      }
+      allTotal = money::SnapToZero(net + allTotal);
+      block.allBeyond |= IsBeyondDisplay(allTotal);
+    }
+  }
+  // From past the last block nothing changed: the totals stand.
+  if (from < m_blocks.size() || m_blocks.empty()) {
+    m_summedOpening = reconciledTotal;
+    m_summedAllEnd = allTotal;
+  }
+
+  std::size_t currentFrom = from;
+  if (!openingKnown || m_summedOpening != previousOpening) currentFrom = 0;
+  double currentTotal = m_summedOpening;
+  if (currentFrom > 0 && currentFrom < m_blocks.size()) {
+    currentTotal = m_blocks[currentFrom]->currentIn;
+  }
+  if (currentFrom < from) {
+    for (std::size_t b = 0; b < from && b < m_blocks.size(); ++b) {
+      if (m_blocks[b]->writtenView == static_cast<int>(ViewFilter::Current)) {
+        m_blocks[b]->writtenView = NoViewWritten;
+      }
+    }
+  }
+  for (std::size_t b = currentFrom; b < m_blocks.size(); ++b) {
+    BalanceBlock& block = *m_blocks[b];
+    block.currentIn = currentTotal;
+    block.currentBeyond = false;
+    for (std::size_t i = 0; i < block.count; ++i) {
+      if (block.reconciled[i] != 0) continue;
+      currentTotal = money::SnapToZero(block.nets[i] + currentTotal);
+      block.currentBeyond |= IsBeyondDisplay(currentTotal);
+    }
+  }
+  if (currentFrom < m_blocks.size() || m_blocks.empty()) m_summedCurrentEnd = currentTotal;
+  m_sumsEverDone = true;
+  m_sumsCurrent = true;
+}
+
+void TransactionList::WriteBlockBalances(BalanceBlock& block) {
+  TransactionNode* node = block.first;
+  if (view == ViewFilter::All) {
+    double running = block.allIn;
+    for (std::size_t i = 0; i < block.count; ++i, node = node->next) {
+      node->balance = running = money::SnapToZero(block.nets[i] + running);
     }
   } else {
-    double running = 0.0;
-    for (TransactionNode* node = head; node != nullptr; node = node->next) {
-      // The first record starts the running balance on its own (it is normally the
-      // opening-balance record), so no opening total is added.
-      node->balance = money::SnapToZero(RecordNet(*node->record) + running);
-      ++viewCount;
-      if (IsBeyondDisplay(node->balance)) status = BalanceStatus::EndingTooLarge;
-      running = node->balance;
+    double reconciledTotal = block.reconciledIn;
+    double currentTotal = block.currentIn;
+    for (std::size_t i = 0; i < block.count; ++i, node = node->next) {
+      double& total = block.reconciled[i] != 0 ? reconciledTotal : currentTotal;
+      node->balance = total = money::SnapToZero(block.nets[i] + total);
     }
-    endingBalance = running;
+  }
+  block.writtenView = static_cast<int>(view);
+}
+
+BalanceStatus TransactionList::TakeBalanceTotals() {
+  BalanceStatus status = BalanceStatus::WithinLimits;
+  std::size_t unreconciled = 0;
+  bool openingBeyond = false;
+  bool viewBeyond = false;
+  for (const auto& block : m_blocks) {
+    unreconciled += block->count - block->reconciledCount;
+    openingBeyond |= block->reconciledBeyond;
+    viewBeyond |= view == ViewFilter::All ? block->allBeyond : block->currentBeyond;
+  }
+  if (openingBeyond) status = BalanceStatus::OpeningTooLarge;
+  if (viewBeyond) status = BalanceStatus::EndingTooLarge;
+  openingBalance = m_summedOpening;
+  if (view == ViewFilter::All) {
+    viewCount = static_cast<int>(m_size);
+    endingBalance = m_summedAllEnd;
+  } else {
+    viewCount = static_cast<int>(unreconciled);
+    endingBalance = m_summedCurrentEnd;
   }
   return status;
 }
 
+
 void TransactionList::LocateTop(int index) {
+  if (m_blocksStale || head == nullptr) return LocateTopByWalk(index);
+  index = std::max(index, 0);
+  if (view == ViewFilter::All) {
+    if (static_cast<std::size_t>(index) >= m_size) {
+      topNode = tail;
+      return;
+    }
+    std::size_t left = static_cast<std::size_t>(index);
+    for (const auto& block : m_blocks) {
+      if (left < block->count) {
+        TransactionNode* node = block->first;
+        for (; left > 0; --left) node = node->next;
+        topNode = node;
+        return;
+      }
+      left -= block->count;
+    }
+    topNode = tail;
+    return;
+  }
+  // Current: the index-th unreconciled record; the last one past the end of the view, the
+  // tail when every record is reconciled.
+  std::size_t unreconciled = 0;
+  for (const auto& block : m_blocks) unreconciled += block->count - block->reconciledCount;
+  if (unreconciled == 0) {
+    topNode = tail;
+    return;
+  }
+  std::size_t left = std::min(static_cast<std::size_t>(index), unreconciled - 1);
+  for (const auto& block : m_blocks) {
+    const std::size_t shown = block->count - block->reconciledCount;
+    if (left < shown) {
+      TransactionNode* node = block->first;
+      for (std::size_t i = 0;; ++i, node = node->next) {
+        if (block->reconciled[i] != 0) continue;
+        if (left == 0) break;
+        --left;
+      }
+      topNode = node;
+      return;
+    }
+    left -= shown;
+  }
+  topNode = tail;
+}
+
+void TransactionList::LocateTopByWalk(int index) {
   if (head == nullptr) {
     topNode = nullptr;
     return;
@@ -178,9 +473,12 @@ void TransactionList::ReorderEditedRecord(int row) {
   if (start == nullptr || !HasDate(*start->record)) return;
 
   bool moved = false;
+  TransactionNode* first = start;  // the nodes whose records moved, first to last
+  TransactionNode* last = start;
   for (TransactionNode* n = start; n->prev != nullptr; n = n->prev) {
     if (!BelongsBefore(*n->record, *n->prev->record)) break;
     std::swap(n->record, n->prev->record);
+    first = n->prev;
     moved = true;
   }
   // Downward from the row's node again; after an upward move it holds the former predecessor,
@@ -188,9 +486,17 @@ void TransactionList::ReorderEditedRecord(int row) {
   for (TransactionNode* n = start; n->next != nullptr; n = n->next) {
     if (!BelongsAfter(*n->record, *n->next->record)) break;
     std::swap(n->record, n->next->record);
+    last = n->next;
     moved = true;
   }
-  if (moved) LocateTop(topIndex);
+  if (!moved) return;
+  if (!m_blocksStale && first->block != nullptr && last->block != nullptr) {
+    for (std::size_t b = first->block->index; b <= last->block->index; ++b) {
+      RefreshBlock(*m_blocks[b]);
+    }
+    MarkChangedFrom(first->block->index);
+  }
+  LocateTop(topIndex);
 }
 
 TransactionNode* TransactionList::InsertBlankBefore(int row) {
@@ -235,6 +541,7 @@ TransactionNode* TransactionList::InsertBlankBeforeNode(TransactionNode* next) {
     head = x;
   }
   next->prev = x;
+  JoinBlock(x);
   return x;
 }
 
@@ -242,6 +549,7 @@ void TransactionList::RemoveNode(TransactionNode* node) {
   if (node == nullptr) return;
   ForgetNode(node);
   Unlink(node);
+  LeaveBlock(node);
   FreeNode(node);
 }
 

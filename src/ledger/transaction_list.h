@@ -6,7 +6,9 @@
 #include <cstddef>
 #include <functional>
 #include <memory_resource>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "ledger/transaction_record.h"
 #include "ports/alerts.h"
@@ -14,12 +16,16 @@
 namespace tallyfold {
 
 class DateConverter;
+struct BalanceBlock;
 
 struct TransactionNode {
   TransactionRecord* record = nullptr;  // owned by the list
-  double balance = 0.0;                 // running balance under the current view
+  // Running balance under the current view: every node's after RecomputeBalances, a shown
+  // node's after TransactionList::BalanceOf.
+  double balance = 0.0;
   TransactionNode* next = nullptr;
   TransactionNode* prev = nullptr;
+  BalanceBlock* block = nullptr;  // the run of consecutive nodes it belongs to
 };
 
 // Current hides reconciled records and folds them into the opening balance.
@@ -57,7 +63,20 @@ class TransactionList {
   // returns the first new node, or none for a count of 0.
   TransactionNode* AppendBlankRun(std::size_t count);
   void ClearList();
+  // Every balance from a walk of every record, each node's written: after changes the list
+  // was not told of (a load, records written in place).
   BalanceStatus RecomputeBalances();
+  // The balances after the changes the list knows of: its own insertions, removals and
+  // moves, and the records passed to RecordChanged (and edited, when given). Only the runs
+  // of records from the first change on are summed again, from packed amounts; nothing at
+  // all when nothing changed. Node balances are written as BalanceOf asks for them.
+  BalanceStatus UpdateBalances(TransactionNode* edited = nullptr);
+  // The node's record may have been written in place: its amount or mark is read again.
+  void RecordChanged(TransactionNode* node);
+  // Records were written in place that the list cannot name: the next update sums them all.
+  void BalancesOutOfDate() { m_blocksStale = true; }
+  // The node's running balance under the current view, up to date (see UpdateBalances).
+  double BalanceOf(TransactionNode& node);
   void LocateTop(int index);
   void ReorderEditedRecord(int row);
   TransactionNode* InsertBlankBefore(int row);
@@ -84,6 +103,28 @@ class TransactionList {
   void Unlink(TransactionNode* node);
   TransactionNode* RowNode(int row) const;
   void ForgetNode(TransactionNode* node);
+
+  // The runs of consecutive nodes that keep the packed amounts, the view counts and the
+  // balances entering each run, so that neither a page nor a change walks the whole list.
+  void RebuildBlocks();
+  void JoinBlock(TransactionNode* node);
+  void LeaveBlock(TransactionNode* node);
+  void RefreshBlock(BalanceBlock& block);
+  void SplitBlock(BalanceBlock& block);
+  void EraseBlock(BalanceBlock& block);
+  void MarkChangedFrom(std::size_t blockIndex);
+  void SumBlocksFrom(std::size_t blockIndex);
+  void WriteBlockBalances(BalanceBlock& block);
+  BalanceStatus TakeBalanceTotals();
+  void LocateTopByWalk(int index);
+  std::vector<std::unique_ptr<BalanceBlock>> m_blocks;
+  bool m_blocksStale = true;         // nodes exist that no block holds: rebuild first
+  std::size_t m_changedFrom = 0;     // the first block whose sums are out of date
+  bool m_sumsCurrent = false;
+  bool m_sumsEverDone = false;
+  double m_summedOpening = 0.0;
+  double m_summedCurrentEnd = 0.0;
+  double m_summedAllEnd = 0.0;
 
   // Nodes and records come from one pool, a loaded file's in two arrays: a household list is
   // small, but decades of history load without a million separate heap blocks. Removed nodes

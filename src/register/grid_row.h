@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ledger/transaction_list.h"
 #include "ledger/transaction_record.h"
 #include "register/grid_field.h"
 #include "register/grid_event.h"
@@ -96,6 +97,9 @@ class GridRow {
   // Commits the row into the record: 0 on success, 1 after the user has been told what is
   // wrong. A record that ends up different marks the account as needing a save.
   int GetInput(TransactionRecord& record);
+  // The list's balances after the record this row shows was written in place.
+  BalanceStatus UpdateBalancesAfterEdit(const TransactionRecord& record);
+  void NoteRecordWritten(const TransactionRecord& record);
   // R, Num, Description, Payment and Deposit are all empty (the date is not looked at).
   bool IsRecordEmpty();
   void CheckDate();

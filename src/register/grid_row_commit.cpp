@@ -68,9 +68,29 @@ bool GridRow::ChangesBalances(const TransactionRecord& record) const {
          record.deposit != m_shownDeposit;
 }
 
+// The balances after the row's record was written in place: from its block on when the row
+// shows it, all of them otherwise.
+BalanceStatus GridRow::UpdateBalancesAfterEdit(const TransactionRecord& record) {
+  NoteRecordWritten(record);
+  return m_context.account.list.UpdateBalances();
+}
+
+void GridRow::NoteRecordWritten(const TransactionRecord& record) {
+  TransactionList& list = m_context.account.list;
+  TransactionNode* node = list.rowNodes[static_cast<std::size_t>(m_row)];
+  if (node != nullptr && node->record == &record) {
+    list.RecordChanged(node);
+  } else {
+    list.BalancesOutOfDate();
+  }
+}
+
 int GridRow::GetInput(TransactionRecord& record) {
   const TransactionRecord before = record;
   const int result = Commit(record);
+  // A commit refused halfway may have written the mark or an amount already, or put an
+  // amount back after its balances were summed.
+  NoteRecordWritten(record);
   // Whatever the commit wrote must reach the file, also an edit that typing did not flag
   // (a blank, a pasted or undone text).
   if (!SameRecord(before, record)) {
@@ -189,7 +209,7 @@ int GridRow::Commit(TransactionRecord& record) {
 
   // 11. No change may take a balance beyond what the register can show. Balances that are
   // beyond it already (a file from elsewhere) do not hold up a row that leaves them alone.
-  const BalanceStatus status = list.RecomputeBalances();
+  const BalanceStatus status = UpdateBalancesAfterEdit(record);
   if (status != BalanceStatus::WithinLimits && ChangesBalances(record)) {
     ReportBalanceStatus(status, m_context.alerts, m_context.hooks.closeFindDialog);
     m_dateState = DateInvalid;
@@ -269,7 +289,8 @@ std::int32_t GridRow::AmountFieldExit(int field, std::int32_t e) {
       }
     }
   }
-  const BalanceStatus status = m_context.account.list.RecomputeBalances();
+  const BalanceStatus status = record != nullptr ? UpdateBalancesAfterEdit(*record)
+                                                 : m_context.account.list.UpdateBalances();
   if (status != BalanceStatus::WithinLimits && (record == nullptr || ChangesBalances(*record))) {
     ReportBalanceStatus(status, m_context.alerts, m_context.hooks.closeFindDialog);
     m_balanceRefused = true;

@@ -75,7 +75,7 @@ void RegisterController::ShowBalances(TransactionNode* node) {
 }
 
 void RegisterController::ShowFooterBalances() {
-  List().RecomputeBalances();
+  List().UpdateBalances();
   m_filler.ShowBalanceBoxes(List());
 }
 
@@ -203,7 +203,7 @@ bool RegisterController::RemoveBlankLastRecord() {
   m_lastShownRow = m_focusedRow;
   Focused().SetFocusField(DateField);
   m_focusedField = DateField;
-  list.RecomputeBalances();
+  list.UpdateBalances();
   Save();
   if (onRowZero) {
     // Row 0 keeps showing a record: the one before, or a fresh blank one in an empty view.
@@ -235,7 +235,7 @@ void RegisterController::RemoveBlankRow() {
   list.rowNodes[static_cast<std::size_t>(m_focusedRow)] = nullptr;
   Focused().ClearRow();
   --m_lastShownRow;
-  list.RecomputeBalances();  // the view count without it, for the scroll bar
+  list.UpdateBalances();  // the view count without it, for the scroll bar
 }
 
 // ---- Commit and save ----------------------------------------------------------------------
@@ -252,7 +252,7 @@ bool RegisterController::CommitFocusedRow() {
 }
 
 bool RegisterController::BalancesAccepted() {
-  List().RecomputeBalances();
+  List().UpdateBalances();
   return !Focused().BalanceRefused();
 }
 

@@ -23,7 +23,7 @@ bool RegisterController::LineDown(const GridEvent& event) {
       if (account.unsavedChanges) {
         if (TransactionNode* node = RowNode(LastRow)) {
           Row(LastRow).ShowRecord(*node->record);
-          Row(LastRow).ShowBalance(node->balance);
+          Row(LastRow).ShowBalance(list.BalanceOf(*node));
         }
         Save();
       }
@@ -211,7 +211,7 @@ bool RegisterController::FirstRecord() {
     if (Focused().dateState() == DateInvalid || !BalancesAccepted()) return true;
     if (m_context.account.unsavedChanges) SaveFocusedRow();
   }
-  list.RecomputeBalances();
+  list.UpdateBalances();
   list.topIndex = 0;
   list.LocateTop(0);
   Refill();
@@ -231,7 +231,7 @@ bool RegisterController::LastRecord() {
   if (!CommitFocusedRow()) return false;
   if (Focused().dateState() == DateInvalid || !BalancesAccepted()) return true;
   if (m_context.account.unsavedChanges) SaveFocusedRow();
-  list.RecomputeBalances();
+  list.UpdateBalances();
   list.topIndex = list.PageEndIndex();
   list.LocateTop(list.topIndex);
   Refill();

@@ -27,7 +27,7 @@ int RowFiller::Fill(TransactionList& list, TransactionNode* node, int& focusedRo
   // 2.
   int lastShownRow = -1;
   list.rowNodes.fill(nullptr);
-  list.RecomputeBalances();
+  list.UpdateBalances();
   if (list.viewCount < PageRows && list.topIndex > 0) {
     // Less than a page in view starts at the first record; the focus keeps its record.
     focusedRow = std::min(focusedRow + list.topIndex, LastRow);
@@ -43,7 +43,7 @@ int RowFiller::Fill(TransactionList& list, TransactionNode* node, int& focusedRo
     if (node != nullptr) {
       list.rowNodes[static_cast<std::size_t>(row)] = node;
       rowEdit.ShowRecord(*node->record);
-      rowEdit.ShowBalance(node->balance);
+      rowEdit.ShowBalance(list.BalanceOf(*node));
       lastShownRow = row;
       node = node->next;
     } else if (row > 0) {
@@ -52,10 +52,10 @@ int RowFiller::Fill(TransactionList& list, TransactionNode* node, int& focusedRo
     } else {
       // A view with nothing to show gets a blank record to type into.
       TransactionNode* blank = list.AppendBlank();
-      list.RecomputeBalances();
+      list.UpdateBalances();
       list.rowNodes[0] = blank;
       rowEdit.ShowRecord(*blank->record);
-      rowEdit.ShowBalance(blank->balance);
+      rowEdit.ShowBalance(list.BalanceOf(*blank));
       lastShownRow = 0;
       list.topNode = blank;
       list.topIndex = list.viewCount - 1;
@@ -69,12 +69,12 @@ int RowFiller::Fill(TransactionList& list, TransactionNode* node, int& focusedRo
 }
 
 void RowFiller::ShowBalances(TransactionList& list, TransactionNode* node) {
-  list.RecomputeBalances();
+  list.UpdateBalances();
   for (int row = 0; row < GridRows; ++row) {
     while (node != nullptr && !list.IsVisible(*node)) node = node->next;
     if (node == nullptr) break;
     list.rowNodes[static_cast<std::size_t>(row)] = node;
-    m_rows[static_cast<std::size_t>(row)].ShowBalance(node->balance);
+    m_rows[static_cast<std::size_t>(row)].ShowBalance(list.BalanceOf(*node));
     node = node->next;
   }
   ShowBalanceBoxes(list);

@@ -117,7 +117,7 @@ bool UndoCommands::PutBackUnsaved() {
 void UndoCommands::ShowNewRow(int row) {
   TransactionList& list = m_account.list;
   if (list.tail == nullptr || !IsBlankRecord(*list.tail->record)) list.AppendBlank();
-  list.RecomputeBalances();
+  list.UpdateBalances();
   list.rowNodes.fill(nullptr);
   list.LocateTop(list.topIndex);
   m_grid.FillRows(list.topNode);
@@ -183,7 +183,7 @@ void UndoCommands::Show(std::optional<std::uint64_t> position) {
 
 void UndoCommands::ShowPosition(std::uint64_t position) {
   TransactionList& list = m_account.list;
-  list.RecomputeBalances();
+  list.UpdateBalances();
   const std::uint64_t size = list.size();
   const std::uint64_t target = size == 0 ? 0 : std::min(position, size - 1);
 

@@ -118,6 +118,7 @@ void Rewrite(TransactionList& list, const std::vector<PlacedRecord>& drop,
       node = list.InsertBlankBefore(0);
     }
     *node->record = item.record;
+    list.RecordChanged(node);
     ++index;
   }
   list.rowNodes.fill(nullptr);

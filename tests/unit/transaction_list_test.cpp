@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <random>
 #include <vector>
 
 #include "register/row_texts.h"
@@ -369,6 +371,171 @@ TEST_F(ListTest, DateRangeOfTheView) {
     list.GetDateRange(first, last, dates);
     EXPECT_EQ(first, "20131215") << blankRow;
     EXPECT_EQ(last, "20131215") << blankRow;
+  }
+}
+
+// The balances the list keeps by block, after every kind of change it is told of, against a
+// plain walk of every record in order: value for value (bit for bit), the opening and ending
+// balances, the view's count, the status and the top of any page. The account is large
+// enough for several blocks, and bursts of insertions and removals split and empty them.
+struct PlainWalk {
+  std::vector<double> balances;
+  double opening = 0.0;
+  double ending = 0.0;
+  int viewCount = 0;
+  BalanceStatus status = BalanceStatus::WithinLimits;
+};
+
+PlainWalk WalkEveryRecord(const TransactionList& list) {
+  auto snap = [](double v) { return (v > -0.001 && v < 0.001) ? 0.0 : v; };
+  auto beyond = [](double v) { return v > 9999999.99 || v < -9999999.99; };
+  PlainWalk walk;
+  for (auto* n = list.head; n != nullptr; n = n->next) walk.balances.push_back(0.0);
+  double total = 0.0;
+  std::size_t i = 0;
+  for (auto* n = list.head; n != nullptr; n = n->next, ++i) {
+    if (!IsReconciled(*n->record)) continue;
+    walk.balances[i] = total = snap(n->record->deposit - n->record->payment + total);
+    if (beyond(total)) walk.status = BalanceStatus::OpeningTooLarge;
+  }
+  walk.opening = total;
+  double running = list.view == ViewFilter::Current ? total : 0.0;
+  i = 0;
+  for (auto* n = list.head; n != nullptr; n = n->next, ++i) {
+    if (list.view == ViewFilter::Current && IsReconciled(*n->record)) continue;
+    walk.balances[i] = running = snap(n->record->deposit - n->record->payment + running);
+    ++walk.viewCount;
+    if (beyond(running)) walk.status = BalanceStatus::EndingTooLarge;
+  }
+  walk.ending = running;
+  return walk;
+}
+
+TEST_F(ListTest, KeptBalancesMatchAPlainWalkAfterEveryKindOfChange) {
+  std::mt19937 random(20131215);
+  auto below = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+  // Cents mostly; now and then an amount a file from elsewhere may hold, and swings that take
+  // the balances beyond the display and back.
+  const double odd[] = {0.005, 1e-300, -0.0, 0.1, 0.2, 2.675, 999999999.99, 6e6, 0.0004};
+  auto fill = [&](TransactionRecord& record) {
+    const int year = 1990 + static_cast<int>(below(30));
+    const int day = 1 + static_cast<int>(below(28));
+    const bool reconciled = below(3) == 0;
+    double amount = static_cast<double>(below(200000)) / 100.0;
+    if (below(20) == 0) amount = odd[below(std::size(odd))];
+    record = MakeRecord(year, 1 + static_cast<int>(below(12)), day, below(4) == 0 ? "101" : "",
+                        "x", below(2) == 0 ? amount : 0.0, below(2) == 0 ? 0.0 : amount,
+                        reconciled);
+  };
+  auto nodeAt = [&](std::size_t index) {
+    TransactionNode* n = list.head;
+    for (; index > 0 && n != nullptr; --index) n = n->next;
+    return n;
+  };
+  for (int i = 0; i < 2500; ++i) fill(*list.AppendBlank()->record);
+  list.RecomputeBalances();
+
+  enum Change { Insert, Burst, Remove, RemoveRun, Edit, Reorder, Append, Switch, Reload, Count };
+  for (int step = 0; step < 300; ++step) {
+    const auto change = static_cast<Change>(below(Count));
+    SCOPED_TRACE("step " + std::to_string(step) + " change " + std::to_string(change));
+    // Often at the head or where the first rebuild started a block, the edges of blocks.
+    std::size_t at = below(list.size());
+    if (below(3) == 0) at = below(2) == 0 ? 0 : std::min<std::size_t>(1024, list.size() - 1);
+    switch (change) {
+      case Insert: {
+        TransactionNode* node = list.InsertBlankBeforeNode(nodeAt(at));
+        fill(*node->record);
+        list.RecordChanged(node);
+        break;
+      }
+      case Burst: {  // enough in one place to split its block
+        TransactionNode* next = nodeAt(at);
+        for (int k = 0; k < 2100; ++k) {
+          TransactionNode* node = list.InsertBlankBeforeNode(next);
+          fill(*node->record);
+          list.RecordChanged(node);
+        }
+        break;
+      }
+      case Remove:
+        if (list.size() > 1) list.RemoveNode(nodeAt(at));
+        break;
+      case RemoveRun:  // enough to empty a block
+        for (int k = 0; k < 1500 && list.size() > 1; ++k) list.RemoveNode(nodeAt(at % list.size()));
+        break;
+      case Edit: {
+        TransactionNode* node = nodeAt(at);
+        if (below(2) == 0) {
+          fill(*node->record);
+        } else {
+          node->record->mark[0] = IsReconciled(*node->record) ? '\0' : 'R';
+        }
+        if (below(2) == 0) {
+          list.UpdateBalances(node);
+        } else {
+          list.RecordChanged(node);
+        }
+        break;
+      }
+      case Reorder: {  // a new date, the record moved to its place as a commit does
+        TransactionNode* node = nodeAt(at);
+        fill(*node->record);
+        list.RecordChanged(node);
+        list.rowNodes.fill(nullptr);
+        list.rowNodes[0] = node;
+        list.ReorderEditedRecord(0);
+        break;
+      }
+      case Append:
+        fill(*list.AppendBlank()->record);
+        list.RecordChanged(list.tail);
+        break;
+      case Switch:
+        list.view = list.view == ViewFilter::All ? ViewFilter::Current : ViewFilter::All;
+        break;
+      case Reload:  // records written in place that the list is not told of one by one
+        for (auto* n = list.head; n != nullptr; n = n->next) {
+          if (below(50) == 0) fill(*n->record);
+        }
+        if (below(2) == 0) {
+          list.RecomputeBalances();
+        } else {
+          list.BalancesOutOfDate();
+        }
+        break;
+      case Count:
+        break;
+    }
+    // Asking for a few balances first, as a page does, must not spoil the rest.
+    for (int k = 0; k < 3; ++k) list.BalanceOf(*nodeAt(below(list.size())));
+
+    const BalanceStatus status = list.UpdateBalances();
+    const PlainWalk walk = WalkEveryRecord(list);
+    ASSERT_EQ(status, walk.status);
+    ASSERT_EQ(list.viewCount, walk.viewCount);
+    ASSERT_EQ(std::memcmp(&list.openingBalance, &walk.opening, sizeof(double)), 0)
+        << list.openingBalance << " " << walk.opening;
+    ASSERT_EQ(std::memcmp(&list.endingBalance, &walk.ending, sizeof(double)), 0)
+        << list.endingBalance << " " << walk.ending;
+    std::size_t i = 0;
+    int viewIndex = 0;
+    TransactionNode* lastShown = nullptr;
+    std::vector<TransactionNode*> shown;
+    for (auto* n = list.head; n != nullptr; n = n->next, ++i) {
+      const double kept = list.BalanceOf(*n);
+      ASSERT_EQ(std::memcmp(&kept, &walk.balances[i], sizeof kept), 0)
+          << "record " << i << ": " << kept << " " << walk.balances[i];
+      if (list.IsVisible(*n)) shown.push_back(n), lastShown = n, ++viewIndex;
+    }
+    for (const int index : {0, 1, viewIndex / 2, list.PageEndIndex(), viewIndex - 1,
+                            viewIndex, viewIndex + 5}) {
+      list.LocateTop(index);
+      TransactionNode* expected = index < static_cast<int>(shown.size())
+                                      ? shown[static_cast<std::size_t>(std::max(index, 0))]
+                                      : (lastShown != nullptr ? lastShown : list.tail);
+      ASSERT_EQ(list.topNode, expected) << "top index " << index;
+    }
   }
 }
 

@@ -113,7 +113,7 @@ void ShowEndOfView(int focusField) {
   App& app = TheApp();
   if (!app.account.accountOpen) return;
   TransactionList& list = app.account.list;
-  list.RecomputeBalances();
+  list.UpdateBalances();
   list.topIndex = list.PageEndIndex();
   list.LocateTop(list.topIndex);
   app.grid->FillRows(list.topNode);
@@ -196,7 +196,7 @@ void UndoOrRedo(bool undo) {
 void ShowImported(const std::vector<TransactionNode*>& added) {
   App& app = TheApp();
   TransactionList& list = app.account.list;
-  list.RecomputeBalances();
+  list.UpdateBalances();
   app.grid->RebuildDescriptionIndex();
   int index = -1;
   int position = 0;
