@@ -25,6 +25,7 @@ std::string TsvLine(const bank::PlanRow& row) {
   const char* status = row.status == bank::PlanStatus::New     ? "new"
                        : row.status == bank::PlanStatus::Match ? "match"
                        : row.status == bank::PlanStatus::Zero  ? "zero"
+                       : row.status == bank::PlanStatus::DeletedSince ? "deleted"
                                                                : "refused";
   std::string detail;
   if (row.status == bank::PlanStatus::Match && row.matched != nullptr) {
