@@ -183,6 +183,7 @@ void AccountCommands::ShowEndOfCurrentView() {
 
 void AccountCommands::LoadInformation() {
   LoadAccountInformation(m_account, m_dataFile.files(), m_alerts);
+  LoadAccountSidecars(m_account, m_dataFile.files(), m_alerts);
 }
 
 void AccountCommands::CreateAccount() {
@@ -233,6 +234,8 @@ void AccountCommands::CreateAccount() {
   ReportBalanceStatus(list.RecomputeBalances(), m_alerts);
   m_grid.FillRows(list.topNode);
   m_grid.SetFocusToRecordAndField(m_grid.lastShownRow(), -1, -1, -1);
+  // What a deleted account of this slot remembered is not this account's.
+  RemoveAccountSidecars(path, m_dataFile.files());
   LoadInformation();
   SaveAccount(m_account, m_dataFile, m_alerts, m_grid.focusedRow());
   // Changes are undoable from the account as created.
@@ -333,6 +336,7 @@ void AccountCommands::DeleteAccount() {
     return;
   }
   files.RemoveFile(InfoFilePath(choice.path));
+  RemoveAccountSidecars(choice.path, files);
   if (choice.path == m_account.currentAccountPath) {
     m_grid.CloseRegister();
     m_options.ClearMostRecentAccount();

@@ -17,6 +17,7 @@
 #include "cli/arguments.h"
 #include "cli/block_rows.h"
 #include "cli/cli_alerts.h"
+#include "cli/import_command.h"
 #include "cli/import_preview_command.h"
 #include "cli/info_command.h"
 #include "cli/option_values.h"
@@ -508,6 +509,7 @@ int Check(Context& context) {
 
 int Info(Context& context) { return ShowAccountInfo(context.file(), context.io); }
 int ImportPreview(Context& context) { return PreviewImport(context.args, context.io); }
+int Import(Context& context) { return ImportStatement(context.args, context.io); }
 int Report(Context& context) { return PrintReport(context.args, context.io); }
 
 struct Command {
@@ -532,13 +534,14 @@ constexpr KnownOption ExportOptions[] = {{"--view", "", true},
                                         PasswordOption};
 constexpr KnownOption PasswordOnly[] = {PasswordOption};
 
-constexpr std::array<Command, 7> Commands = {{
+constexpr std::array<Command, 8> Commands = {{
     {"show", FileOperand, ShowOptions, ShowUsage, Show},
     {"export", FileOperand, ExportOptions, ExportUsage, Export},
     {"balance", BalanceOperands, PasswordOnly, BalanceUsage, Balance},
     {"check", FileOperand, PasswordOnly, CheckUsage, Check},
     {"info", FileOperand, PasswordOnly, InfoUsage, Info},
     {"import-preview", ImportPreviewOperands, ImportPreviewOptions, ImportPreviewUsage, ImportPreview},
+    {"import", ImportOperands, ImportOptions, ImportUsage, Import},
     {"report", ReportOperands, ReportOptions, ReportUsage, Report},
 }};
 

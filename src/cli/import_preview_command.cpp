@@ -5,6 +5,9 @@
 
 #include "cli/account_stream.h"
 #include "cli/cli_alerts.h"
+#include "cli/import_command.h"
+#include "import/import_memory.h"
+#include "store/sidecar_file.h"
 #include "cli/option_values.h"
 #include "cli/register_table.h"
 #include "import/import_plan.h"
@@ -25,6 +28,7 @@ std::string TsvLine(const bank::PlanRow& row) {
   const char* status = row.status == bank::PlanStatus::New     ? "new"
                        : row.status == bank::PlanStatus::Match ? "match"
                        : row.status == bank::PlanStatus::Zero  ? "zero"
+                       : row.status == bank::PlanStatus::DeletedSince ? "deleted"
                                                                : "refused";
   std::string detail;
   if (row.status == bank::PlanStatus::Match && row.matched != nullptr) {
@@ -32,6 +36,8 @@ std::string TsvLine(const bank::PlanRow& row) {
              std::string(FieldText(row.matched->description));
   } else if (row.status == bank::PlanStatus::Refused) {
     detail = row.reason;
+  } else if (row.status == bank::PlanStatus::DeletedSince) {
+    detail = "imported " + row.importedOn;
   }
   std::string line = status;
   for (const std::string& field :
@@ -87,11 +93,31 @@ int PreviewImport(const ParsedArguments& args, const Io& io) {
   if (!stream.Open(accountPath)) return accountUnreadable();
   const bank::StatementFile statement = bank::OpenStatementFile(io.files, bankPath, format);
   const bank::MatchCandidates candidates(statement.read.statement.accounts);
+  // What the account's imports remember, and the records it names.
+  SidecarState imports;
+  imports.unreadable = ReadSidecarFile(io.files, SidecarPath(accountPath, SidecarKind::Imports),
+                                       SidecarKind::Imports, imports.records) == SidecarRead::Unreadable;
+  bank::ImportMemory everything;
+  bank::RememberedImport remembered;
+  for (const std::string& record : imports.records) {
+    if (bank::ReadRememberedImport(record, remembered)) everything.entries.push_back(remembered);
+  }
+  const bank::RememberedRecords named(everything);
   std::vector<TransactionRecord> kept;
+  std::vector<std::uint64_t> positions;
+  std::uint64_t position = 0;
   const bool read = stream.ForEach([&](const TransactionRecord& record) {
-    if (candidates.MayMatch(record)) kept.push_back(record);
+    if (candidates.MayMatch(record) || named.Names(record)) {
+      kept.push_back(record);
+      positions.push_back(position);
+    }
+    ++position;
   });
   if (!read || alerts.shownCount() != before) return accountUnreadable();
+  if (imports.unreadable) {
+    alerts.Inform(FormatSidecarUnreadable(SidecarPath(accountPath, SidecarKind::Imports)),
+                  SidecarUnreadableCaption);
+  }
   std::vector<const TransactionRecord*> records;
   records.reserve(kept.size());
   for (const TransactionRecord& record : kept) records.push_back(&record);
@@ -107,11 +133,18 @@ int PreviewImport(const ParsedArguments& args, const Io& io) {
     return ExitError;
   }
 
-  const std::vector<bank::StatementAccount>& accounts = statement.read.statement.accounts;
+  std::vector<bank::StatementAccount> accounts = statement.read.statement.accounts;
+  if (args.Has("--account")) {
+    const int chosen = ChooseStatementAccount(args, accounts, bankPath, io);
+    if (chosen < 0) return ExitError;
+    accounts = {accounts[static_cast<std::size_t>(chosen)]};
+  }
   bool anyNew = false;
   std::string text;
   for (const bank::StatementAccount& account : accounts) {
-    const bank::ImportPlan plan = bank::BuildPlan(account, records);
+    const bank::ImportMemory memory =
+        bank::RecallImports(imports, bank::BankAccountKey(statement.read.statement, account));
+    const bank::ImportPlan plan = bank::BuildPlan(account, records, false, &memory, &positions);
     anyNew = anyNew || plan.newCount != 0;
     if (args.Has("--tsv")) {
       for (const bank::PlanRow& row : plan.rows) text += TsvLine(row);

@@ -11,7 +11,7 @@ namespace tallyfold::cli {
 inline constexpr std::string_view GeneralUsage =
     "usage: tallyfold-cli COMMAND [OPTIONS] FILE ...\n"
     "\n"
-    "Reads Tallyfold account files. It never changes an account file.\n"
+    "Reads Tallyfold account files. Only import changes one.\n"
     "\n"
     "Commands:\n"
     "  show FILE               the register: account name, balances and rows\n"
@@ -20,6 +20,7 @@ inline constexpr std::string_view GeneralUsage =
     "  check FILE              the account name, the number of records and any extra bytes\n"
     "  info FILE               the account's information sheet (bank, address, notes ...)\n"
     "  import-preview FILE BANKFILE  what importing a bank statement would add\n"
+    "  import FILE BANKFILE    adds what import-preview lists as new\n"
     "  report FILE             months or descriptions and their totals, as Reports shows them\n"
     "  help [COMMAND]          this text, or the options of one command\n"
     "\n"

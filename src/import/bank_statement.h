@@ -32,6 +32,9 @@ struct BankTransaction {
   // the file wrote it, without sign and leading zeros ("115.8331"); empty when not rounded.
   std::string roundedFrom;
   std::string checkNumber;  // the check or reference number, trimmed
+  // The bank's own id of the transaction (an OFX FITID), as written; empty when the file
+  // gives none.
+  std::string bankId;
   std::string name;         // the payee or the bank's description
   std::string memo;
   bool reconciled = false;  // a QIF "X" or "R" cleared status
@@ -48,6 +51,9 @@ struct Statement {
   StatementFormat format = StatementFormat::Ofx;
   std::vector<StatementAccount> accounts;
   bool hasReconciledMarks = false;  // some transaction carries a reconciled mark (QIF)
+  // A CSV file's heading row (its cells, trimmed, joined by tabs): the same bank writes the
+  // same heading in every download. Empty for the other formats and a file without one.
+  std::string csvHeading;
 };
 
 // "Checking ****1234": the account as the picker shows it, the number masked but for its

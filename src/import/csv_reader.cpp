@@ -269,6 +269,15 @@ ReadResult ReadCsv(std::string_view bytes, std::int32_t dateFormat, const CsvMap
     mapping.headerRow = r;
     found = mapping.Complete();
   }
+  const auto headingOf = [&](std::size_t r) {
+    std::string heading;
+    if (r >= top.size()) return heading;
+    for (std::size_t f = 0; f < top[r].fields.size(); ++f) {
+      if (f > 0) heading += '\t';
+      heading += ToAnsi(Trim(top[r].fields[f]), encoding);
+    }
+    return heading;
+  };
   if (given != nullptr) {
     mapping = *given;
   } else if (!found) {
@@ -283,10 +292,12 @@ ReadResult ReadCsv(std::string_view bytes, std::int32_t dateFormat, const CsvMap
       result.preview.columns = std::max(result.preview.columns, cells.size());
     }
     result.mapping = GuessColumns(top);
+    result.statement.csvHeading = headingOf(0);
     return result;
   }
   if (!mapping.Complete()) return result;
   result.mapping = mapping;
+  if (mapping.hasHeader) result.statement.csvHeading = headingOf(mapping.headerRow);
 
   // Every row after the heading, read twice: once for what the whole file decides (the day
   // order and the decimal mark), then into transactions. Rows are never all kept at once.

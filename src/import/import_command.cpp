@@ -55,12 +55,15 @@ std::vector<TransactionNode*> ImportCommand::Run(AccountState& account, ImportPo
     return {};
   }
 
-  ImportPreview preview(accounts[chosen], account.list, format,
-                        statement.read.statement.hasReconciledMarks);
+  ImportPreview preview(
+      accounts[chosen], account.list, format, statement.read.statement.hasReconciledMarks,
+      RecallImports(account.sidecars.of(SidecarKind::Imports),
+                    BankAccountKey(statement.read.statement, accounts[chosen])));
   if (!ports.dialogs.ShowPreview(preview)) return {};
   const std::vector<TransactionRecord> records = preview.CheckedRecords();
   if (records.empty()) return {};
-  ImportResult result = ApplyImport(account, ports.dataFile, ports.alerts, records);
+  ImportResult result = ApplyImport(account, ports.dataFile, ports.alerts, records,
+                                    preview.Remembering(ports.dates.TodayKey()));
   if (!result.saved) return {};
   if (ports.showImported) ports.showImported(result.added);
   Tell(ports.alerts, ImportedMessage(result.added.size()));

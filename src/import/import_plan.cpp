@@ -7,9 +7,11 @@
 #include <numeric>
 #include <cmath>
 #include <type_traits>
+#include <unordered_map>
 
 #include "import/bank_values.h"
 #include "values/dates.h"
+#include "values/fixed_text.h"
 
 namespace tallyfold::bank {
 namespace {
@@ -311,14 +313,102 @@ class SortedIndex {
 constexpr std::int64_t DateWindow = 7;
 constexpr std::int64_t CheckWindow = 90;
 
+std::int64_t DayOfKey(std::string_view key) {
+  if (key.size() != 8) return -1;
+  int value[3] = {0, 0, 0};
+  const std::size_t widths[3] = {4, 2, 2};
+  std::size_t at = 0;
+  for (int part = 0; part < 3; ++part) {
+    for (std::size_t k = 0; k < widths[part]; ++k, ++at) {
+      if (key[at] < '0' || key[at] > '9') return -1;
+      value[part] = value[part] * 10 + (key[at] - '0');
+    }
+  }
+  if (!IsCalendarDate(value[0], value[1], value[2])) return -1;
+  return DayNumber(value[0], value[1], value[2]);
+}
+
+// The memory's part of the plan (see BuildPlan): take(row, record) matches a row to a
+// record; setAside(record) keeps a record from the rules' matching.
+template <typename Take, typename SetAside>
+void ApplyMemory(const ImportMemory& memory, const std::vector<const TransactionRecord*>& records,
+                 const std::vector<std::uint64_t>* positions, ImportPlan& plan, Take&& take,
+                 SetAside&& setAside) {
+  std::vector<RecordIdentity> identities;
+  identities.reserve(memory.entries.size());
+  for (const RememberedImport& entry : memory.entries) identities.push_back(entry.record);
+  const std::vector<std::int64_t> located = LocateRecords(identities, records, positions);
+
+  // The entries by bank id; an id remembered twice (a deleted record imported again) is the
+  // entry whose record is still there.
+  std::unordered_map<std::string_view, std::size_t> byId;
+  for (std::size_t e = 0; e < memory.entries.size(); ++e) {
+    const auto [it, fresh] = byId.emplace(memory.entries[e].bankId, e);
+    if (!fresh && located[it->second] < 0) it->second = e;
+  }
+  std::vector<bool> taken(records.size(), false);
+  std::int64_t firstDay = -1;
+  std::int64_t lastDay = -1;
+  std::unordered_map<std::string_view, bool> inFile;
+  for (std::size_t r = 0; r < plan.rows.size(); ++r) {
+    PlanRow& row = plan.rows[r];
+    if (row.dateKnown) {
+      const std::int64_t day = DayOfKey(FieldText(row.record.dateKey));
+      if (firstDay < 0 || day < firstDay) firstDay = day;
+      if (day > lastDay) lastDay = day;
+    }
+    if (row.status == PlanStatus::Refused) continue;
+    inFile.emplace(row.bankId, true);
+    const auto found = byId.find(row.bankId);
+    if (found == byId.end()) continue;
+    const RememberedImport& entry = memory.entries[found->second];
+    const std::int64_t index = located[found->second];
+    if (index >= 0 && !taken[static_cast<std::size_t>(index)]) {
+      taken[static_cast<std::size_t>(index)] = true;
+      take(r, index);
+      row.importedOn = entry.importDateKey;
+    } else {
+      row.status = PlanStatus::DeletedSince;
+      row.importedOn = entry.importDateKey;
+    }
+  }
+  // A record this bank account's import brought is that bank transaction: no other id
+  // matches it, unless the bank changed its ids (its own id missing from a file whose dates
+  // cover its date).
+  for (std::size_t e = 0; e < memory.entries.size(); ++e) {
+    const std::int64_t index = located[e];
+    if (index < 0 || taken[static_cast<std::size_t>(index)]) continue;
+    const std::int64_t day = DayOfKey(memory.entries[e].record.dateKey);
+    const bool idsChanged = inFile.find(memory.entries[e].bankId) == inFile.end() &&
+                            day >= firstDay && day <= lastDay && firstDay >= 0;
+    if (idsChanged) continue;
+    taken[static_cast<std::size_t>(index)] = true;
+    setAside(static_cast<std::uint32_t>(index));
+  }
+}
+
 }  // namespace
 
 ImportPlan BuildPlan(const StatementAccount& account,
-                     const std::vector<const TransactionRecord*>& records, bool keepReconciled) {
+                     const std::vector<const TransactionRecord*>& records, bool keepReconciled,
+                     const ImportMemory* memory, const std::vector<std::uint64_t>* positions) {
   ImportPlan plan;
   plan.rows.reserve(account.transactions.size());
-  for (const BankTransaction& transaction : account.transactions) {
-    plan.rows.push_back(MakePlanRow(transaction, keepReconciled));
+  const std::vector<std::string> ids = BankTransactionIds(account);
+  for (std::size_t r = 0; r < account.transactions.size(); ++r) {
+    plan.rows.push_back(MakePlanRow(account.transactions[r], keepReconciled));
+    plan.rows.back().bankId = ids[r];
+  }
+  // The same bank transaction twice in one file: the second is refused.
+  {
+    std::unordered_map<std::string_view, int> firstLine;
+    for (PlanRow& row : plan.rows) {
+      if (row.status == PlanStatus::Refused) continue;
+      const auto [it, fresh] = firstLine.emplace(row.bankId, row.line);
+      if (fresh) continue;
+      row.status = PlanStatus::Refused;
+      row.reason = "the same bank transaction as line " + std::to_string(it->second);
+    }
   }
 
   // The register's dated records with an amount, by amount and column.
@@ -340,6 +430,22 @@ ImportPlan BuildPlan(const StatementAccount& account,
   SortedIndex withoutCheck(std::move(plain), false, records.size());
   SortedIndex byCheck(std::move(numbered), true, records.size());
 
+  const auto take = [&](std::size_t r, std::int64_t found) {
+    const auto index = static_cast<std::uint32_t>(found);
+    byAmount.Take(index);
+    withoutCheck.Take(index);
+    byCheck.Take(index);
+    PlanRow& row = plan.rows[r];
+    row.status = PlanStatus::Match;
+    row.matchedIndex = positions != nullptr ? static_cast<std::size_t>((*positions)[index]) : index;
+    row.matched = records[index];
+  };
+  if (memory != nullptr && !memory->entries.empty()) ApplyMemory(*memory, records, positions, plan, take, [&](std::uint32_t index) {
+    byAmount.Take(index);
+    withoutCheck.Take(index);
+    byCheck.Take(index);
+  });
+
   struct Wanted {
     std::size_t row;
     std::uint64_t bucket;
@@ -359,16 +465,6 @@ ImportPlan BuildPlan(const StatementAccount& account,
     wanted.push_back(w);
   }
 
-  const auto take = [&](const Wanted& w, std::int64_t found) {
-    const auto index = static_cast<std::uint32_t>(found);
-    byAmount.Take(index);
-    withoutCheck.Take(index);
-    byCheck.Take(index);
-    PlanRow& row = plan.rows[w.row];
-    row.status = PlanStatus::Match;
-    row.matchedIndex = index;
-    row.matched = records[index];
-  };
   std::vector<bool> done(wanted.size(), false);
   // Same check number first, up to 90 days; then the records on the very day; then the
   // nearest within a week. A bank transaction with a check number never takes a record with
@@ -377,7 +473,7 @@ ImportPlan BuildPlan(const StatementAccount& account,
     const Wanted& w = wanted[i];
     if (w.check == 0) continue;
     const std::int64_t found = byCheck.Nearest(w.bucket, w.check, w.day, CheckWindow);
-    if (found >= 0) take(w, found), done[i] = true;
+    if (found >= 0) take(w.row, found), done[i] = true;
   }
   for (const std::int64_t window : {std::int64_t{0}, DateWindow}) {
     for (std::size_t i = 0; i < wanted.size(); ++i) {
@@ -385,7 +481,7 @@ ImportPlan BuildPlan(const StatementAccount& account,
       const Wanted& w = wanted[i];
       SortedIndex& index = w.check == 0 ? byAmount : withoutCheck;
       const std::int64_t found = index.Nearest(w.bucket, 0, w.day, window);
-      if (found >= 0) take(w, found), done[i] = true;
+      if (found >= 0) take(w.row, found), done[i] = true;
     }
   }
 
@@ -395,6 +491,7 @@ ImportPlan BuildPlan(const StatementAccount& account,
       case PlanStatus::Match: ++plan.matchCount; break;
       case PlanStatus::Zero: ++plan.zeroCount; break;
       case PlanStatus::Refused: ++plan.refusedCount; break;
+      case PlanStatus::DeletedSince: ++plan.deletedCount; break;
     }
   }
   return plan;
@@ -417,13 +514,24 @@ bool MatchCandidates::MayMatch(const TransactionRecord& record) const {
 }
 
 ImportPlan BuildPlan(const StatementAccount& account, const TransactionList& list,
-                     bool keepReconciled) {
+                     bool keepReconciled, const ImportMemory* memory) {
   std::vector<const TransactionRecord*> records;
   records.reserve(list.size());
   for (const TransactionNode* node = list.head; node != nullptr; node = node->next) {
     records.push_back(node->record);
   }
-  return BuildPlan(account, records, keepReconciled);
+  return BuildPlan(account, records, keepReconciled, memory);
+}
+
+RememberedRecords::RememberedRecords(const ImportMemory& memory) {
+  m_keys.reserve(memory.entries.size());
+  for (const RememberedImport& entry : memory.entries) m_keys.push_back(entry.record.Key());
+  std::sort(m_keys.begin(), m_keys.end());
+}
+
+bool RememberedRecords::Names(const TransactionRecord& record) const {
+  return !m_keys.empty() && HasDate(record) &&
+         std::binary_search(m_keys.begin(), m_keys.end(), RecordKey(record));
 }
 
 std::string PlanSummary(const ImportPlan& plan) {
@@ -432,6 +540,9 @@ std::string PlanSummary(const ImportPlan& plan) {
                      " in the file: " + std::to_string(plan.newCount) + " new, " +
                      std::to_string(plan.matchCount) + " already in the register";
   if (plan.zeroCount != 0) text += ", " + std::to_string(plan.zeroCount) + " with a zero amount";
+  if (plan.deletedCount != 0) {
+    text += ", " + std::to_string(plan.deletedCount) + " imported before and deleted since";
+  }
   if (plan.refusedCount != 0) text += ", " + std::to_string(plan.refusedCount) + " not imported";
   return text + ".";
 }

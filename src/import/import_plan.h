@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "import/bank_statement.h"
+#include "import/import_memory.h"
 #include "ledger/transaction_list.h"
 #include "ledger/transaction_record.h"
 
@@ -19,7 +20,10 @@ enum class PlanStatus {
   New,      // not in the register: imported unless unchecked
   Match,    // already in the register as `matched`
   Zero,     // an amount of zero: listed, unchecked
-  Refused   // cannot become a record: `reason` says why
+  Refused,  // cannot become a record: `reason` says why
+  // Imported before (importedOn) and its record deleted from the register since: listed,
+  // unchecked, never brought back unasked.
+  DeletedSince
 };
 
 // A date the register cannot hold: its dates are shown and typed with two-digit years.
@@ -41,6 +45,10 @@ struct PlanRow {
   const TransactionRecord* matched = nullptr;
   std::size_t matchedIndex = 0;
   int line = 0;
+  std::string bankId;      // the memory's id of the bank transaction (import/import_memory.h)
+  // For a Match found by the memory, and for DeletedSince: the day of the import that
+  // brought it (YYYYMMDD); empty for a Match by amount and date.
+  std::string importedOn;
 };
 
 struct ImportPlan {
@@ -49,22 +57,35 @@ struct ImportPlan {
   std::size_t matchCount = 0;
   std::size_t zeroCount = 0;
   std::size_t refusedCount = 0;
+  std::size_t deletedCount = 0;
 };
 
 // The record a bank transaction becomes, or the reason it cannot. keepReconciled keeps a
 // QIF file's reconciled marks; otherwise imported records are not reconciled.
 PlanRow MakePlanRow(const BankTransaction& transaction, bool keepReconciled);
 
-// Turns every transaction into a plan row and matches them against the list's records:
-// same amount to the cent in the same column, dated up to 7 days apart (90 when both carry
-// the same check number); two different check numbers never match. Each record matches at
-// most one bank transaction.
+// Turns every transaction into a plan row and matches them against the list's records.
+//
+// With the memory of the account's imports, first: a transaction repeated in the file
+// exactly (the same id, date, amount and text) is refused the second time; one whose id was
+// imported before is that import's record, whatever the dates, or DeletedSince when the
+// record is gone; and a record an import of the same bank account brought is never matched
+// to a transaction of another id, unless its own id is missing from this file while the
+// file's dates cover its date (the bank changed its ids): it is then matched as below.
+//
+// Then by the rules for any record: the same amount to the cent in the same column, dated up
+// to 7 days apart (90 when both carry the same check number); two different check numbers
+// never match. Each record matches at most one bank transaction.
 ImportPlan BuildPlan(const StatementAccount& account, const TransactionList& list,
-                     bool keepReconciled = false);
-// The same against records given by address, in register order (the benchmarks and tests).
+                     bool keepReconciled = false, const ImportMemory* memory = nullptr);
+// The same against records given by address, in register order (the benchmarks, the tests
+// and tallyfold-cli, which keeps only the records that may matter). positions, when given,
+// holds each record's position in the register (for the memory's tie-breaks); otherwise it
+// is the index.
 ImportPlan BuildPlan(const StatementAccount& account,
                      const std::vector<const TransactionRecord*>& records,
-                     bool keepReconciled = false);
+                     bool keepReconciled = false, const ImportMemory* memory = nullptr,
+                     const std::vector<std::uint64_t>* positions = nullptr);
 
 // The register records the transactions of these statements could match: a record of
 // another amount and column, or without a date, is never looked at, so a caller that reads
@@ -76,6 +97,17 @@ class MatchCandidates {
 
  private:
   std::vector<std::uint64_t> m_buckets;  // sorted, each once
+};
+
+// Whether a register record may matter to the memory's part of a plan: one the memory names
+// (by date, number, description and amounts).
+class RememberedRecords {
+ public:
+  explicit RememberedRecords(const ImportMemory& memory);
+  bool Names(const TransactionRecord& record) const;
+
+ private:
+  std::vector<std::string> m_keys;  // sorted
 };
 
 // "42 transactions in the file: 30 new, 12 already in the register."

@@ -8,9 +8,14 @@
 namespace tallyfold::bank {
 
 ImportPreview::ImportPreview(const StatementAccount& account, const TransactionList& list,
-                             std::int32_t dateFormat, bool offerReconciledMarks)
-    : m_account(account), m_list(list), m_dateFormat(dateFormat), m_offerMarks(offerReconciledMarks) {
-  m_plan = BuildPlan(m_account, m_list, false);
+                             std::int32_t dateFormat, bool offerReconciledMarks,
+                             std::optional<ImportMemory> memory)
+    : m_account(account),
+      m_list(list),
+      m_dateFormat(dateFormat),
+      m_offerMarks(offerReconciledMarks),
+      m_memory(std::move(memory)) {
+  m_plan = BuildPlan(m_account, m_list, false, m_memory ? &*m_memory : nullptr);
   m_checked.assign(m_plan.rows.size(), false);
   CheckAllNew();
 }
@@ -57,7 +62,24 @@ void ImportPreview::SetKeepReconciledMarks(bool keep) {
   if (!m_offerMarks || keep == m_keepMarks) return;
   m_keepMarks = keep;
   // The matching does not look at marks, so every row keeps its status.
-  m_plan = BuildPlan(m_account, m_list, keep);
+  m_plan = BuildPlan(m_account, m_list, keep, m_memory ? &*m_memory : nullptr);
+}
+
+ImportRemembering ImportPreview::Remembering(std::string todayKey) const {
+  ImportRemembering remembering;
+  if (!m_memory) return remembering;
+  remembering.bankAccount = m_memory->bankAccount;
+  remembering.todayKey = std::move(todayKey);
+  for (std::size_t i = 0; i < m_plan.rows.size(); ++i) {
+    const PlanRow& row = m_plan.rows[i];
+    if (m_checked[i]) {
+      remembering.addedIds.push_back(row.bankId);
+    } else if (row.status == PlanStatus::Match && row.importedOn.empty() && row.matched != nullptr) {
+      remembering.matched.push_back({row.bankId, row.matched});
+    }
+  }
+  remembering.active = true;
+  return remembering;
 }
 
 std::vector<TransactionRecord> ImportPreview::CheckedRecords() const {

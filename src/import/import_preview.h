@@ -6,10 +6,12 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "import/bank_statement.h"
+#include "import/import_apply.h"
 #include "import/import_plan.h"
 #include "ledger/transaction_list.h"
 
@@ -26,8 +28,10 @@ inline constexpr const char* NothingCheckedMessage = "No transactions are checke
 
 class ImportPreview {
  public:
+  // memory, when given, is what the account's imports remember of this bank account.
   ImportPreview(const StatementAccount& account, const TransactionList& list,
-                std::int32_t dateFormat, bool offerReconciledMarks);
+                std::int32_t dateFormat, bool offerReconciledMarks,
+                std::optional<ImportMemory> memory = std::nullopt);
 
   std::size_t RowCount() const { return m_plan.rows.size(); }
   const PlanRow& Row(std::size_t row) const { return m_plan.rows[row]; }
@@ -53,6 +57,10 @@ class ImportPreview {
 
   // The checked rows' records, in the file's order.
   std::vector<TransactionRecord> CheckedRecords() const;
+  // What the import is to remember: the memory's bank account, and the bank ids of the
+  // checked rows (in CheckedRecords' order) and of the rows found in the register by amount
+  // and date (with their records), which are those bank transactions from now on.
+  ImportRemembering Remembering(std::string todayKey) const;
 
  private:
   const StatementAccount& m_account;
@@ -60,6 +68,7 @@ class ImportPreview {
   std::int32_t m_dateFormat;
   bool m_offerMarks;
   bool m_keepMarks = false;
+  std::optional<ImportMemory> m_memory;
   ImportPlan m_plan;
   std::vector<bool> m_checked;
 };

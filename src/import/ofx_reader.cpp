@@ -326,6 +326,8 @@ ReadResult ReadOfx(std::string_view bytes) {
         }
       } else if (EqualsNoCase(tag, "CHECKNUM")) {
         transaction.checkNumber = WithoutLeadingZeros(decode(raw));
+      } else if (EqualsNoCase(tag, "FITID")) {
+        transaction.bankId = decode(raw);
       } else if (EqualsNoCase(tag, "NAME")) {
         transaction.name = decode(raw);
       } else if (EqualsNoCase(tag, "PAYEE")) {

@@ -86,8 +86,14 @@ std::string WhatHappensWithoutNote(const PlanRow& row, std::int32_t dateFormat) 
       return "Zero amount";
     case PlanStatus::Refused:
       return "Not imported: " + row.reason;
+    case PlanStatus::DeletedSince:
+      return "Imported on " + DateConverter::FormatDateKeyIn(dateFormat, row.importedOn) +
+             ", deleted since";
     case PlanStatus::Match:
       break;
+  }
+  if (!row.importedOn.empty()) {
+    return "Imported before on " + DateConverter::FormatDateKeyIn(dateFormat, row.importedOn);
   }
   std::string text = "Already in the register: ";
   if (row.matched != nullptr) {

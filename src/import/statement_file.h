@@ -33,6 +33,7 @@ StatementFile OpenStatementFile(platform::FileSystem& files, const std::string& 
                                 std::int32_t dateFormat, const CsvMapping* mapping = nullptr);
 
 // The What happens column: "New", "Already in the register: 12/14/13 Rent",
+// "Imported before on 12/01/26", "Imported on 12/01/26, deleted since",
 // "Not imported: amount too large (line 4)", "Zero amount"; with the row's note after it:
 // "New (rounded from 115.8331)".
 std::string WhatHappens(const PlanRow& row, std::int32_t dateFormat);

@@ -120,6 +120,7 @@ void ReloadChangedAccount(RegisterController& grid, AccountState& account, DataF
   account.unsavedChanges = false;
   RememberAccountFile(account, facts.stamp);
   LoadAccountInformation(account, file.files(), alerts);
+  LoadAccountSidecars(account, file.files(), alerts);
   // The history's steps were taken from the files as they were: they start over from these.
   account.history.Arm(account, facts.recordCount);
   ++account.revision;

@@ -119,7 +119,53 @@ void LoadAccountInformation(AccountState& account, platform::FileSystem& files, 
   }
 }
 
+void LoadAccountSidecars(AccountState& account, platform::FileSystem& files, Alerts& alerts) {
+  for (std::size_t kind = 0; kind < SidecarKindCount; ++kind) {
+    SidecarState& state = account.sidecars.kinds[kind];
+    state = SidecarState{};
+    state.path = SidecarPath(account.currentAccountPath, static_cast<SidecarKind>(kind));
+    state.stamp = files.Stamp(state.path);
+    const SidecarRead read =
+        ReadSidecarFile(files, state.path, static_cast<SidecarKind>(kind), state.records);
+    state.unreadable = read == SidecarRead::Unreadable;
+    state.written = state.records;
+    if (state.unreadable) alerts.Inform(FormatSidecarUnreadable(state.path), SidecarUnreadableCaption);
+  }
+}
+
+bool RemoveAccountSidecars(const std::string& accountPath, platform::FileSystem& files) {
+  bool removed = true;
+  for (std::size_t kind = 0; kind < SidecarKindCount; ++kind) {
+    const std::string path = SidecarPath(accountPath, static_cast<SidecarKind>(kind));
+    if (!files.Exists(path)) continue;
+    files.RemoveFile(path);
+    removed = removed && !files.Exists(path);
+  }
+  return removed;
+}
+
 namespace {
+
+// Writes the sidecars that changed since they were last read or written; false (after its
+// message) when one could not be written: it stays changed, for the next save.
+bool SaveChangedSidecars(AccountState& account, platform::FileSystem& files, Alerts& alerts) {
+  for (std::size_t kind = 0; kind < SidecarKindCount; ++kind) {
+    SidecarState& state = account.sidecars.kinds[kind];
+    if (!state.changed || state.unreadable) continue;
+    const std::string path =
+        SidecarPath(account.currentAccountPath, static_cast<SidecarKind>(kind));
+    bool placeRefused = false;
+    if (!WriteSidecarFile(files, path, static_cast<SidecarKind>(kind), state.records, placeRefused)) {
+      alerts.Inform(SaveErrorMessage(placeRefused), ErrorSavingFileCaption);
+      return false;
+    }
+    state.written = state.records;
+    state.changed = false;
+    state.path = path;
+    state.stamp = files.Stamp(path);
+  }
+  return true;
+}
 
 // The account file is gone: said so, and saved again from memory when the user wants it.
 bool SaveAgainAfterRemoval(AccountState& account, Alerts& alerts) {
@@ -172,7 +218,7 @@ bool SaveAccount(AccountState& account, DataFile& file, Alerts& alerts, int focu
   // Nothing to write: the file keeps its bytes and its time (backups and sync tools watch
   // the time).
   if (account.history.ListMatchesFile(account) && account.stampedPath == account.currentAccountPath &&
-      (infoCurrent || account.infoUnreadable)) {
+      (infoCurrent || account.infoUnreadable) && !account.sidecars.AnyChanged()) {
     // Recorded as a save that changed nothing (a label given for it is used up).
     account.history.BeforeWrite(account, file.files());
     account.history.AfterWrite(account, true);
@@ -210,6 +256,11 @@ bool SaveAccount(AccountState& account, DataFile& file, Alerts& alerts, int focu
   }
   RememberAccountFile(account, file.files().Stamp(account.currentAccountPath));
   account.history.AfterWrite(account, true);
+  // After the account file: a sidecar never names records the file does not hold yet.
+  if (!SaveChangedSidecars(account, file.files(), alerts)) {
+    account.unsavedChanges = true;
+    return false;
+  }
   // An information file that could not be read stays as it is: writing the empty sheet
   // over it would lose what it holds.
   if (account.infoUnreadable && account.writtenInfoPath == account.currentAccountPath) {

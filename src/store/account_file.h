@@ -11,6 +11,7 @@
 #include "store/account_header.h"
 #include "store/account_info.h"
 #include "store/data_file.h"
+#include "store/sidecar_file.h"
 #include "ports/alerts.h"
 
 namespace tallyfold {
@@ -74,6 +75,8 @@ struct AccountState {
   // The information file could not be read when the account was opened: it is left as it is
   // and not written until the account is opened again.
   bool infoUnreadable = false;
+  // The files of the program's own beside the account (store/sidecar_file.h), saved with it.
+  AccountSidecars sidecars;
   // The changes saved since the account was opened, for Undo and Redo. Every save records
   // its step here.
   UndoHistory history;
@@ -111,12 +114,19 @@ bool LoadAccount(const std::string& path, AccountHeader& header, TransactionList
 // a file that cannot be read is said so (once) and left as it is.
 void LoadAccountInformation(AccountState& account, platform::FileSystem& files, Alerts& alerts);
 
+// Reads the open account's sidecars, as when the account is opened; one that cannot be read
+// is said so (once) and left as it is.
+void LoadAccountSidecars(AccountState& account, platform::FileSystem& files, Alerts& alerts);
+// Removes the sidecars of the account at this path (a new account in a slot whose old files
+// are gone, a deleted account). False when one is there still.
+bool RemoveAccountSidecars(const std::string& accountPath, platform::FileSystem& files);
+
 // Rewrites the open account's file whole. First the files are checked against what the
 // program last read or wrote (store/outside_change.h): when another program changed them,
 // nothing is written, changedOutside is set and false returned, with no message (the caller
 // loads the account again and says so); a removed account file is said so and the user is
 // asked whether to save it again. A save that would write the bytes the file holds already
-// writes nothing. focusedRow is the register row being edited (-1 for
+// writes nothing. The sidecars that changed are written after the account file. focusedRow is the register row being edited (-1 for
 // none); its record is first moved to its place in date order. The information file is
 // written after the account file, when it changed. When either file cannot be written the
 // user is told, the old file stays as it was and unsavedChanges stays set, so the next save

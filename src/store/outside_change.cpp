@@ -40,6 +40,10 @@ FilesOnDisk CheckFilesOnDisk(const AccountState& account, platform::FileSystem& 
       return FilesOnDisk::ChangedOutside;
     }
   }
+  for (const SidecarState& sidecar : account.sidecars.kinds) {
+    if (sidecar.path.empty() || sidecar.unreadable) continue;
+    if (!platform::SameStamp(files.Stamp(sidecar.path), sidecar.stamp)) return FilesOnDisk::ChangedOutside;
+  }
   // The stamp alone misses a same-size change within the file system's time resolution:
   // the header and the records this save replaces are compared too.
   if (!account.history.FileAsLastWritten(account, files)) return FilesOnDisk::ChangedOutside;

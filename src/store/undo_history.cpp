@@ -6,6 +6,7 @@
 
 #include "store/account_file.h"
 #include "store/diagnostic_log.h"
+#include "store/record_identity.h"
 #include "values/dates.h"
 #include "values/fixed_text.h"
 
@@ -162,6 +163,7 @@ std::size_t UndoStep::Bytes() const {
     for (const std::string& field : info->before) bytes += field.capacity();
     for (const std::string& field : info->after) bytes += field.capacity();
   }
+  for (const SidecarChange& change : sidecars) bytes += change.Bytes();
   return bytes;
 }
 
@@ -378,7 +380,7 @@ bool UndoHistory::ListMatchesFile(const AccountState& account) const {
          Fingerprints(account.list) == m_fileFingerprints;
 }
 
-void UndoHistory::BeforeWrite(const AccountState& account, platform::FileSystem& files) {
+void UndoHistory::BeforeWrite(AccountState& account, platform::FileSystem& files) {
   m_writingStep.reset();
   m_writingUnreadable = false;
   m_writingRetry = false;
@@ -395,9 +397,17 @@ void UndoHistory::BeforeWrite(const AccountState& account, platform::FileSystem&
   std::optional<UndoStep> step = Diff(account, m_writing, files, &m_writingMismatch);
   if (!step) {
     m_writingUnreadable = true;
-  } else if (!step->Empty()) {
-    m_writingStep = std::move(step);
+    return;
   }
+  FollowEditedRecords(account.sidecars, *step);
+  for (std::size_t kind = 0; kind < SidecarKindCount; ++kind) {
+    const SidecarState& state = account.sidecars.kinds[kind];
+    if (!state.changed || state.unreadable) continue;
+    SidecarChange change =
+        DiffSidecarRecords(static_cast<SidecarKind>(kind), state.written, state.records);
+    if (!change.removed.empty() || !change.added.empty()) step->sidecars.push_back(std::move(change));
+  }
+  if (!step->Empty()) m_writingStep = std::move(step);
 }
 
 void UndoHistory::AfterWrite(const AccountState& account, bool recordsWritten) {
@@ -477,6 +487,7 @@ std::optional<std::uint64_t> UndoHistory::RevertPending(AccountState& account,
   Rewrite(account.list, pending.inserted, pending.removed);
   if (pending.header) account.header = pending.header->before;
   if (pending.info) account.info = pending.info->before;
+  for (const SidecarChange& change : pending.sidecars) ApplySidecarChange(account.sidecars, change, true);
   m_cursor = m_fileCursor;
   m_pendingReplay = false;
   return TouchedPosition(pending.removed, pending.inserted);
@@ -495,6 +506,7 @@ std::optional<std::uint64_t> UndoHistory::Undo(AccountState& account) {
   Rewrite(account.list, step.inserted, step.removed);
   if (step.header) account.header = step.header->before;
   if (step.info) account.info = step.info->before;
+  for (const SidecarChange& change : step.sidecars) ApplySidecarChange(account.sidecars, change, true);
   return TouchedPosition(step.removed, step.inserted);
 }
 
@@ -503,6 +515,7 @@ std::optional<std::uint64_t> UndoHistory::Redo(AccountState& account) {
   Rewrite(account.list, step.removed, step.inserted);
   if (step.header) account.header = step.header->after;
   if (step.info) account.info = step.info->after;
+  for (const SidecarChange& change : step.sidecars) ApplySidecarChange(account.sidecars, change, false);
   return TouchedPosition(step.inserted, step.removed);
 }
 

@@ -26,6 +26,7 @@
 #include "ledger/transaction_record.h"
 #include "store/account_header.h"
 #include "store/account_info.h"
+#include "store/sidecar_file.h"
 
 namespace tallyfold {
 
@@ -55,9 +56,12 @@ struct UndoStep {
   std::vector<PlacedRecord> inserted;  // positions after the step, ascending; bytes after
   std::unique_ptr<HeaderChange> header;  // only when the step changed the header
   std::unique_ptr<InfoChange> info;      // only when it changed the information sheet
+  std::vector<SidecarChange> sidecars;   // the account's sidecars it changed
   std::string label;  // a command's own name for the step (an import), else empty
 
-  bool Empty() const { return removed.empty() && inserted.empty() && !header && !info; }
+  bool Empty() const {
+    return removed.empty() && inserted.empty() && !header && !info && sidecars.empty();
+  }
   // The memory the step holds.
   std::size_t Bytes() const;
 };
@@ -86,8 +90,10 @@ class UndoHistory {
   void LabelNextStep(std::string label) { m_label = std::move(label); }
 
   // The save's two halves: before the account file is replaced and after (recordsWritten
-  // tells whether the file on disk now holds the list).
-  void BeforeWrite(const AccountState& account, platform::FileSystem& files);
+  // tells whether the file on disk now holds the list). BeforeWrite also lets the sidecars'
+  // identities follow an edited record (store/record_identity.h) and takes the sidecars'
+  // changes into the step.
+  void BeforeWrite(AccountState& account, platform::FileSystem& files);
   void AfterWrite(const AccountState& account, bool recordsWritten);
 
   // The account file still holds the header and the records last written, as far as this

@@ -4,7 +4,8 @@
 # typed; leaving the row says "Account Changed", the file still holds the outside change and
 # not the row, the register shows the outside deposit and the typed row, not yet saved, and
 # leaving that row again saves both. Checked on the screen, in the window's texts and in the
-# file.
+# file. Then, the account still open, tallyfold-cli imports a bank download into it, and a row
+# typed afterwards is saved beside the imported transactions.
 #   tests/e2e/outside_e2e.sh <mingw build folder>
 set -euo pipefail
 source "$(dirname "$0")/lib.sh" "$1" e2e-outside e2e-outside
@@ -12,6 +13,8 @@ began=$(date +%s)
 
 window_text_exe="$build/e2e-window-text.exe"
 [ -f "$window_text_exe" ] || fail "no e2e-window-text.exe in $build"
+cli_exe="$app/tallyfold-cli.exe"
+[ -f "$cli_exe" ] || fail "no tallyfold-cli.exe in the portable folder"
 account="$app/CKdata/CHECK1.CKB"
 
 write_household_account "$account"
@@ -71,6 +74,36 @@ keys Up       # leaves the typed row: saved over the file as it now is
 shot saved
 [ "$(file_descriptions | tr '\n' '|')" = "OPENING BALANCE|Power Co|Paycheck|Outside deposit|Typed here|" ] ||
   fail "the file holds $(file_descriptions | tr '\n' '|')"
+
+# With the account still open, tallyfold-cli imports a bank download into it; a row typed
+# afterwards in the window is saved beside the imported transactions, never over them.
+cat >"$app/download.ofx" <<'OFX'
+OFXHEADER:100
+
+<OFX><BANKMSGSRSV1><STMTTRNRS><STMTRS><BANKACCTFROM><ACCTID>12345678</BANKACCTFROM><BANKTRANLIST>
+<STMTTRN><DTPOSTED>20131125<TRNAMT>-12.00<FITID>B1<NAME>BANK ONE</STMTTRN>
+<STMTTRN><DTPOSTED>20131126<TRNAMT>-13.00<FITID>B2<NAME>BANK TWO</STMTTRN>
+</BANKTRANLIST></STMTRS></STMTTRNRS></BANKMSGSRSV1></OFX>
+OFX
+imported=$(cd "$app" && wine "$cli_exe" import 'CKdata\CHECK1.CKB' download.ofx 2>>"$out/cli.log" | tr -d '\r') ||
+  fail "tallyfold-cli import failed: $(cat "$out/cli.log")"
+[ "$imported" = "2 transactions imported." ] || fail "tallyfold-cli said \"$imported\""
+keys Down Down   # the new row below Typed here, as the window still shows it
+typed "12/02/13"
+keys Tab Tab
+typed "Typed later"
+keys Tab
+typed "7.00"
+keys Return
+wait_for_window "Account Changed" >/dev/null
+keys Return
+wait_for_window_gone "Account Changed"
+keys Up
+shot after-cli-import
+descriptions=$(file_descriptions | tr '\n' '|')
+[ "$descriptions" = "OPENING BALANCE|Power Co|Paycheck|Outside deposit|BANK ONE|BANK TWO|Typed here|Typed later|" ] ||
+  fail "after the command-line import the file holds $descriptions"
+[ "$(grep -c '^T' "$app/CKdata/CHECK1.TFI")" = 2 ] || fail "the import's memory is not beside the account"
 
 keys alt+f x
 wait_for_exit

@@ -10,6 +10,7 @@
 
 #include "import/import_apply.h"
 #include "import/import_plan.h"
+#include "import/statement_file.h"
 #include "import/statement_reader.h"
 #include "store/account_file.h"
 #include "support/fake_alerts.h"
@@ -124,7 +125,9 @@ TEST(Matching, Cases) {
   }
 }
 
-TEST(Matching, ARepeatedBankIdNeverDropsARow) {
+// A bank id that comes again with another amount is another transaction; the same
+// transaction written twice (id, date, amount and text) is refused the second time.
+TEST(Matching, ARepeatedBankIdIsAnotherTransactionUnlessRepeatedExactly) {
   const std::string ofx =
       "OFXHEADER:100\n\n<OFX><BANKMSGSRSV1><STMTTRNRS><STMTRS><BANKTRANLIST>\n"
       "<STMTTRN><DTPOSTED>20131202<TRNAMT>-3.50<FITID>7<NAME>Coffee</STMTTRN>\n"
@@ -137,9 +140,12 @@ TEST(Matching, ARepeatedBankIdNeverDropsARow) {
   TransactionList list;
   *list.AppendBlank()->record = MakeRecord(2013, 12, 2, "", "Coffee", 3.5, 0);
   const ImportPlan plan = BuildPlan(read.statement.accounts[0], list);
-  EXPECT_EQ(plan.matchCount, 1u);
-  EXPECT_EQ(plan.newCount, 2u);
-  EXPECT_EQ(PlanSummary(plan), "3 transactions in the file: 2 new, 1 already in the register.");
+  EXPECT_EQ(plan.rows[0].status, PlanStatus::Match);
+  EXPECT_EQ(plan.rows[1].status, PlanStatus::New);
+  EXPECT_EQ(plan.rows[2].status, PlanStatus::Refused);
+  EXPECT_EQ(WhatHappens(plan.rows[2], 0), "Not imported: the same bank transaction as line 4");
+  EXPECT_EQ(PlanSummary(plan),
+            "3 transactions in the file: 1 new, 1 already in the register, 1 not imported.");
 }
 
 TEST(Matching, ImportingTheSameFileTwiceBringsNothingNew) {

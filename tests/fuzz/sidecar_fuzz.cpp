@@ -1,0 +1,43 @@
+// Feeds arbitrary bytes to the sidecar reader as the Imports memory, then reads every record
+// as a remembered import, finds their records in a small register, and checks that what was
+// read is written back to the same records.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "import/import_memory.h"
+#include "store/record_identity.h"
+#include "store/sidecar_file.h"
+#include "values/fixed_text.h"
+
+using namespace tallyfold;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  std::vector<std::string> records;
+  if (!ParseSidecar(bytes, SidecarKind::Imports, records)) return 0;
+
+  std::vector<RecordIdentity> identities;
+  bank::RememberedImport remembered;
+  for (const std::string& record : records) {
+    if (bank::ReadRememberedImport(record, remembered)) identities.push_back(remembered.record);
+  }
+  TransactionRecord coffee{};
+  SetFieldText(coffee.dateKey, "20131202");
+  SetFieldText(coffee.description, "COFFEE");
+  coffee.payment = 3.5;
+  const std::vector<const TransactionRecord*> list = {&coffee, &coffee};
+  for (const std::int64_t found : LocateRecords(identities, list)) {
+    if (found < -1 || found >= static_cast<std::int64_t>(list.size())) std::abort();
+  }
+
+  std::vector<std::string> again;
+  if (!ParseSidecar(SerializeSidecar(SidecarKind::Imports, records), SidecarKind::Imports, again) ||
+      again != records) {
+    std::abort();
+  }
+  return 0;
+}
