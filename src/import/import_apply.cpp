@@ -56,14 +56,18 @@ void Remember(AccountState& account, const ImportRemembering& remembering,
               const std::vector<TransactionNode*>& added, const std::vector<std::size_t>& order) {
   SidecarState& imports = account.sidecars.of(SidecarKind::Imports);
   if (!remembering.active || imports.unreadable) return;
-  std::unordered_map<const TransactionRecord*, const std::string*> wanted;
+  struct Wanted {
+    const std::string* bankId;
+    bool found;
+  };
+  std::unordered_map<const TransactionRecord*, Wanted> wanted;
   for (std::size_t k = 0; k < added.size(); ++k) {
     if (order[k] < remembering.addedIds.size()) {
-      wanted[added[k]->record] = &remembering.addedIds[order[k]];
+      wanted[added[k]->record] = {&remembering.addedIds[order[k]], false};
     }
   }
   for (const ImportRemembering::Matched& matched : remembering.matched) {
-    wanted[matched.record] = &matched.bankId;
+    wanted[matched.record] = {&matched.bankId, true};
   }
   std::uint64_t position = 0;
   for (const TransactionNode* node = account.list.head; node != nullptr && !wanted.empty();
@@ -72,7 +76,8 @@ void Remember(AccountState& account, const ImportRemembering& remembering,
     if (found == wanted.end()) continue;
     RememberedImport remembered;
     remembered.bankAccount = remembering.bankAccount;
-    remembered.bankId = *found->second;
+    remembered.bankId = *found->second.bankId;
+    remembered.foundInRegister = found->second.found;
     remembered.importDateKey = remembering.todayKey;
     remembered.record = IdentityOf(*node->record, position);
     imports.records.push_back(RememberedImportRecord(remembered));

@@ -9,11 +9,13 @@ namespace tallyfold::bank {
 namespace {
 
 constexpr const char* ImportedTag = "T";
+constexpr const char* FoundTag = "F";
 
 }  // namespace
 
 std::string RememberedImportRecord(const RememberedImport& remembered) {
-  std::vector<std::string> fields = {ImportedTag, remembered.bankAccount, remembered.bankId,
+  std::vector<std::string> fields = {remembered.foundInRegister ? FoundTag : ImportedTag,
+                                     remembered.bankAccount, remembered.bankId,
                                      remembered.importDateKey};
   AppendIdentityFields(remembered.record, fields);
   return JoinSidecarFields(fields);
@@ -22,9 +24,11 @@ std::string RememberedImportRecord(const RememberedImport& remembered) {
 bool ReadRememberedImport(const std::string& record, RememberedImport& remembered) {
   std::vector<std::string> fields;
   if (!SplitSidecarFields(record, fields) || fields.size() != 4 + RecordIdentityFields ||
-      fields[0] != ImportedTag || fields[2].empty() || fields[3].size() != 8) {
+      (fields[0] != ImportedTag && fields[0] != FoundTag) || fields[2].empty() ||
+      fields[3].size() != 8) {
     return false;
   }
+  remembered.foundInRegister = fields[0] == FoundTag;
   remembered.bankAccount = fields[1];
   remembered.bankId = fields[2];
   remembered.importDateKey = fields[3];

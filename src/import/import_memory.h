@@ -7,6 +7,9 @@
 //   T <bank account> <bank id> <import date key> @ <date key> <num> <description> <payment>
 //     <deposit> <position>
 //
+// (F in place of T for a bank transaction the import found in the register already: a
+// record typed by hand is that bank transaction from then on.)
+//
 // A bank's id is the file's own (an OFX FITID); a file without ids gets one made of the bank
 // line: its date, amount and text and its ordinal among the identical lines of that file, so
 // two identical coffees of one day stay two.
@@ -27,6 +30,7 @@ struct RememberedImport {
   std::string bankId;
   std::string importDateKey;  // YYYYMMDD
   RecordIdentity record;
+  bool foundInRegister = false;  // the import found it there rather than adding it
 };
 
 // The sidecar record of one remembered bank transaction, and back (false for a record of

@@ -366,7 +366,8 @@ void ApplyMemory(const ImportMemory& memory, const std::vector<const Transaction
     if (index >= 0 && !taken[static_cast<std::size_t>(index)]) {
       taken[static_cast<std::size_t>(index)] = true;
       take(r, index);
-      row.importedOn = entry.importDateKey;
+      // A record found in the register shows as such, as it did then.
+      if (!entry.foundInRegister) row.importedOn = entry.importDateKey;
     } else {
       row.status = PlanStatus::DeletedSince;
       row.importedOn = entry.importDateKey;

@@ -103,7 +103,7 @@ shot after-cli-import
 descriptions=$(file_descriptions | tr '\n' '|')
 [ "$descriptions" = "OPENING BALANCE|Power Co|Paycheck|Outside deposit|BANK ONE|BANK TWO|Typed here|Typed later|" ] ||
   fail "after the command-line import the file holds $descriptions"
-[ "$(grep -c '^T' "$app/CKdata/CHECK1.TFI")" = 2 ] || fail "the import's memory is not beside the account"
+[ "$(grep -c $'^T\t' "$app/CKdata/CHECK1.TFI")" = 2 ] || fail "the import's memory is not beside the account"
 
 keys alt+f x
 wait_for_exit

@@ -174,6 +174,13 @@ TEST_F(ImportMemoryTest, HandTypedRecordsAndChangedIdsAreMatchedByTheRules) {
   EXPECT_EQ(dialogs.rows.front(),
             "[ ] 12/02/13 |  | COFFEE | 3.50 |  | Already in the register: 12/02/13 Coffee with Ann");
 
+  // Found by the memory the next time, and shown as found in the register.
+  Import(Ofx(Coffees(2, 3)));
+  EXPECT_EQ(dialogs.summaries.back(), "3 transactions in the file: 0 new, 3 already in the register.");
+  EXPECT_EQ(dialogs.rows.front(),
+            "[ ] 12/02/13 |  | COFFEE | 3.50 |  | Already in the register: 12/02/13 Coffee with Ann");
+  EXPECT_EQ(dialogs.rows.back(), "[ ] 12/04/13 |  | COFFEE | 3.50 |  | Imported before on 01/20/14");
+
   std::vector<Line> renumbered = Coffees(2, 3);
   for (Line& line : renumbered) line.id = "NEW-" + line.id;
   Import(Ofx(renumbered));
