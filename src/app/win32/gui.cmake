@@ -4,6 +4,7 @@ add_library(tallyfold_gui STATIC
   src/app/win32/app.cpp
   src/dialogs/win32/win32_alerts.cpp
   src/app/win32/single_instance.cpp
+  src/dialogs/win32/display_dpi.cpp
   src/dialogs/win32/dialog_runner.cpp
   src/dialogs/win32/dialog_surroundings.cpp
   src/dialogs/win32/window_objects.cpp
