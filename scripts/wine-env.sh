@@ -5,9 +5,12 @@
 # dialogs work, nothing is drawn. "desktop" draws on the X display in Wine's virtual desktop,
 # which gives the program's window the focus the way a window manager would. "x11" draws
 # ordinary windows on the user's own display.
+# TALLYFOLD_WINE_DPI=144 (or any resolution) gives a prefix of its own whose screen has that
+# many dots per inch (the desktop's LogPixels).
 wine_build_dir=$(cd "$1" && pwd)
 wine_mode=${2:-null}
-export WINEPREFIX="$wine_build_dir/wine-prefix-$wine_mode"
+wine_dpi=${TALLYFOLD_WINE_DPI:-}
+export WINEPREFIX="$wine_build_dir/wine-prefix-$wine_mode${wine_dpi:+-$wine_dpi}"
 export WINEARCH=win64
 export WINEDEBUG=-all
 export TMPDIR="$wine_build_dir/tmp"
@@ -30,10 +33,15 @@ if [ ! -f "$WINEPREFIX/.tallyfold-ready" ]; then
 "Desktop"="Default"
 
 [HKEY_CURRENT_USER\Software\Wine\Explorer\Desktops]
-"Default"="1024x768"'
+"Default"="'"$(( 1024 * ${wine_dpi:-96} / 96 ))x$(( 768 * ${wine_dpi:-96} / 96 ))"'"'
   else
     graphics='"Graphics"="null"'
     desktop=''
+  fi
+  resolution=''
+  if [ -n "$wine_dpi" ]; then
+    resolution="[HKEY_CURRENT_USER\\Control Panel\\Desktop]
+\"LogPixels\"=dword:$(printf '%08x' "$wine_dpi")"
   fi
   cat > "$TMPDIR/tallyfold.reg" <<REG
 REGEDIT4
@@ -51,6 +59,8 @@ REGEDIT4
 $graphics
 
 $desktop
+
+$resolution
 REG
   DISPLAY= wine regedit "$TMPDIR/tallyfold.reg" >/dev/null 2>&1
   wineserver -w

@@ -8,6 +8,7 @@
 #include "dialogs/dialog_templates.h"
 #include "app/win32/app.h"
 #include "dialogs/win32/dialog_runner.h"
+#include "dialogs/win32/display_dpi.h"
 
 namespace tallyfold::win32 {
 namespace {
@@ -182,12 +183,24 @@ std::string ExistingLinuxPath(const std::string& path) {
   return result;
 }
 
-void DrawBitmap(HDC dc, const char* name, int x, int y, int width, int height) {
+// The picture's place and size are 96-DPI pixels: at another resolution it is drawn larger.
+void DrawBitmap(HDC dc, DisplayScale scale, const char* name, int x, int y, int width,
+                int height) {
   const HBITMAP picture = ::LoadBitmapA(TheApp().instance, name);
   if (picture == nullptr) return;
   const HDC memory = ::CreateCompatibleDC(dc);
   const HGDIOBJ old = ::SelectObject(memory, picture);
-  ::BitBlt(dc, x, y, width, height, memory, 0, 0, SRCCOPY);
+  if (scale.IsDesign()) {
+    ::BitBlt(dc, x, y, width, height, memory, 0, 0, SRCCOPY);
+  } else {
+    const DisplayScale::Run across = scale.Span(x, width);
+    const DisplayScale::Run down = scale.Span(y, height);
+    const int oldMode = ::SetStretchBltMode(dc, HALFTONE);
+    ::SetBrushOrgEx(dc, 0, 0, nullptr);
+    ::StretchBlt(dc, across.start, down.start, across.length, down.length, memory, 0, 0, width,
+                 height, SRCCOPY);
+    ::SetStretchBltMode(dc, oldMode);
+  }
   ::SelectObject(memory, old);
   ::DeleteDC(memory);
   ::DeleteObject(picture);
@@ -220,8 +233,9 @@ INT_PTR CALLBACK IntroDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARA
     case WM_PAINT: {
       PAINTSTRUCT paint;
       const HDC dc = ::BeginPaint(dialog, &paint);
-      DrawBitmap(dc, "IntroScr", IntroPictureX, IntroPictureY, 291, 162);
-      DrawBitmap(dc, "CopyRight", CopyrightPictureX, CopyrightPictureY, 320, 50);
+      const DisplayScale scale = ScaleOf(dialog);
+      DrawBitmap(dc, scale, "IntroScr", IntroPictureX, IntroPictureY, 291, 162);
+      DrawBitmap(dc, scale, "CopyRight", CopyrightPictureX, CopyrightPictureY, 320, 50);
       ::EndPaint(dialog, &paint);
       return 0;
     }

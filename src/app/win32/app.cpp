@@ -11,12 +11,15 @@ HFONT MakeFont(int height, const char* face, int weight = FW_DONTCARE) {
 
 }  // namespace
 
-void AppFonts::Create() {
-  arial13 = MakeFont(13, "Arial");
+void AppFonts::Create(DisplayScale scale) {
+  for (HFONT font : {arial13, arialBold13, sansSerif12}) {
+    if (font != nullptr) m_retired.push_back(font);
+  }
+  arial13 = MakeFont(scale.Pixels(13), "Arial");
   // "Arial Bold" is Arial in bold weight. Asked for by that weight, not by the face name, it
   // is the same font wherever Arial is installed or replaced (Wine has no "Arial Bold" face).
-  arialBold13 = MakeFont(13, "Arial", FW_BOLD);
-  sansSerif12 = MakeFont(12, "MS Sans Serif");
+  arialBold13 = MakeFont(scale.Pixels(13), "Arial", FW_BOLD);
+  sansSerif12 = MakeFont(scale.Pixels(12), "MS Sans Serif");
 }
 
 void AppFonts::Delete() {
@@ -24,6 +27,8 @@ void AppFonts::Delete() {
     if (*font != nullptr) ::DeleteObject(*font);
     *font = nullptr;
   }
+  for (HFONT font : m_retired) ::DeleteObject(font);
+  m_retired.clear();
 }
 
 HFONT AppFonts::ForKind(int kind) const {

@@ -6,6 +6,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/crypto.h"
@@ -31,17 +32,24 @@
 #include "store/data_locations.h"
 #include "store/options.h"
 #include "values/dates.h"
+#include "values/display_scale.h"
 
 namespace tallyfold::win32 {
 
-// The register's fonts: created once before the main window, deleted at exit.
+// The register's fonts at the main window's resolution (their heights are 96-DPI pixels,
+// scaled): created before the main window and again when its DPI changes, deleted at exit.
+// The fonts of an earlier resolution are kept until exit: a dialog or a control may still
+// hold one.
 struct AppFonts {
   HFONT arial13 = nullptr;      // the register and its captions; dialogs of font kind 1
   HFONT arialBold13 = nullptr;  // Arial in bold: the dialogs' default (font kind 0)
   HFONT sansSerif12 = nullptr;  // font kind 2 dialogs
-  void Create();
+  void Create(DisplayScale scale = DisplayScale());
   void Delete();
   HFONT ForKind(int kind) const;
+
+ private:
+  std::vector<HFONT> m_retired;
 };
 
 struct App;
@@ -76,7 +84,8 @@ struct App {
   bool startupChoiceAtFirstPaint = true;
   int viewCheckId = 1012;
 
-  // The register's layout in the main window, and the fonts.
+  // The register's layout in the main window, and the fonts, at the main window's DPI.
+  DisplayScale scale;
   int gridOffsetX = 0;
   int frameWidth = 0;
   SIZE minTrackSize{};

@@ -4,6 +4,7 @@ add_library(tallyfold_gui STATIC
   src/app/win32/app.cpp
   src/dialogs/win32/win32_alerts.cpp
   src/app/win32/single_instance.cpp
+  src/dialogs/win32/display_dpi.cpp
   src/dialogs/win32/dialog_runner.cpp
   src/dialogs/win32/dialog_surroundings.cpp
   src/dialogs/win32/window_objects.cpp
@@ -78,6 +79,8 @@ if(TALLYFOLD_BUILD_TESTS)
   set_tests_properties(e2e-import PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
   # Quick entry: a repeat transaction with a few keys, the completion on the screen.
   add_test(NAME e2e-quick COMMAND ${PROJECT_SOURCE_DIR}/tests/e2e/quick_e2e.sh ${CMAKE_BINARY_DIR})
+  add_test(NAME e2e-dpi COMMAND ${PROJECT_SOURCE_DIR}/tests/e2e/dpi_e2e.sh ${CMAKE_BINARY_DIR})
+  set_tests_properties(e2e-dpi PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
   set_tests_properties(e2e-quick PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
   # The account file changed from outside while a row is typed: nothing written over it.
   add_test(NAME e2e-outside COMMAND ${PROJECT_SOURCE_DIR}/tests/e2e/outside_e2e.sh ${CMAKE_BINARY_DIR})

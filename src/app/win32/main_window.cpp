@@ -17,6 +17,7 @@
 #include "app/win32/about_intro.h"
 #include "app/win32/app.h"
 #include "dialogs/win32/dialog_runner.h"
+#include "dialogs/win32/display_dpi.h"
 #include "store/diagnostic_log.h"
 #include "values/fixed_text.h"
 
@@ -71,16 +72,16 @@ void OnPaint(HWND window) {
   PAINTSTRUCT paint;
   const HDC dc = ::BeginPaint(window, &paint);
   const HGDIOBJ old = ::SelectObject(dc, app.fonts.arial13);
-  RegisterWindow::DrawFrame(dc, app.gridOffsetX, app.frameWidth);
+  RegisterWindow::DrawFrame(dc, app.gridOffsetX, app.frameWidth, app.scale);
   if (app.firstPaint) {
     app.firstPaint = false;
     for (HWND edit : app.gridEdits) {
       ::SendMessageA(edit, WM_SETFONT, reinterpret_cast<WPARAM>(app.fonts.arial13), TRUE);
     }
-    RegisterWindow::DrawCaptions(dc, app.gridOffsetX);
+    RegisterWindow::DrawCaptions(dc, app.gridOffsetX, app.scale);
     if (app.startupChoiceAtFirstPaint) app.commands->StartupChoice();
   } else {
-    RegisterWindow::DrawCaptions(dc, app.gridOffsetX);
+    RegisterWindow::DrawCaptions(dc, app.gridOffsetX, app.scale);
   }
   ::SelectObject(dc, old);
   ::EndPaint(window, &paint);
@@ -99,8 +100,10 @@ void OnSize(HWND window, WPARAM sizeType) {
 void OnMoving(const RECT& proposed) {
   App& app = TheApp();
   app.frameRect = proposed;
-  app.options.SetWindowRect(proposed.left, proposed.top, proposed.right - proposed.left,
-                            proposed.bottom - proposed.top);
+  // The size is kept in 96-DPI pixels, whatever the display.
+  app.options.SetWindowRect(proposed.left, proposed.top,
+                            app.scale.DesignPixels(proposed.right - proposed.left),
+                            app.scale.DesignPixels(proposed.bottom - proposed.top));
 }
 
 // The check most commands run first: the row being edited is validated, stored and saved.
@@ -375,6 +378,31 @@ bool OnCommand(HWND window, int id) {
 
 }  // namespace
 
+void ChangeDisplayScale(HWND window, DisplayScale scale, const RECT& frame, bool frameIsFinal) {
+  App& app = TheApp();
+  if (scale == app.scale) return;
+  // The controls stay the same windows: the focused field, its text, its caret and selection
+  // and the row being typed are all kept; only their places and fonts change.
+  app.fonts.Create(scale);
+  MeasureMainWindow(scale);
+  app.registerWindow.UseScale(scale);
+  for (HWND edit : app.gridEdits) {
+    ::SendMessageA(edit, WM_SETFONT, reinterpret_cast<WPARAM>(app.fonts.arial13), FALSE);
+  }
+  RECT place = frame;
+  if (!frameIsFinal) {
+    place.right = place.left + scale.Pixels(app.options.WindowWidth());
+    place.bottom = place.top + scale.Pixels(app.options.WindowHeight());
+  }
+  app.frameRect = place;
+  // WM_SIZE puts the register's controls in their new places.
+  ::SetWindowPos(window, nullptr, place.left, place.top, place.right - place.left,
+                 place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  ::GetWindowRect(window, &app.frameRect);
+  app.registerWindow.Position(app.gridOffsetX);
+  ::RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
 int PrintAccount(HWND mainWindow, TransactionList& list) {
   App& app = TheApp();
   const PrintSurroundings surroundings{std::string(FieldText(app.account.header.accountName)),
@@ -479,6 +507,10 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
       return 0;
     case WM_SIZING:
       *reinterpret_cast<RECT*>(lParam) = app.frameRect;
+      return 0;
+    case WM_DPICHANGED:
+      ChangeDisplayScale(window, DisplayScale(HIWORD(wParam)),
+                         *reinterpret_cast<const RECT*>(lParam), true);
       return 0;
     case WM_GETMINMAXINFO: {
       auto* info = reinterpret_cast<MINMAXINFO*>(lParam);

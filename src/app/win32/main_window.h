@@ -6,6 +6,7 @@
 
 #include "accounts/account_commands.h"
 #include "ledger/transaction_list.h"
+#include "values/display_scale.h"
 
 namespace tallyfold::win32 {
 
@@ -17,6 +18,13 @@ bool RegisterMainWindowClass(HINSTANCE instance);
 // account commands, and shows it; null when the window cannot be created.
 HWND CreateMainWindow(HINSTANCE instance, int showCode);
 LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// The main window's measures (frame width, least size) at a resolution.
+void MeasureMainWindow(DisplayScale scale);
+// The main window at a new resolution (WM_DPICHANGED, or a window that opened on a monitor
+// of another one): the fonts, the register's places and the frame. frame is the place the
+// system suggests; when it is not final, only its top left corner is taken and the size is
+// the options' size at the new resolution.
+void ChangeDisplayScale(HWND window, DisplayScale scale, const RECT& frame, bool frameIsFinal);
 void UpdateTitle(HWND window, bool withAccount);
 
 // File > Print for the open account: PrintAccount with the application's account name, range,

@@ -1,5 +1,6 @@
 // Creating the main window: the top-level window, the register's controls inside it, the
 // register's controller and the account commands.
+#include "dialogs/win32/display_dpi.h"
 #include "platform/system_errors.h"
 #include "reports/win32/reports_window.h"
 #include "app/win32/app.h"
@@ -8,28 +9,41 @@
 
 namespace tallyfold::win32 {
 
+void MeasureMainWindow(DisplayScale scale) {
+  App& app = TheApp();
+  app.scale = scale;
+  const int sizingX = SystemMetricAt(SM_CXFRAME, scale);
+  const int sizingY = SystemMetricAt(SM_CYFRAME, scale);
+  app.minTrackSize.cx = scale.Pixels(layout::MinTrackBaseWidth) + 2 * sizingX;
+  app.minTrackSize.cy = scale.Pixels(layout::FrameHeight) + SystemMetricAt(SM_CYCAPTION, scale) +
+                        SystemMetricAt(SM_CYMENU, scale) + 2 * sizingY;
+  app.frameWidth = scale.Pixels(layout::FrameBaseWidth) - 2 * sizingX;
+}
+
 HWND CreateMainWindow(HINSTANCE instance, int showCode) {
   App& app = TheApp();
-  const int sizingX = ::GetSystemMetrics(SM_CXFRAME);
-  const int sizingY = ::GetSystemMetrics(SM_CYFRAME);
-  app.minTrackSize.cx = layout::MinTrackBaseWidth + 2 * sizingX;
-  app.minTrackSize.cy = layout::FrameHeight + ::GetSystemMetrics(SM_CYCAPTION) +
-                        ::GetSystemMetrics(SM_CYMENU) + 2 * sizingY;
-  app.frameWidth = layout::FrameBaseWidth - 2 * sizingX;
+  // The screen's resolution; a window that opens on a monitor of another one is laid out
+  // again at once.
+  const DisplayScale scale = ScaleOf(nullptr);
+  if (app.fonts.arial13 == nullptr || !scale.IsDesign()) app.fonts.Create(scale);
+  MeasureMainWindow(scale);
 
   const int screenWidth = ::GetSystemMetrics(SM_CXSCREEN);
   const int screenHeight = ::GetSystemMetrics(SM_CYSCREEN);
   app.gridOffsetX = layout::CentredOffset(screenWidth, app.frameWidth);
-  const int top = (screenHeight - app.options.WindowHeight()) / 2;
+  // The options keep the window's size in 96-DPI pixels.
+  const int width = scale.Pixels(app.options.WindowWidth());
+  const int height = scale.Pixels(app.options.WindowHeight());
+  const int top = (screenHeight - height) / 2;
 
   const HWND window = ::CreateWindowExA(
       0, MainWindowClass, ProductName, WS_OVERLAPPEDWINDOW & ~WS_MAXIMIZEBOX, app.gridOffsetX,
-      top, app.options.WindowWidth(), app.options.WindowHeight(), nullptr, nullptr, instance,
-      nullptr);
+      top, width, height, nullptr, nullptr, instance, nullptr);
   if (window == nullptr) return nullptr;
   app.mainWindow = window;
   SetSharedMainWindow(window);
 
+  app.registerWindow.UseScale(scale);
   app.registerWindow.Create(window, instance, app.gridOffsetX);
   // When the register takes the keyboard focus, the open Find dialog shows itself above the
   // register again (Wine's virtual desktop otherwise draws the main window over it, although
@@ -57,6 +71,11 @@ HWND CreateMainWindow(HINSTANCE instance, int showCode) {
                                             app.alerts, app.dates,
                                             [window] { UpdateTitle(window, true); });
 
+  if (const DisplayScale shown = ScaleOf(window); shown != scale) {
+    RECT frame{};
+    ::GetWindowRect(window, &frame);
+    ChangeDisplayScale(window, shown, frame, false);
+  }
   ::ShowWindow(window, SW_SHOWNORMAL);
   app.options.SetWindowState(showCode);
   return window;

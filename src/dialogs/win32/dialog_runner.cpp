@@ -7,6 +7,7 @@
 #include "dialogs/dialog_template_builder.h"
 #include "dialogs/dialog_templates.h"
 #include "dialogs/win32/dialog_surroundings.h"
+#include "dialogs/win32/display_dpi.h"
 
 namespace tallyfold::win32 {
 
@@ -30,6 +31,24 @@ INT_PTR RunModalBlock(HWND parent, HGLOBAL block, DLGPROC procedure, LPARAM init
       initParameter);
   ::GlobalFree(block);
   return result;
+}
+
+// One layout unit is two pixels at 96 DPI. At another resolution the dialog manager's own
+// conversion (by the system font's base units) is left aside: the dialog's client area and
+// every control are put at the layout's pixels scaled to the dialog's DPI.
+void ScaleToLayout(HWND dialog, const DialogTemplate& layout, DisplayScale scale) {
+  const DialogHeaderEntry& header = layout.header;
+  const SIZE frame = FrameSizeForClient(dialog, scale.Pixels(2 * header.cx),
+                                        scale.Pixels(2 * header.cy));
+  ::SetWindowPos(dialog, nullptr, 0, 0, frame.cx, frame.cy,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  for (const DialogItemEntry& item : layout.items) {
+    const HWND control = ::GetDlgItem(dialog, item.id);
+    if (control == nullptr) continue;
+    const DisplayScale::Run across = scale.Span(2 * item.x, 2 * item.cx);
+    const DisplayScale::Run down = scale.Span(2 * item.y, 2 * item.cy);
+    ::MoveWindow(control, across.start, down.start, across.length, down.length, FALSE);
+  }
 }
 
 }  // namespace
@@ -70,6 +89,10 @@ HWND RunModelessDialog(HWND parent, int index, DLGPROC procedure, LPARAM initPar
 
 void PlaceDialog(HWND dialog, int index, int fontKind, int verticalOffset) {
   const DialogSurroundings& surroundings = TheDialogSurroundings();
+  const bool inTable = index >= 0 && index < DialogTemplateCount;
+  if (const DisplayScale scale = ScaleOf(dialog); inTable && !scale.IsDesign()) {
+    ScaleToLayout(dialog, DialogTemplateTable(index), scale);
+  }
   RECT own{};
   ::GetWindowRect(dialog, &own);
   const int width = own.right - own.left;
@@ -88,7 +111,7 @@ void PlaceDialog(HWND dialog, int index, int fontKind, int verticalOffset) {
   // The focus is always shown, also in a dialog opened with the mouse.
   ::SendMessageA(dialog, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
 
-  if (index < 0 || index >= DialogTemplateCount) return;
+  if (!inTable) return;
   const HFONT font = surroundings.Font(fontKind);
   for (const DialogItemEntry& item : DialogTemplateTable(index).items) {
     ::SendDlgItemMessageA(dialog, item.id, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);

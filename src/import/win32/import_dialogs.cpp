@@ -10,6 +10,7 @@
 #include "import/import_command.h"
 #include "dialogs/dialog_templates.h"
 #include "dialogs/win32/dialog_runner.h"
+#include "dialogs/win32/display_dpi.h"
 
 namespace tallyfold::win32 {
 namespace {
@@ -85,25 +86,39 @@ bool DialogColours(UINT message, INT_PTR& brush) {
   return true;
 }
 
+// The dialogs below are laid out in 96-DPI pixels; each place and size is scaled to the
+// dialog's resolution.
 void Place(HWND dialog, int id, int x, int y, int cx, int cy) {
-  ::MoveWindow(::GetDlgItem(dialog, id), x, y, std::max(cx, 1), std::max(cy, 1), TRUE);
+  const DisplayScale scale = ScaleOf(dialog);
+  const DisplayScale::Run across = scale.Span(x, std::max(cx, 1));
+  const DisplayScale::Run down = scale.Span(y, std::max(cy, 1));
+  ::MoveWindow(::GetDlgItem(dialog, id), across.start, down.start, std::max(across.length, 1),
+               std::max(down.length, 1), TRUE);
+}
+
+// The client area's size in 96-DPI pixels.
+SIZE DesignClientSize(HWND dialog) {
+  RECT client{};
+  ::GetClientRect(dialog, &client);
+  const DisplayScale scale = ScaleOf(dialog);
+  return {scale.DesignPixels(client.right), scale.DesignPixels(client.bottom)};
 }
 
 // Sizes the dialog's client area and centres it over the main window.
 void SizeAndCentre(HWND dialog, int clientWidth, int clientHeight) {
-  RECT frame{0, 0, clientWidth, clientHeight};
-  ::AdjustWindowRectEx(&frame, static_cast<DWORD>(::GetWindowLongA(dialog, GWL_STYLE)), FALSE,
-                       static_cast<DWORD>(::GetWindowLongA(dialog, GWL_EXSTYLE)));
-  ::SetWindowPos(dialog, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
-                 SWP_NOMOVE | SWP_NOZORDER);
+  const DisplayScale scale = ScaleOf(dialog);
+  const SIZE frame =
+      FrameSizeForClient(dialog, scale.Pixels(clientWidth), scale.Pixels(clientHeight));
+  ::SetWindowPos(dialog, nullptr, 0, 0, frame.cx, frame.cy, SWP_NOMOVE | SWP_NOZORDER);
   PlaceDialog(dialog, -1, 0, 0);
 }
 
+// width: 96-DPI pixels.
 void AddColumn(HWND list, int index, const char* heading, int width, bool right) {
   LVCOLUMNA column{};
   column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT | LVCF_SUBITEM;
   column.fmt = right ? LVCFMT_RIGHT : LVCFMT_LEFT;
-  column.cx = width;
+  column.cx = ScaleOf(list).Pixels(width);
   column.pszText = const_cast<char*>(heading);
   column.iSubItem = index;
   ::SendMessageA(list, LVM_INSERTCOLUMNA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&column));
@@ -154,10 +169,9 @@ constexpr int ButtonHeight = 24;
 constexpr int LastColumnWidth = 260;  // at least
 
 void LayoutPreview(HWND dialog, const PreviewState& state) {
-  RECT client{};
-  ::GetClientRect(dialog, &client);
-  const int width = client.right;
-  const int height = client.bottom;
+  const SIZE client = DesignClientSize(dialog);
+  const int width = client.cx;
+  const int height = client.cy;
   const bool marks = state.preview->OffersReconciledMarks();
   const int buttonsTop = height - Margin - ButtonHeight;
   const int marksTop = buttonsTop - Margin - 18;
@@ -182,7 +196,8 @@ void LayoutPreview(HWND dialog, const PreviewState& state) {
     }
     RECT inside{};
     ::GetClientRect(list, &inside);
-    const int last = std::max(LastColumnWidth, static_cast<int>(inside.right) - others);
+    const int last =
+        std::max(ScaleOf(list).Pixels(LastColumnWidth), static_cast<int>(inside.right) - others);
     ::SendMessageA(list, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(columns - 1), MAKELPARAM(last, 0));
   }
 }

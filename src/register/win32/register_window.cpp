@@ -84,25 +84,43 @@ RegisterWindow::~RegisterWindow() {
   for (HFONT font : m_smallerFonts) {
     if (font != nullptr) ::DeleteObject(font);
   }
+  for (HFONT font : m_retiredFonts) ::DeleteObject(font);
+}
+
+void RegisterWindow::UseScale(DisplayScale scale) {
+  if (scale == m_scale) return;
+  m_scale = scale;
+  for (HFONT& font : m_smallerFonts) {
+    if (font != nullptr) m_retiredFonts.push_back(font);
+    font = nullptr;
+  }
+}
+
+layout::Box RegisterWindow::ScaledControlBox(int index, int gridOffsetX, DisplayScale scale) {
+  const layout::Box box = layout::GridControlBox(index, 0);
+  const DisplayScale::Run across = scale.Span(box.x, box.width);
+  const DisplayScale::Run down = scale.Span(box.y, box.height);
+  return {gridOffsetX + across.start, down.start, across.length, down.length};
 }
 
 void RegisterWindow::Create(HWND parent, HINSTANCE instance, int gridOffsetX) {
   for (int index = 0; index < layout::RowEditCount; ++index) {
     const int field = layout::FieldOfIndex(index);
     m_edits[index] = CreateEdit(parent, instance, layout::FirstGridId + index,
-                                layout::GridControlBox(index, gridOffsetX), FieldStyle(field));
+                                ScaledControlBox(index, gridOffsetX, m_scale), FieldStyle(field));
     const int limit = layout::Fields[static_cast<std::size_t>(field)].textLimit;
     if (limit > 0) ::SendMessageA(m_edits[index], EM_LIMITTEXT, limit, 0);
   }
   const DWORD boxStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | ES_RIGHT;
   for (int index : {layout::RowEditCount, layout::RowEditCount + 1}) {
     m_edits[index] = CreateEdit(parent, instance, layout::FirstGridId + index,
-                                layout::GridControlBox(index, gridOffsetX), boxStyle);
+                                ScaledControlBox(index, gridOffsetX, m_scale), boxStyle);
   }
+  const DisplayScale::Run barAcross = m_scale.Span(layout::ScrollBar.x, layout::ScrollBar.width);
+  const DisplayScale::Run barDown = m_scale.Span(layout::ScrollBar.y, layout::ScrollBar.height);
   m_scrollBar = ::CreateWindowExA(
-      0, "scrollbar", nullptr, WS_CHILD | WS_VISIBLE | SBS_VERT,
-      gridOffsetX + layout::ScrollBar.x, layout::ScrollBar.y, layout::ScrollBar.width,
-      layout::ScrollBar.height, parent,
+      0, "scrollbar", nullptr, WS_CHILD | WS_VISIBLE | SBS_VERT, gridOffsetX + barAcross.start,
+      barDown.start, barAcross.length, barDown.length, parent,
       reinterpret_cast<HMENU>(static_cast<INT_PTR>(layout::ScrollBarId)), instance, nullptr);
   // The range 0-0, one position, which the thumb's page covers.
   SCROLLINFO range{};
@@ -257,11 +275,13 @@ void RegisterWindow::OnScroll(WPARAM request) {
 
 void RegisterWindow::Position(int gridOffsetX) {
   for (int index = 0; index < layout::GridEditCount; ++index) {
-    const layout::Box box = layout::GridControlBox(index, gridOffsetX);
+    const layout::Box box = ScaledControlBox(index, gridOffsetX, m_scale);
     ::MoveWindow(m_edits[index], box.x, box.y, box.width, box.height, TRUE);
   }
-  ::MoveWindow(m_scrollBar, gridOffsetX + layout::ScrollBar.x, layout::ScrollBar.y,
-               layout::ScrollBar.width, layout::ScrollBar.height, TRUE);
+  const DisplayScale::Run barAcross = m_scale.Span(layout::ScrollBar.x, layout::ScrollBar.width);
+  const DisplayScale::Run barDown = m_scale.Span(layout::ScrollBar.y, layout::ScrollBar.height);
+  ::MoveWindow(m_scrollBar, gridOffsetX + barAcross.start, barDown.start, barAcross.length,
+               barDown.length, TRUE);
 }
 
 // ---- Whole texts ----------------------------------------------------------------------
@@ -299,8 +319,8 @@ void RegisterWindow::UseFont(HWND control, int index, HFONT font) {
   if (now == font) return;
   PassOn(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   if (index < layout::RowEditCount && layout::FieldOfIndex(index) == NumField) {
-    PassOn(control, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN,
-           MAKELPARAM(NumFieldMargin, NumFieldMargin));
+    const int margin = m_scale.Pixels(NumFieldMargin);
+    PassOn(control, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(margin, margin));
   }
   ::InvalidateRect(control, nullptr, TRUE);
 }
@@ -334,10 +354,12 @@ void RegisterWindow::MakeRoomForTyping(HWND control, int index) {
   if (narrowest != nullptr) UseFont(control, index, narrowest);
 }
 
-void RegisterWindow::DrawFrame(HDC dc, int gridOffsetX, int frameWidth) {
+void RegisterWindow::DrawFrame(HDC dc, int gridOffsetX, int frameWidth, DisplayScale scale) {
   const int x = gridOffsetX;
   const int w = frameWidth;
-  const int h = layout::FrameHeight;
+  const int h = scale.Pixels(layout::FrameHeight);
+  const int rowsRuleY = scale.Pixels(layout::RowsRuleY);
+  const int captionRuleY = scale.Pixels(layout::CaptionRuleY);
   const HPEN white = ::CreatePen(PS_SOLID, 1, RGB(255, 255, 255));
   const HPEN light = ::CreatePen(PS_SOLID, 1, RGB(192, 192, 192));
   const HPEN dark = ::CreatePen(PS_SOLID, 1, RGB(128, 128, 128));
@@ -348,21 +370,24 @@ void RegisterWindow::DrawFrame(HDC dc, int gridOffsetX, int frameWidth) {
   Polyline(dc, black, {{x + w - 1, 1}, {x + w - 1, h - 1}, {x + 1, h - 1}});
   Polyline(dc, white, {{x + 2, h - 2}, {x + 2, 2}, {x + w - 2, 2}});
   Polyline(dc, dark, {{x + w - 2, 2}, {x + w - 2, h - 2}, {x + 2, h - 2}});
-  Polyline(dc, dark, {{x + 3, layout::RowsRuleY}, {x + w - 3, layout::RowsRuleY}});
-  Polyline(dc, dark, {{x + 3, layout::CaptionRuleY}, {x + w - 3, layout::CaptionRuleY}});
+  Polyline(dc, dark, {{x + 3, rowsRuleY}, {x + w - 3, rowsRuleY}});
+  Polyline(dc, dark, {{x + 3, captionRuleY}, {x + w - 3, captionRuleY}});
 
   for (HPEN pen : {white, light, dark, black}) ::DeleteObject(pen);
 }
 
-void RegisterWindow::DrawCaptions(HDC dc, int gridOffsetX) {
+void RegisterWindow::DrawCaptions(HDC dc, int gridOffsetX, DisplayScale scale) {
   const int x = gridOffsetX;
+  const auto s = [scale](int designPixels) { return scale.Pixels(designPixels); };
   ::SetBkColor(dc, RGB(192, 192, 192));
   for (const layout::Span& caption : layout::ColumnCaptions) {
-    RECT box = {x + caption.from, layout::HeaderTop, x + caption.to, layout::HeaderBottom};
+    RECT box = {x + s(caption.from), s(layout::HeaderTop), x + s(caption.to),
+                s(layout::HeaderBottom)};
     ::DrawTextA(dc, caption.text, -1, &box, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
   }
   for (const layout::Span& caption : layout::FooterCaptions) {
-    RECT box = {x + caption.from, layout::FooterTop, x + caption.to, layout::FooterBottom};
+    RECT box = {x + s(caption.from), s(layout::FooterTop), x + s(caption.to),
+                s(layout::FooterBottom)};
     ::DrawTextA(dc, caption.text, -1, &box, DT_SINGLELINE | DT_RIGHT | DT_VCENTER);
   }
 }
@@ -475,8 +500,8 @@ LRESULT RegisterWindow::OnFieldMessage(HWND control, int n, UINT message, WPARAM
       // Setting the font puts the control's margins back to the font's own.
       const LRESULT result = PassOn(control, message, wParam, lParam);
       if (n < layout::RowEditCount && layout::FieldOfIndex(n) == NumField) {
-        PassOn(control, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN,
-               MAKELPARAM(NumFieldMargin, NumFieldMargin));
+        const int margin = m_scale.Pixels(NumFieldMargin);
+        PassOn(control, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(margin, margin));
       }
       if (FitsItsText(n)) {
         m_fieldFont = reinterpret_cast<HFONT>(wParam);

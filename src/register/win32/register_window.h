@@ -7,9 +7,11 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
 #include "register/register_layout.h"
 #include "dialogs/win32/window_objects.h"
+#include "values/display_scale.h"
 
 namespace tallyfold {
 class RegisterController;
@@ -27,6 +29,15 @@ class RegisterWindow {
   RegisterWindow& operator=(const RegisterWindow&) = delete;
   ~RegisterWindow();
 
+  // The resolution the register is laid out at: every position and size of the 96-DPI layout
+  // is scaled by it (the offset and the frame's width are pixels of the display already). A
+  // new resolution takes effect at the next Position and the next font the fields are given;
+  // the narrower cuts of the old font are made again from the new one.
+  void UseScale(DisplayScale scale);
+  DisplayScale Scale() const { return m_scale; }
+  // A grid control's place (as layout::GridControlBox numbers them) at a resolution.
+  static layout::Box ScaledControlBox(int index, int gridOffsetX, DisplayScale scale);
+
   // Creates the controls in the parent with the register's left edge at gridOffsetX. The
   // fields hand their keys, clicks and wheel notches to the controller once it is attached.
   void Create(HWND parent, HINSTANCE instance, int gridOffsetX);
@@ -34,8 +45,8 @@ class RegisterWindow {
 
   // Moves every control to its place for the offset.
   void Position(int gridOffsetX);
-  static void DrawFrame(HDC dc, int gridOffsetX, int frameWidth);
-  static void DrawCaptions(HDC dc, int gridOffsetX);
+  static void DrawFrame(HDC dc, int gridOffsetX, int frameWidth, DisplayScale scale);
+  static void DrawCaptions(HDC dc, int gridOffsetX, DisplayScale scale);
 
   // The parent's answer to WM_CTLCOLOREDIT for one of the fields: the focused row's fields get
   // a light shade of the system's highlight colour; null leaves the system's colours.
@@ -130,6 +141,9 @@ class RegisterWindow {
   // would not fit (each an eighth narrower, made when first needed).
   HFONT m_fieldFont = nullptr;
   std::array<HFONT, 9> m_smallerFonts{};
+  // Cuts of an earlier resolution's font, kept until the register goes: a field may hold one.
+  std::vector<HFONT> m_retiredFonts;
+  DisplayScale m_scale;
 };
 
 }  // namespace tallyfold::win32

@@ -1,5 +1,7 @@
 #include "reports/win32/reports_state.h"
 
+#include "dialogs/win32/display_dpi.h"
+
 namespace tallyfold::win32::reports_window {
 
 ReportsState& State() {
@@ -11,12 +13,8 @@ const ReportsSurroundings& Surroundings() { return *State().surroundings; }
 
 int Scale(int value, int dpi) { return MulDiv(value, dpi, 96); }
 
-int DpiOf(HWND window) {
-  const HDC dc = ::GetDC(window);
-  const int dpi = ::GetDeviceCaps(dc, LOGPIXELSY);
-  ::ReleaseDC(window, dc);
-  return dpi > 0 ? dpi : 96;
-}
+// The window's monitor's DPI (a device context answers with the system's).
+int DpiOf(HWND window) { return WindowDpi(window); }
 
 reports::ScreenRect ToScreenRect(const RECT& rect) {
   return {static_cast<int>(rect.left), static_cast<int>(rect.top), static_cast<int>(rect.right),

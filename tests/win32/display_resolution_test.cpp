@@ -1,0 +1,216 @@
+// The program at the screen's resolution: run in the ordinary test prefix at 96 DPI, where
+// every figure is the layout's own, and by run_dpi_tests.sh in prefixes set to 144 and 192
+// DPI, where each is 1.5 and 2 times the 96-DPI figure within a pixel and nothing is cut off.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "program_fixture.h"
+#include "app/win32/about_intro.h"
+#include "app/win32/app.h"
+#include "dialogs/dialog_templates.h"
+#include "dialogs/win32/dialog_runner.h"
+#include "dialogs/win32/display_dpi.h"
+#include "support/test_files.h"
+
+namespace tallyfold::win32test {
+namespace {
+
+using tallyfold::testing::MakeRecord;
+using win32::TheApp;
+
+// The resolution the test prefix was set to (run_dpi_tests.sh says), or 96.
+int PrefixDpi() {
+  const char* dpi = std::getenv("TALLYFOLD_TEST_DPI");
+  return dpi != nullptr ? std::atoi(dpi) : 96;
+}
+
+double Factor() { return PrefixDpi() / 96.0; }
+
+// A length of the 96-DPI layout at the prefix's resolution, within a pixel.
+void ExpectScaled(int pixels, int designPixels, const char* what) {
+  EXPECT_LE(std::abs(pixels - designPixels * Factor()), 1.0)
+      << what << ": " << pixels << " pixels for " << designPixels << " at 96 DPI";
+}
+
+RECT InParent(HWND control) {
+  RECT box{};
+  ::GetWindowRect(control, &box);
+  ::MapWindowPoints(nullptr, ::GetParent(control), reinterpret_cast<POINT*>(&box), 2);
+  return box;
+}
+
+// Every child of the window lies inside its client area.
+void ExpectNothingClipped(HWND window) {
+  RECT client{};
+  ::GetClientRect(window, &client);
+  for (HWND child = ::GetWindow(window, GW_CHILD); child != nullptr;
+       child = ::GetWindow(child, GW_HWNDNEXT)) {
+    if (!::IsWindowVisible(child)) continue;
+    const RECT box = InParent(child);
+    EXPECT_TRUE(box.left >= 0 && box.top >= 0 && box.right <= client.right &&
+                box.bottom <= client.bottom)
+        << "control " << ::GetDlgCtrlID(child) << " at " << box.left << "," << box.top << "-"
+        << box.right << "," << box.bottom << " in " << client.right << " x " << client.bottom;
+  }
+}
+
+int FontHeight(HFONT font) {
+  LOGFONTA look{};
+  ::GetObjectA(font, sizeof look, &look);
+  return std::abs(static_cast<int>(look.lfHeight));
+}
+
+TEST(DisplayResolution, TheWindowsAreShownAtThePrefixsResolution) {
+  EXPECT_EQ(win32::WindowDpi(MainWindow()), PrefixDpi());
+  EXPECT_EQ(TheApp().scale.Dpi(), PrefixDpi());
+}
+
+TEST(DisplayResolution, TheRegistersRowsFieldsAndFontScale) {
+  const win32::App& app = TheApp();
+  const RECT date0 = InParent(Field(0, 1));
+  const RECT date1 = InParent(Field(1, 1));
+  ExpectScaled(date1.top - date0.top, 24, "row pitch");
+  const RECT description = InParent(Field(0, 3));
+  ExpectScaled(description.left, 128, "description left");
+  ExpectScaled(description.top, 27, "description top");
+  ExpectScaled(description.right - description.left, 385, "description width");
+  ExpectScaled(description.bottom - description.top, 22, "description height");
+  const RECT lastRow = InParent(Field(18, 6));
+  ExpectScaled(lastRow.bottom, 481, "last row's bottom");
+  ExpectScaled(lastRow.right, 763, "balance column's right");
+  const RECT ending = InParent(app.gridEdits[layout::RowEditCount + 1]);
+  ExpectScaled(ending.left, 550, "ending balance left");
+  ExpectScaled(ending.bottom, 527, "ending balance bottom");
+  const RECT bar = InParent(app.scrollBar);
+  ExpectScaled(bar.right - bar.left, 23, "scroll bar width");
+  ExpectScaled(bar.bottom - bar.top, 457, "scroll bar height");
+  ExpectScaled(FontHeight(app.fonts.arial13), 13, "register font");
+  EXPECT_EQ(reinterpret_cast<HFONT>(::SendMessageA(Field(0, 3), WM_GETFONT, 0, 0)),
+            app.fonts.arial13);
+  ExpectScaled(FontHeight(app.fonts.sansSerif12), 12, "Find's font");
+  // The register's frame and every field fit in the window.
+  ExpectScaled(app.frameWidth + 2 * ::GetSystemMetrics(SM_CXFRAME), 806, "frame width");
+  ExpectNothingClipped(MainWindow());
+  RECT client{};
+  ::GetClientRect(MainWindow(), &client);
+  EXPECT_GE(client.bottom, app.scale.Pixels(layout::FrameHeight));
+}
+
+// A dialog of the table is two pixels a layout unit at 96 DPI, at the prefix's resolution.
+TEST(DisplayResolution, DialogsScaleWithTheirFonts) {
+  struct DialogCase {
+    int index;
+    DLGPROC procedure;
+    int button;
+  };
+  for (const DialogCase& c : {DialogCase{AboutDialog, &win32::AboutDialogProc, IdOk},
+                              DialogCase{IntroDialog, &win32::IntroDialogProc, IdCancel}}) {
+    SCOPED_TRACE(c.index);
+    const HWND dialog = win32::RunModelessDialog(MainWindow(), c.index, c.procedure, 0);
+    ASSERT_NE(dialog, nullptr);
+    const DialogTemplate& layout = DialogTemplateTable(c.index);
+    RECT client{};
+    ::GetClientRect(dialog, &client);
+    if (PrefixDpi() != 96) {  // at 96 the system font's units convert them, as they always have
+      ExpectScaled(client.right, 2 * layout.header.cx, "dialog width");
+      ExpectScaled(client.bottom, 2 * layout.header.cy, "dialog height");
+      const DialogItemEntry& first = layout.items.front();
+      const RECT box = InParent(::GetDlgItem(dialog, first.id));
+      ExpectScaled(box.left, 2 * first.x, "first control's left");
+      ExpectScaled(box.right - box.left, 2 * first.cx, "first control's width");
+    }
+    ExpectScaled(FontHeight(reinterpret_cast<HFONT>(
+                     ::SendDlgItemMessageA(dialog, c.button, WM_GETFONT, 0, 0))),
+                 13, "button font");
+    ExpectNothingClipped(dialog);
+    ::DestroyWindow(dialog);
+    PumpMessages();
+  }
+  const std::string path =
+      OpenAccount("Dpi", {MakeRecord(2013, 12, 1, "", "Opening Balance", 0, 100)});
+  ASSERT_FALSE(path.empty());
+  Command(1040);  // Edit > Find
+  const HWND find = TheApp().findDialog.window();
+  ASSERT_NE(find, nullptr);
+  RECT client{};
+  ::GetClientRect(find, &client);
+  if (PrefixDpi() != 96) {
+    ExpectScaled(client.right, 2 * 177, "Find's width");
+    ExpectScaled(client.bottom, 2 * 51, "Find's height");
+  }
+  ExpectScaled(FontHeight(reinterpret_cast<HFONT>(
+                   ::SendDlgItemMessageA(find, IdFindWhat, WM_GETFONT, 0, 0))),
+               12, "Find's font");
+  ExpectNothingClipped(find);
+  TheApp().findDialog.Close();
+  CloseAccount(path);
+}
+
+// The window moved to a monitor of another resolution: laid out there at the suggested place,
+// the typing in the row kept, the focus where it was; and back again, exactly as it was.
+TEST(DisplayResolution, ADpiChangeKeepsTheRowBeingTyped) {
+  const std::string path =
+      OpenAccount("Dpi", {MakeRecord(2013, 12, 1, "", "Opening Balance", 0, 100)});
+  ASSERT_FALSE(path.empty());
+  win32::App& app = TheApp();
+  const int dpi = app.scale.Dpi();
+  const int other = dpi == 120 ? 144 : 120;  // 125 per cent: the window fits the screen
+  const HWND window = MainWindow();
+  RECT before{};
+  ::GetWindowRect(window, &before);
+  const RECT fieldBefore = InParent(Field(1, 1));
+
+  Click(1, 1);  // the new row's date
+  const HWND typing = ::GetFocus();
+  ASSERT_EQ(typing, Field(1, 1));
+  Type("12/02/13");
+  ::SendMessageA(typing, EM_SETSEL, 2, 5);
+
+  const auto changeTo = [&](int newDpi, RECT suggested) {
+    ::SendMessageA(window, WM_DPICHANGED, MAKEWPARAM(newDpi, newDpi),
+                   reinterpret_cast<LPARAM>(&suggested));
+    PumpMessages();
+  };
+  RECT suggested = before;
+  suggested.left += 40;
+  suggested.top += 10;
+  // The window's size (the options keep it in 96-DPI pixels) at the new resolution.
+  suggested.right = suggested.left + DisplayScale(other).Pixels(app.options.WindowWidth());
+  suggested.bottom = suggested.top + DisplayScale(other).Pixels(app.options.WindowHeight());
+  changeTo(other, suggested);
+
+  RECT after{};
+  ::GetWindowRect(window, &after);
+  EXPECT_EQ(after.left, suggested.left);
+  EXPECT_EQ(after.top, suggested.top);
+  EXPECT_EQ(after.right - after.left, suggested.right - suggested.left);
+  EXPECT_EQ(app.scale.Dpi(), other);
+  EXPECT_EQ(::GetFocus(), typing);
+  EXPECT_EQ(Text(1, 1), "12/02/13");
+  DWORD from = 0;
+  DWORD to = 0;
+  ::SendMessageA(typing, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+  EXPECT_EQ(from, 2u);
+  EXPECT_EQ(to, 5u);
+  const RECT fieldAfter = InParent(Field(1, 1));
+  EXPECT_EQ(fieldAfter.top, app.scale.Pixels(27 + 24));
+  EXPECT_EQ(fieldAfter.right - fieldAfter.left, app.scale.Pixels(24 + 67) - app.scale.Pixels(24));
+  EXPECT_EQ(FontHeight(reinterpret_cast<HFONT>(::SendMessageA(typing, WM_GETFONT, 0, 0))),
+            app.scale.Pixels(13));
+
+  changeTo(dpi, before);
+  ::GetWindowRect(window, &after);
+  EXPECT_TRUE(::EqualRect(&after, &before));
+  const RECT fieldBack = InParent(Field(1, 1));
+  EXPECT_TRUE(::EqualRect(&fieldBack, &fieldBefore));
+  EXPECT_EQ(Text(1, 1), "12/02/13");
+  EXPECT_EQ(::GetFocus(), typing);
+  EXPECT_TRUE(app.account.unsavedChanges);  // still the row being typed, not yet saved
+  CloseAccount(path);
+}
+
+}  // namespace
+}  // namespace tallyfold::win32test
