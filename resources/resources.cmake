@@ -6,6 +6,10 @@
 # TALLYFOLD_RESOURCE_FILES: list it among the sources of each executable that carries the
 # resources, and add a dependency on the target tallyfold_artwork, which draws the pictures
 # before windres compiles the .rc; the .rc is compiled again whenever they change.
+# TALLYFOLD_CLI_RESOURCE_FILES is tallyfold-cli.exe's: the icon and the version sheet.
+#
+# The manifest and the version sheet carry the project version: CMake writes the manifest and
+# tallyfold_version.h into <build>/generated from the files here.
 
 get_filename_component(TALLYFOLD_RESOURCE_ROOT "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
 set(TALLYFOLD_ARTWORK_DIR "${CMAKE_BINARY_DIR}/artwork")
@@ -37,11 +41,18 @@ add_custom_command(
   VERBATIM
 )
 
+set(TALLYFOLD_GENERATED_DIR "${CMAKE_BINARY_DIR}/generated")
+configure_file("${CMAKE_CURRENT_LIST_DIR}/tallyfold.manifest"
+               "${TALLYFOLD_GENERATED_DIR}/Tallyfold.exe.manifest" @ONLY NEWLINE_STYLE UNIX)
+configure_file("${CMAKE_CURRENT_LIST_DIR}/version.h.in"
+               "${TALLYFOLD_GENERATED_DIR}/tallyfold_version.h" @ONLY NEWLINE_STYLE UNIX)
+
 set(_tallyfold_rc "${CMAKE_CURRENT_LIST_DIR}/tallyfold.rc")
+set(_tallyfold_cli_rc "${CMAKE_CURRENT_LIST_DIR}/tallyfold-cli.rc")
 # windres looks for the files the .rc names in its include directories.
-set_source_files_properties("${_tallyfold_rc}" PROPERTIES
-  INCLUDE_DIRECTORIES "${TALLYFOLD_ARTWORK_DIR};${CMAKE_CURRENT_LIST_DIR}"
-  OBJECT_DEPENDS "${TALLYFOLD_ARTWORK_FILES};${CMAKE_CURRENT_LIST_DIR}/tallyfold.manifest"
+set_source_files_properties("${_tallyfold_rc}" "${_tallyfold_cli_rc}" PROPERTIES
+  INCLUDE_DIRECTORIES "${TALLYFOLD_ARTWORK_DIR};${TALLYFOLD_GENERATED_DIR};${CMAKE_CURRENT_LIST_DIR}"
+  OBJECT_DEPENDS "${TALLYFOLD_ARTWORK_FILES};${TALLYFOLD_GENERATED_DIR}/Tallyfold.exe.manifest;${TALLYFOLD_GENERATED_DIR}/tallyfold_version.h;${CMAKE_CURRENT_LIST_DIR}/version_info.rc"
 )
 set_source_files_properties(${TALLYFOLD_ARTWORK_FILES} PROPERTIES GENERATED TRUE HEADER_FILE_ONLY TRUE)
 
@@ -49,3 +60,4 @@ set_source_files_properties(${TALLYFOLD_ARTWORK_FILES} PROPERTIES GENERATED TRUE
 # and depends on it, so the drawing never runs twice at once.
 add_custom_target(tallyfold_artwork DEPENDS ${TALLYFOLD_ARTWORK_FILES})
 set(TALLYFOLD_RESOURCE_FILES "${_tallyfold_rc}")
+set(TALLYFOLD_CLI_RESOURCE_FILES "${_tallyfold_cli_rc}")

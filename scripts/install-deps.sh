@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Tallyfold needs to build, run and test, when they are missing.
-# Usage: scripts/install-deps.sh [build|run|test]
+# Usage: scripts/install-deps.sh [build|run|release|test]
 set -euo pipefail
 
 set_name=${1:-test}
@@ -8,6 +8,9 @@ packages=(cmake make g++ g++-mingw-w64-x86-64-posix googletest libgtest-dev libg
           libbenchmark-dev libssl-dev)
 if [ "$set_name" = run ] || [ "$set_name" = test ]; then
   packages+=(wine wine64 fonts-wine fonts-liberation)
+fi
+if [ "$set_name" = release ] || [ "$set_name" = test ]; then
+  packages+=(python3)  # the release zip is written by Python's zipfile
 fi
 if [ "$set_name" = test ]; then
   packages+=(clang libclang-rt-14-dev xvfb xdotool imagemagick ghostscript libofx-dev pkg-config)

@@ -41,4 +41,10 @@ FUZZ_SECONDS=${FUZZ_SECONDS:-15} scripts/fuzz.sh
 step "Benchmark smoke run"
 build/native/bench/tallyfold-bench --benchmark_filter=/1000/ --benchmark_min_time=0.05
 
+# ---- The release: reproducible, and carrying the version ---------------------------------
+# Two Release builds of the two programs from two copies of the tree (about two minutes each
+# on two cores); needs build/mingw's Wine prefix for tallyfold-cli.exe --version.
+step "Release zip: two builds in two folders give the same bytes"
+tests/release/release_check.sh
+
 step "All tests passed"

@@ -3,7 +3,7 @@
 //   make_artwork OUTDIR
 //
 // writes OUTDIR/IntroScr.bmp (the start-up picture), OUTDIR/CopyRight.bmp (the banner under it),
-// OUTDIR/CheckIcon.ico (the program's icon, 16x16 and 32x32) and OUTDIR/Hand.cur (the pointing
+// OUTDIR/CheckIcon.ico (the program's icon, 16 to 256 pixels) and OUTDIR/Hand.cur (the pointing
 // hand shown over links). Only the standard library: every shape is tested point by point with
 // 4x4 samples per pixel, and the files are written byte by byte.
 #include <algorithm>
@@ -514,33 +514,83 @@ Canvas DrawIntroScreen() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// The icon: a check with a large green tick on it, in 32x32 and 16x16.
+// The icon: a ledger page in the register's colours (its grey caption band, white rows with
+// the focused row in its light highlight blue) with a green tick over its lower corner and the
+// top corner folded down. Drawn for each size on whole pixels, so the rules stay sharp: the
+// small sizes keep the page, three rows and the tick; the larger ones add the fold, the
+// column rule, the entries' strokes and a shadow.
+
+constexpr Color RegisterGrey{192, 192, 192};   // the register's frame and captions
+constexpr Color RegisterShade{128, 128, 128};  // its dark rules
+constexpr Color MarkedRow{204, 228, 247};      // the focused row, the highlight lightened
+
+int Scaled(int size, double fraction) { return static_cast<int>(std::lround(size * fraction)); }
 
 void DrawIcon(Canvas& canvas) {
-  const bool small = canvas.Width() < 32;
-  const double u = canvas.Width() / 32.0;  // drawn on a 32-unit grid; the small one on even units
-  const auto box = [&](double l, double t, double r, double b, double radius, Color c) {
-    FillRoundRect(canvas, l * u, t * u, r * u, b * u, radius * u, c);
-  };
-  if (small) {
-    box(0, 6, 32, 28, 2, LeafDark);  // the check
-    box(2, 8, 30, 26, 0, Mint);
-    box(2, 8, 30, 10, 0, Mix(Sage, Mint, 0.3));
-    box(4, 14, 16, 16, 0, Pencil);  // pay to
-    box(4, 20, 12, 22, 0, Pencil);  // memo
-  } else {
-    box(1, 6, 31, 27, 2.5, LeafDark);
-    box(2, 7, 30, 26, 1.5, Mint);
-    box(2, 7, 30, 10, 0.5, Mix(Sage, Mint, 0.3));
-    box(5, 14, 17, 15, 0, Pencil);
-    box(5, 19, 12, 20, 0, Pencil);
-    box(20, 12, 28, 17, 0, Sage);  // the amount box
-    box(21, 13, 27, 16, 0, White);
+  const int s = canvas.Width();
+  const bool detailed = s >= 32;
+  const int line = std::max(1, Scaled(s, 1.0 / 40));  // the width of an outline or a rule
+  const int left = Scaled(s, 0.09), right = s - Scaled(s, 0.13);
+  const int top = Scaled(s, 0.03), bottom = s - Scaled(s, 0.06);
+  const int fold = detailed ? Scaled(s, 0.22) : 0;  // the folded corner's leg
+
+  if (detailed) {  // a soft shadow down and to the right, fading outwards
+    const double offset = s / 40.0, blur = s / 48.0;
+    for (int step = 3; step >= 0; --step) {
+      const double grow = blur * step / 3.0;
+      FillRoundRect(canvas, left + offset - grow, top + 1.5 * offset - grow, right + offset + grow,
+                    bottom + 1.5 * offset + grow, blur + grow, WithAlpha(Shadow, 18));
+    }
   }
-  const std::vector<Point> tick{{14.5 * u, 19.5 * u}, {19.5 * u, 25 * u}, {29 * u, 11.5 * u}};
-  const double weight = small ? 1.2 : 1.0;
-  StrokePath(canvas, tick, 7.5 * u * weight, White);
-  StrokePath(canvas, tick, 5.0 * u * weight, Leaf);
+  // The page: an outline in ink, white inside, the top right corner cut off for the fold.
+  const auto page = [&](int inset, Color c) {
+    const double l = left + inset, t = top + inset, r = right - inset, b = bottom - inset;
+    const double f = fold > 0 ? fold - inset * 0.41 : 0;
+    FillPolygon(canvas, {{l, t}, {r - f, t}, {r, t + f}, {r, b}, {l, b}}, c);
+  };
+  page(0, Ink);
+  page(line, White);
+
+  const int inner = left + line, innerRight = right - line;
+  const int bandBottom = top + line + std::max(2, Scaled(s, 0.16));
+  FillRect(canvas, inner, top + line, innerRight - fold - inner, bandBottom - top - line, RegisterGrey);
+  if (fold > 0) {  // the band continues under the fold, then the fold's own triangle
+    FillPolygon(canvas, {{innerRight - fold + 0.0, top + line + 0.0}, {innerRight + 0.0, top + line + fold + 0.0},
+                         {innerRight + 0.0, bandBottom + 0.0}, {innerRight - fold + 0.0, bandBottom + 0.0}},
+                RegisterGrey);
+  }
+  FillRect(canvas, inner, bandBottom, innerRight - inner, line, RegisterShade);
+
+  // The rows under the band, one rule under each; the second is the focused row.
+  const int rowHeight = std::max(3, Scaled(s, 0.125));
+  const int firstRow = bandBottom + line;
+  const int dateColumn = inner + Scaled(s, 0.2);
+  for (int row = 0, y = firstRow; y + rowHeight <= bottom - line; ++row, y += rowHeight) {
+    if (row == 1) FillRect(canvas, inner, y, innerRight - inner, rowHeight - line, MarkedRow);
+    FillRect(canvas, inner, y + rowHeight - line, innerRight - inner, line, Rule);
+    if (!detailed) continue;
+    // The entries: a date, a description and an amount, as strokes of ink.
+    const int textTop = y + (rowHeight - line) / 2 - line / 2 - (s >= 64 ? line : 0);
+    const int textHeight = s >= 64 ? 2 * line : line;
+    const int amountWidth = Scaled(s, row % 2 == 0 ? 0.16 : 0.12);
+    FillRect(canvas, inner + 2 * line, textTop, dateColumn - inner - 4 * line, textHeight, Ink);
+    FillRect(canvas, dateColumn + 2 * line, textTop, Scaled(s, row % 3 == 0 ? 0.24 : 0.18), textHeight, Ink);
+    FillRect(canvas, innerRight - 2 * line - amountWidth, textTop, amountWidth, textHeight, Ink);
+  }
+  if (s >= 20) FillRect(canvas, dateColumn, bandBottom + line, line, bottom - line - bandBottom - line, Margin);
+
+  if (fold > 0) {  // the folded-down corner, its crease in the register's dark grey
+    const double r = right, t = top;
+    FillPolygon(canvas, {{r - fold, t}, {r - fold, t + fold}, {r, t + fold}}, Mix(RegisterGrey, White, 0.55));
+    StrokePath(canvas, {{r - fold, t}, {r - fold, t + fold}, {r, t + fold}}, line, RegisterShade);
+    StrokeLine(canvas, {r - fold, t}, {r, t + fold}, line, Ink);
+  }
+
+  // The tick over the lower right corner, with a white edge that keeps it off the rows.
+  const std::vector<Point> tick{{s * 0.44, s * 0.66}, {s * 0.61, s * 0.83}, {s * 0.93, s * 0.42}};
+  const double weight = std::max(2.2, s * 0.13);
+  StrokePath(canvas, tick, weight + std::max(1.6, s * 0.07), White);
+  StrokePath(canvas, tick, weight, Leaf);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -691,6 +741,130 @@ Bytes IconImage(const Canvas& canvas) {
   return bytes;
 }
 
+// ---- PNG, for the 256-pixel icon image, which Windows reads as a PNG inside the .ico ----------
+
+std::uint32_t Crc32(const std::vector<std::uint8_t>& bytes, std::size_t from) {
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (std::size_t i = from; i < bytes.size(); ++i) {
+    crc ^= bytes[i];
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+// The bits of a deflate stream, least significant first.
+class BitWriter {
+ public:
+  void Bits(unsigned value, int count) {
+    for (int i = 0; i < count; ++i) Bit((value >> i) & 1u);
+  }
+  // A Huffman code goes out from its most significant bit.
+  void Code(unsigned code, int length) {
+    for (int i = length - 1; i >= 0; --i) Bit((code >> i) & 1u);
+  }
+  std::vector<std::uint8_t> Finish() {
+    if (m_used > 0) m_bytes.push_back(m_current);
+    return std::move(m_bytes);
+  }
+
+ private:
+  void Bit(unsigned bit) {
+    m_current = static_cast<std::uint8_t>(m_current | bit << m_used);
+    if (++m_used == 8) m_bytes.push_back(m_current), m_current = 0, m_used = 0;
+  }
+  std::vector<std::uint8_t> m_bytes;
+  std::uint8_t m_current = 0;
+  int m_used = 0;
+};
+
+// The fixed Huffman code of a literal, a length symbol or the end of the block.
+void FixedCode(BitWriter& bits, unsigned symbol) {
+  if (symbol < 144) bits.Code(0x30 + symbol, 8);
+  else if (symbol < 256) bits.Code(0x190 + symbol - 144, 9);
+  else if (symbol < 280) bits.Code(symbol - 256, 7);
+  else bits.Code(0xC0 + symbol - 280, 8);
+}
+
+// A zlib stream of one fixed-code block: runs of a repeated byte become matches one byte back,
+// which is what the flat colours of the artwork give after the row filters.
+std::vector<std::uint8_t> Deflate(const std::vector<std::uint8_t>& data) {
+  static constexpr std::array<int, 29> LengthBase{3,  4,  5,  6,  7,  8,  9,  10, 11,  13,
+                                                  15, 17, 19, 23, 27, 31, 35, 43, 51,  59,
+                                                  67, 83, 99, 115, 131, 163, 195, 227, 258};
+  static constexpr std::array<int, 29> LengthExtra{0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                                   2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+  BitWriter bits;
+  bits.Bits(1, 1);  // the last block
+  bits.Bits(1, 2);  // fixed codes
+  for (std::size_t i = 0; i < data.size();) {
+    std::size_t run = 0;
+    if (i > 0)
+      while (i + run < data.size() && run < 258 && data[i + run] == data[i - 1]) ++run;
+    if (run < 3) {
+      FixedCode(bits, data[i++]);
+      continue;
+    }
+    std::size_t code = LengthBase.size() - 1;
+    while (LengthBase[code] > static_cast<int>(run)) --code;
+    FixedCode(bits, static_cast<unsigned>(257 + code));
+    bits.Bits(static_cast<unsigned>(static_cast<int>(run) - LengthBase[code]), LengthExtra[code]);
+    bits.Code(0, 5);  // distance 1
+    i += run;
+  }
+  FixedCode(bits, 256);
+  std::vector<std::uint8_t> stream{0x78, 0x01};
+  const std::vector<std::uint8_t> body = bits.Finish();
+  stream.insert(stream.end(), body.begin(), body.end());
+  std::uint32_t a = 1, b = 0;
+  for (const std::uint8_t byte : data) a = (a + byte) % 65521, b = (b + a) % 65521;
+  const std::uint32_t adler = b << 16 | a;
+  for (int shift = 24; shift >= 0; shift -= 8) stream.push_back(static_cast<std::uint8_t>(adler >> shift));
+  return stream;
+}
+
+Bytes Png(const Canvas& canvas) {
+  const int w = canvas.Width(), h = canvas.Height();
+  // Each row filtered by the left neighbour (Sub) or the row above (Up), whichever leaves more
+  // zeros.
+  std::vector<std::uint8_t> rows;
+  std::vector<std::uint8_t> previous(static_cast<std::size_t>(w) * 4, 0), current(previous.size());
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const Color c = canvas.At(x, y);
+      const std::size_t at = static_cast<std::size_t>(x) * 4;
+      current[at] = c.r, current[at + 1] = c.g, current[at + 2] = c.b, current[at + 3] = c.a;
+    }
+    std::vector<std::uint8_t> sub(current.size()), up(current.size());
+    for (std::size_t i = 0; i < current.size(); ++i) {
+      sub[i] = static_cast<std::uint8_t>(current[i] - (i >= 4 ? current[i - 4] : 0));
+      up[i] = static_cast<std::uint8_t>(current[i] - previous[i]);
+    }
+    const bool useUp = std::count(up.begin(), up.end(), 0) > std::count(sub.begin(), sub.end(), 0);
+    rows.push_back(useUp ? 2 : 1);
+    rows.insert(rows.end(), useUp ? up.begin() : sub.begin(), useUp ? up.end() : sub.end());
+    previous.swap(current);
+  }
+  Bytes png;
+  for (const unsigned byte : {0x89u, 0x50u, 0x4Eu, 0x47u, 0x0Du, 0x0Au, 0x1Au, 0x0Au}) png.U8(byte);  // the signature
+  const auto chunk = [&png](std::string_view type, const std::vector<std::uint8_t>& data) {
+    const auto size = static_cast<std::uint32_t>(data.size());
+    for (int shift = 24; shift >= 0; shift -= 8) png.U8(size >> shift & 0xFF);
+    std::vector<std::uint8_t> checked(type.begin(), type.end());
+    checked.insert(checked.end(), data.begin(), data.end());
+    for (const std::uint8_t byte : checked) png.U8(byte);
+    const std::uint32_t crc = Crc32(checked, 0);
+    for (int shift = 24; shift >= 0; shift -= 8) png.U8(crc >> shift & 0xFF);
+  };
+  std::vector<std::uint8_t> header;
+  for (const int value : {w, h})
+    for (int shift = 24; shift >= 0; shift -= 8) header.push_back(static_cast<std::uint8_t>(value >> shift));
+  header.insert(header.end(), {8, 6, 0, 0, 0});  // 8 bits a channel, RGBA, no interlace
+  chunk("IHDR", header);
+  chunk("IDAT", Deflate(rows));
+  chunk("IEND", {});
+  return png;
+}
+
 struct IconEntry {
   const Canvas* canvas;
   int hotX = 0, hotY = 0;  // cursors only
@@ -704,7 +878,7 @@ Bytes IconFile(unsigned type, const std::vector<IconEntry>& entries) {
   header.U16(static_cast<unsigned>(entries.size()));
   std::uint32_t offset = 6 + 16 * static_cast<std::uint32_t>(entries.size());
   for (const IconEntry& entry : entries) {
-    const Bytes image = IconImage(*entry.canvas);
+    const Bytes image = entry.canvas->Width() >= 256 ? Png(*entry.canvas) : IconImage(*entry.canvas);
     header.U8(static_cast<unsigned>(entry.canvas->Width() & 0xFF));
     header.U8(static_cast<unsigned>(entry.canvas->Height() & 0xFF));
     header.U8(0);  // no palette
@@ -720,6 +894,10 @@ Bytes IconFile(unsigned type, const std::vector<IconEntry>& entries) {
   return header;
 }
 
+// Every size Windows asks for: the small icon at 100% to 250% and the large one at 100% to
+// 200%, the 64 of large views and the 256 of Explorer's largest.
+constexpr std::array<int, 8> IconSizes{16, 20, 24, 32, 40, 48, 64, 256};
+
 int Run(int argc, char** argv) {
   if (argc != 2) {
     std::cerr << "usage: make_artwork OUTDIR\n";
@@ -728,14 +906,17 @@ int Run(int argc, char** argv) {
   const std::filesystem::path dir = argv[1];
   std::error_code error;
   std::filesystem::create_directories(dir, error);
-  Canvas icon32(32, 32, {0, 0, 0, 0});
-  Canvas icon16(16, 16, {0, 0, 0, 0});
-  DrawIcon(icon32);
-  DrawIcon(icon16);
+  std::vector<Canvas> icons;
+  for (const int size : IconSizes) {
+    icons.emplace_back(size, size, Color{0, 0, 0, 0});
+    DrawIcon(icons.back());
+  }
+  std::vector<IconEntry> iconEntries;
+  for (const Canvas& icon : icons) iconEntries.push_back({&icon});
   const Canvas hand = DrawHand();
   const bool ok = Bitmap24(DrawIntroScreen()).Save(dir / "IntroScr.bmp") &&
                   Bitmap24(DrawCopyrightBanner()).Save(dir / "CopyRight.bmp") &&
-                  IconFile(1, {{&icon16}, {&icon32}}).Save(dir / "CheckIcon.ico") &&
+                  IconFile(1, iconEntries).Save(dir / "CheckIcon.ico") &&
                   IconFile(2, {{&hand, HotX, HotY}}).Save(dir / "Hand.cur");
   if (!ok) {
     std::cerr << "make_artwork: cannot write the pictures in " << dir.string() << "\n";

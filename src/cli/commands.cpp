@@ -37,6 +37,7 @@
 #include "values/dates.h"
 #include "values/fixed_text.h"
 #include "values/money.h"
+#include "values/program_version.h"
 
 namespace tallyfold::cli {
 namespace {
@@ -567,6 +568,12 @@ int Help(const std::vector<std::string>& args, const Io& io) {
 int Dispatch(const std::vector<std::string>& args, const Io& io) {
   if (args.empty()) return UsageError(io, "", "missing COMMAND");
   if (IsHelpWord(args[0]) || args[0] == "help") return Help(args, io);
+  // The version reads no file, so no password guards it.
+  if (args[0] == "--version") {
+    if (args.size() > 1) return UsageError(io, "", "--version takes no other arguments");
+    io.out << "tallyfold-cli " << ProgramVersion << '\n';
+    return ExitSuccess;
+  }
   const Command* command = FindCommand(args[0]);
   if (command == nullptr) return UsageError(io, "", "unknown command \"" + args[0] + "\"");
 

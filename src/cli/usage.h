@@ -23,6 +23,7 @@ inline constexpr std::string_view GeneralUsage =
     "  import FILE BANKFILE    adds what import-preview lists as new\n"
     "  report FILE             months or descriptions and their totals, as Reports shows them\n"
     "  help [COMMAND]          this text, or the options of one command\n"
+    "  --version               the version of tallyfold-cli\n"
     "\n"
     "Options may come before or after FILE. Exit status: 0 success, 1 a negative answer\n"
     "(nothing to export, the account did not balance), 2 an error.\n"

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "dialogs/window_styles.h"
+#include "values/program_version.h"
 
 namespace tallyfold {
 namespace {
@@ -170,7 +171,8 @@ std::array<DialogTemplate, DialogTemplateCount> MakeTable() {
       {
           {60, 17, 16, 16, IdStaticText0, Visible | StaticIcon, Static, u"CheckIcon"},
           {0, 41, 137, 9, IdStaticText1, CentredLabel, Static, u"Tallyfold"},
-          {22, 51, 94, 9, IdStaticText2, CentredLabel, Static, u"Version 1.04"},
+          // The one text that follows the project version: "Version 1.05".
+          {22, 51, 94, 9, IdStaticText2, CentredLabel, Static, u"Version " TALLYFOLD_VERSION_TEXT},
           {22, 90, 94, 9, IdStaticText5, CentredLabel, Static, u"The Tallyfold developers"},
           {17, 128, 104, 8, IdAboutLink, Visible | TabStop, HotLinkText, AboutLinkText},
           {48, 149, 42, 14, IdOk, Default, Button, u"&OK"},

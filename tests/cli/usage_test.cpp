@@ -8,6 +8,7 @@
 #include "cli/cli_alerts.h"
 #include "cli/usage.h"
 #include "cli_runner.h"
+#include "support/project_version.h"
 
 namespace tallyfold::cli {
 namespace {
@@ -33,6 +34,19 @@ TEST_F(CliTest, HelpGoesToStandardOutput) {
     EXPECT_EQ(result.out, usage) << args.back();
     EXPECT_EQ(result.err, "");
   }
+}
+
+// --version reads no file and takes nothing else.
+TEST_F(CliTest, VersionPrintsTheProjectVersion) {
+  const CliResult version = Run({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "tallyfold-cli " + tallyfold::testing::ExpectedVersionText() + "\n");
+  EXPECT_EQ(version.err, "");
+  const CliResult extra = Run({"--version", "show"});
+  EXPECT_EQ(extra.status, 2);
+  EXPECT_EQ(extra.out, "");
+  EXPECT_EQ(extra.err,
+            "tallyfold-cli: --version takes no other arguments; try \"tallyfold-cli --help\"\n");
 }
 
 TEST_F(CliTest, UsageErrorsAreOneLineWithAHint) {

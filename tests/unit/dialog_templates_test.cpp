@@ -12,6 +12,7 @@
 #include "dialogs/dialog_template_builder.h"
 #include "dialogs/dialog_templates.h"
 #include "dialogs/window_styles.h"
+#include "support/project_version.h"
 
 namespace tallyfold {
 namespace {
@@ -206,6 +207,9 @@ constexpr std::uint32_t ListStyle = V | WsBorder | WsVScroll | T | LbsNotify;
 
 const ExpectedControl kInert{845, u"static", u"", V | SsWhiteRect, 0, 0, 1, 1};
 
+// About's "Version 1.05" follows the project version.
+const std::u16string kAboutVersion = u"Version " + tallyfold::testing::ExpectedVersionText16();
+
 const std::vector<ExpectedControl> kControls[DialogTemplateCount] = {
     // 0 Print Range
     {{2500, u"STATIC", u"From:", V | SsLeft, 54, 50, 23, 9},
@@ -289,7 +293,7 @@ const std::vector<ExpectedControl> kControls[DialogTemplateCount] = {
     // 9 About: the link opens the help page and is a tab stop too
     {{2500, u"STATIC", u"CheckIcon", V | SsIcon, 60, 17, 16, 16},
      {2501, u"STATIC", u"Tallyfold", V | SsCenter, 0, 41, 137, 9},
-     {2502, u"STATIC", u"Version 1.04", V | SsCenter, 22, 51, 94, 9},
+     {2502, u"STATIC", kAboutVersion.c_str(), V | SsCenter, 22, 51, 94, 9},
      {2505, u"STATIC", u"The Tallyfold developers", V | SsCenter, 22, 90, 94, 9},
      {2220, u"HotLinkText", u"Open the Tallyfold help page", V | T, 17, 128, 104, 8},
      {1, u"BUTTON", u"&OK", DefaultStyle, 48, 149, 42, 14},

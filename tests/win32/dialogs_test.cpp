@@ -17,6 +17,7 @@
 #include "features/win32/win32_save_as.h"
 #include "message_box_hook.h"
 #include "program_fixture.h"
+#include "support/project_version.h"
 #include "platform/win32/running_under_wine.h"
 #include "accounts/account_dialogs.h"
 #include "dialogs/dialog_templates.h"
@@ -84,6 +85,8 @@ TEST(Dialogs, ADialogSitsCentredOverTheMainWindowInTheDialogFont) {
   char text[64] = {};
   ::GetDlgItemTextA(about, 2501, text, sizeof text);
   EXPECT_STREQ(text, "Tallyfold");
+  ::GetDlgItemTextA(about, 2502, text, sizeof text);
+  EXPECT_EQ(std::string(text), "Version " + tallyfold::testing::ExpectedVersionText());
   const HWND link = ::GetDlgItem(about, IdAboutLink);
   char name[32] = {};
   ::GetClassNameA(link, name, sizeof name);

@@ -41,15 +41,24 @@ add_executable(Tallyfold WIN32 src/app/win32/win_main.cpp ${TALLYFOLD_RESOURCE_F
 target_link_libraries(Tallyfold PRIVATE tallyfold_gui)
 
 # The portable folder: everything a user copies to a stick. The program makes CKdata and
-# CKoptions beside itself at its first start.
+# CKoptions beside itself at its first start. The help page and the README carry the project
+# version (@TALLYFOLD_VERSION_TEXT@ in them); the texts a person opens in Notepad have CR LF.
 set(TALLYFOLD_PORTABLE_DIR ${CMAKE_BINARY_DIR}/portable)
+set(_tallyfold_portable_texts "${TALLYFOLD_GENERATED_DIR}/portable")
+configure_file(${PROJECT_SOURCE_DIR}/docs/help/index.html "${_tallyfold_portable_texts}/index.html" @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/resources/portable-readme.txt "${_tallyfold_portable_texts}/README.txt"
+               @ONLY NEWLINE_STYLE WIN32)
+configure_file(${PROJECT_SOURCE_DIR}/LICENSE "${_tallyfold_portable_texts}/LICENSE.txt" @ONLY NEWLINE_STYLE WIN32)
 add_custom_target(portable ALL
   COMMAND ${CMAKE_COMMAND} -E make_directory ${TALLYFOLD_PORTABLE_DIR}/help
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:Tallyfold> ${TALLYFOLD_PORTABLE_DIR}/
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:tallyfold-cli> ${TALLYFOLD_PORTABLE_DIR}/
-  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/docs/help/index.html
+  COMMAND ${CMAKE_COMMAND} -E copy "${_tallyfold_portable_texts}/index.html"
           ${TALLYFOLD_PORTABLE_DIR}/help/index.html
-  DEPENDS Tallyfold tallyfold-cli ${PROJECT_SOURCE_DIR}/docs/help/index.html
+  COMMAND ${CMAKE_COMMAND} -E copy "${_tallyfold_portable_texts}/README.txt"
+          "${_tallyfold_portable_texts}/LICENSE.txt" ${TALLYFOLD_PORTABLE_DIR}/
+  DEPENDS Tallyfold tallyfold-cli "${_tallyfold_portable_texts}/index.html"
+          "${_tallyfold_portable_texts}/README.txt" "${_tallyfold_portable_texts}/LICENSE.txt"
   COMMENT "Assembling the portable folder in ${TALLYFOLD_PORTABLE_DIR}")
 
 if(TALLYFOLD_BUILD_TESTS)
@@ -95,6 +104,13 @@ add_dependencies(Tallyfold tallyfold_artwork)
 # compiler, and put into the portable folder's CKdata unless a sample is there already (the
 # user may have changed it).
 set(_tallyfold_sample_tool "${CMAKE_BINARY_DIR}/sample/make_sample")
+# The sample's last month: this month, or the month a release is made from (scripts/release.sh
+# sets it from the commit, so a release is the same bytes whenever it is built).
+set(TALLYFOLD_SAMPLE_END "" CACHE STRING "The sample account's last month, YYYY-MM (empty: this month)")
+set(_tallyfold_sample_end "")
+if(TALLYFOLD_SAMPLE_END)
+  set(_tallyfold_sample_end --end ${TALLYFOLD_SAMPLE_END})
+endif()
 set(_tallyfold_sample "${CMAKE_BINARY_DIR}/sample/SAMPLE.CKB")
 add_custom_command(
   OUTPUT "${_tallyfold_sample}"
@@ -105,7 +121,7 @@ add_custom_command(
           ${PROJECT_SOURCE_DIR}/src/store/safe_file_writer.cpp
           ${PROJECT_SOURCE_DIR}/src/platform/posix/posix_file_system.cpp
           ${PROJECT_SOURCE_DIR}/src/platform/posix/posix_clock.cpp -o "${_tallyfold_sample_tool}"
-  COMMAND "${_tallyfold_sample_tool}" "${_tallyfold_sample}" --force
+  COMMAND "${_tallyfold_sample_tool}" "${_tallyfold_sample}" --force ${_tallyfold_sample_end}
   DEPENDS ${PROJECT_SOURCE_DIR}/tools/make_sample.cpp ${PROJECT_SOURCE_DIR}/tools/make_sample.h
   COMMENT "Writing the sample account"
   VERBATIM)

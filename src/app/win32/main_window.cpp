@@ -427,16 +427,24 @@ AccountCommandHooks MakeAccountCommandHooks(HWND window) {
 }
 
 bool RegisterMainWindowClass(HINSTANCE instance) {
-  WNDCLASSA main{};
+  WNDCLASSEXA main{};
+  main.cbSize = sizeof main;
   main.style = CS_HREDRAW | CS_VREDRAW;
   main.lpfnWndProc = &MainWndProc;
   main.hInstance = instance;
-  main.hIcon = ::LoadIconA(instance, "CheckIcon");
+  // The task bar's icon and the title bar's, each the icon's own drawing at that size.
+  const auto programIcon = [instance](int widthMetric, int heightMetric) {
+    return static_cast<HICON>(::LoadImageA(instance, "CheckIcon", IMAGE_ICON,
+                                           ::GetSystemMetrics(widthMetric),
+                                           ::GetSystemMetrics(heightMetric), LR_SHARED));
+  };
+  main.hIcon = programIcon(SM_CXICON, SM_CYICON);
+  main.hIconSm = programIcon(SM_CXSMICON, SM_CYSMICON);
   main.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
   main.hbrBackground = static_cast<HBRUSH>(::GetStockObject(LTGRAY_BRUSH));
   main.lpszMenuName = "CHECKMENU";
   main.lpszClassName = MainWindowClass;
-  return ::RegisterClassA(&main) != 0;
+  return ::RegisterClassExA(&main) != 0;
 }
 
 void UpdateTitle(HWND window, bool withAccount) {

@@ -430,14 +430,19 @@ LRESULT CALLBACK ReportsProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
 void RegisterClasses(HINSTANCE instance) {
   static bool registered = false;
   if (registered) return;
-  WNDCLASSA reportsClass{};
+  WNDCLASSEXA reportsClass{};
+  reportsClass.cbSize = sizeof reportsClass;
   reportsClass.lpfnWndProc = &ReportsProc;
   reportsClass.hInstance = instance;
   reportsClass.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
   reportsClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  reportsClass.hIcon = ::LoadIconA(instance, "CheckIcon");
+  // The program's icon at the task bar's size and at the title bar's.
+  reportsClass.hIcon = static_cast<HICON>(::LoadImageA(instance, "CheckIcon", IMAGE_ICON,
+      ::GetSystemMetrics(SM_CXICON), ::GetSystemMetrics(SM_CYICON), LR_SHARED));
+  reportsClass.hIconSm = static_cast<HICON>(::LoadImageA(instance, "CheckIcon", IMAGE_ICON,
+      ::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON), LR_SHARED));
   reportsClass.lpszClassName = ReportsClass;
-  ::RegisterClassA(&reportsClass);
+  ::RegisterClassExA(&reportsClass);
   WNDCLASSA chartClass{};
   chartClass.lpfnWndProc = &ChartProc;
   chartClass.hInstance = instance;
