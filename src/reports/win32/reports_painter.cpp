@@ -160,32 +160,54 @@ void DrawBalance(Painter& p, HDC dc, HFONT font, const RECT& area) {
                  at);
   }
 
-  std::vector<gp::PointF> points;
-  points.reserve(f.points.size());
+  // Every date's point, for the hover; the line itself is drawn through the points each pixel
+  // column of the plot can show, however many dates the range holds.
+  std::vector<reports::ChartPoint> every;
+  std::vector<reports::BalanceLinePoint> along;
+  every.reserve(f.points.size());
+  along.reserve(f.points.size());
   for (const reports::BalancePoint& point : f.points) {
-    points.emplace_back(xAt(reports::DaySerial(point.year, point.dayOfYear)),
-                               y.At(point.balance));
+    const float x = xAt(reports::DaySerial(point.year, point.dayOfYear));
+    every.push_back({x, y.At(point.balance)});
+    along.push_back({x, point.balance});
+  }
+  std::vector<gp::PointF> points;
+  std::vector<reports::ChartPoint> drawn;
+  for (std::size_t index : reports::BalanceLineToDraw(
+           along, static_cast<float>(plot.left), static_cast<int>(plot.right - plot.left))) {
+    points.emplace_back(every[index].x, every[index].y);
+    drawn.push_back(every[index]);
   }
   gp::Pen line(LineColour, static_cast<gp::REAL>(p.S(2)));
   line.SetLineJoin(gp::LineJoinRound);
-  if (points.size() > 1) {
+  if (points.size() > 1 && points.size() == every.size()) {
     p.g.DrawLines(&line, points.data(), static_cast<INT>(points.size()));
+  } else if (points.size() > 1) {
+    // A line with several points in most columns runs up and down across the plot, and a
+    // scan line of the shape one stroke makes of it crosses its edges hundreds of times: Wine
+    // turns a stroke into a region edge by edge, at a cost that grows with the square of those
+    // crossings. Short strokes that share their end points cost little each; a round cap where
+    // two of them meet is the round join the single stroke has there.
+    constexpr std::size_t PieceLength = 8;
+    for (std::size_t start = 0; start + 1 < points.size(); start += PieceLength - 1) {
+      const std::size_t end = std::min(points.size(), start + PieceLength);
+      line.SetStartCap(start == 0 ? gp::LineCapFlat : gp::LineCapRound);
+      line.SetEndCap(end == points.size() ? gp::LineCapFlat : gp::LineCapRound);
+      p.g.DrawLines(&line, points.data() + start, static_cast<INT>(end - start));
+    }
   }
   auto dot = [&](const gp::PointF& at, const gp::Color& colour, int radius) {
     gp::SolidBrush brush(colour);
     const gp::REAL r = static_cast<gp::REAL>(p.S(radius));
     p.g.FillEllipse(&brush, at.X - r, at.Y - r, 2 * r, 2 * r);
   };
+  auto pointAt = [&](std::size_t index) { return gp::PointF(every[index].x, every[index].y); };
   if (points.size() == 1) dot(points[0], LineColour, 3);
-  const gp::PointF lowAt = points[f.lowestPoint];
-  const gp::PointF highAt = points[f.highestPoint];
+  const gp::PointF lowAt = pointAt(f.lowestPoint);
+  const gp::PointF highAt = pointAt(f.highestPoint);
   dot(lowAt, PaymentColour, 4);
   dot(highAt, DepositColour, 4);
   // The labels go beside their points where they cover none of the line (nor each other).
-  std::vector<reports::ChartPoint> drawn;
-  drawn.reserve(points.size());
-  for (const gp::PointF& point : points) drawn.push_back({point.X, point.Y});
-  State().balanceLayout = {ToScreenRect(plot), drawn};
   // The labels may also take the band between the title line and the plot, above its top.
   const reports::ChartRect labelArea{
       static_cast<float>(plot.left), static_cast<float>(plot.top - p.line - p.S(4)),
@@ -220,17 +242,17 @@ void DrawBalance(Painter& p, HDC dc, HFONT font, const RECT& area) {
   annotate(lowAt, "Lowest " + Money(low.balance));
 
   const int hover = State().hover;
-  if (hover >= 0 && hover < static_cast<int>(points.size())) {
-    const gp::PointF at = points[static_cast<std::size_t>(hover)];
+  if (hover >= 0 && hover < static_cast<int>(f.points.size())) {
+    const gp::PointF hoverAt = pointAt(static_cast<std::size_t>(hover));
     gp::Pen guide(Colour(120, 120, 120), static_cast<gp::REAL>(p.S(1)));
     guide.SetDashStyle(gp::DashStyleDot);
-    p.g.DrawLine(&guide, at.X, static_cast<gp::REAL>(plot.top), at.X,
+    p.g.DrawLine(&guide, hoverAt.X, static_cast<gp::REAL>(plot.top), hoverAt.X,
                  static_cast<gp::REAL>(plot.bottom));
-    dot(at, LineColour, 4);
+    dot(hoverAt, LineColour, 4);
     const std::string text = reports::BalancePointText(f, hover, dateTexts);
     const int width = TextWidth(dc, font, text) + p.S(12);
-    int left = static_cast<int>(at.X) + p.S(8);
-    if (left + width > plot.right) left = static_cast<int>(at.X) - p.S(8) - width;
+    int left = static_cast<int>(hoverAt.X) + p.S(8);
+    if (left + width > plot.right) left = static_cast<int>(hoverAt.X) - p.S(8) - width;
     const int top = plot.top + p.S(2);
     gp::SolidBrush box(Colour(255, 255, 225));
     gp::Pen frame(AxisColour, 1.0f);
@@ -238,6 +260,7 @@ void DrawBalance(Painter& p, HDC dc, HFONT font, const RECT& area) {
     p.g.DrawRectangle(&frame, left, top, width, p.line + p.S(6));
     p.Text(left, top, left + width, top + p.line + p.S(6), text, DT_CENTER | DT_VCENTER);
   }
+  State().balanceLayout = {ToScreenRect(plot), std::move(every)};
 }
 
 // A table of rows under a chart: the heading, then the rows from the first shown that fit.
