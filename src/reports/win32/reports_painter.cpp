@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -263,9 +264,12 @@ void DrawBalance(Painter& p, HDC dc, HFONT font, const RECT& area) {
   State().balanceLayout = {ToScreenRect(plot), std::move(every)};
 }
 
+// A table's row by its index, its texts made when it is drawn.
+using TableRow = std::function<std::vector<std::string>(std::size_t)>;
+
 // A table of rows under a chart: the heading, then the rows from the first shown that fit.
 void DrawTable(Painter& p, const reports::TableView& view, const reports::ReportTableColumns& table,
-               const reports::ReportTableRows& rows) {
+               const TableRow& row) {
   const std::vector<std::string>& heads = table.heads;
   const std::vector<int>& widths = table.widths;
   const reports::ScreenRect& box = view.box;
@@ -285,7 +289,7 @@ void DrawTable(Painter& p, const reports::TableView& view, const reports::Report
     }
   };
   columns(box.top, heads, true);
-  const int count = static_cast<int>(rows.size());
+  const int count = view.count;
   int first = std::clamp(p.tableFirst, 0, count);
   if (!p.printing) {
     first = reports::ClampedTableTop(State().tableTop, view);
@@ -297,7 +301,7 @@ void DrawTable(Painter& p, const reports::TableView& view, const reports::Report
   for (int i = 0; i < shown; ++i) {
     const int top = box.top + (i + 1) * rowHeight;
     p.g.DrawLine(&rule, box.left, top + rowHeight, box.right, top + rowHeight);
-    columns(top, rows[static_cast<std::size_t>(first + i)], false);
+    columns(top, row(static_cast<std::size_t>(first + i)), false);
   }
   p.tableShown = std::max(shown, 0);
 }
@@ -404,9 +408,9 @@ void DrawMonths(Painter& p, HDC dc, HFONT font, const RECT& area) {
   p.g.DrawLine(&axisPen, static_cast<gp::REAL>(plot.left), static_cast<gp::REAL>(plot.bottom),
                static_cast<gp::REAL>(plot.right), static_cast<gp::REAL>(plot.bottom));
 
-  const reports::ReportTableRows& rows = State().content.MonthRows();
-  DrawTable(p, reports::MonthsTableView(ToScreenRect(area), p.Metrics(), rows.size()),
-            reports::MonthColumns(), rows);
+  const reports::ReportContent& content = State().content;
+  DrawTable(p, reports::MonthsTableView(ToScreenRect(area), p.Metrics(), content.MonthRowCount()),
+            reports::MonthColumns(), [&content](std::size_t i) { return content.MonthRow(i); });
 }
 
 void DrawDescriptions(Painter& p, HDC dc, HFONT font, const RECT& area) {
@@ -427,7 +431,7 @@ void DrawDescriptions(Painter& p, HDC dc, HFONT font, const RECT& area) {
     const reports::DescriptionFigures& d = f.descriptions[i];
     const int top = bars.top + static_cast<int>(i) * barHeight;
     p.Text(area.left + p.S(8), top, barLeft - p.S(8), top + barHeight,
-           content.DescriptionRows()[i][0], DT_RIGHT | DT_VCENTER | DT_END_ELLIPSIS);
+           reports::ShownDescription(d.description), DT_RIGHT | DT_VCENTER | DT_END_ELLIPSIS);
     const float length = static_cast<float>(
         std::max(1.0, (barRight - barLeft) * std::min(d.payments / largest, 1.0)));
     p.g.FillRectangle(brush.get(), static_cast<gp::REAL>(barLeft),
@@ -438,20 +442,24 @@ void DrawDescriptions(Painter& p, HDC dc, HFONT font, const RECT& area) {
   }
 
   DrawTable(p, reports::DescriptionsTableView(f, ToScreenRect(area), p.Metrics()),
-            reports::DescriptionColumns(), content.DescriptionRows());
+            reports::DescriptionColumns(),
+            [&content](std::size_t i) { return content.DescriptionRow(i); });
 }
 
 // A printed page after the first: the page's table alone, its heading repeated.
 void DrawTableOnly(Painter& p, const RECT& area, ReportPage page) {
   reports::ReportContent& content = State().content;
   const bool months = page == ReportPage::Months;
-  const reports::ReportTableRows& rows = months ? content.MonthRows() : content.DescriptionRows();
+  const std::size_t rows = months ? content.MonthRowCount() : content.DescriptionRowCount();
   reports::PageMetrics metrics = p.Metrics();
   metrics.printing = true;
   DrawTable(p,
             reports::MakeTableView(reports::TableColumnsBox(ToScreenRect(area), area.top, metrics),
-                                   metrics, rows.size()),
-            months ? reports::MonthColumns() : reports::DescriptionColumns(), rows);
+                                   metrics, rows),
+            months ? reports::MonthColumns() : reports::DescriptionColumns(),
+            [&content, months](std::size_t i) {
+              return months ? content.MonthRow(i) : content.DescriptionRow(i);
+            });
 }
 
 }  // namespace
@@ -576,7 +584,7 @@ reports::TableView ScreenTableView() {
                                   dpi, false, ::GetSystemMetrics(SM_CXVSCROLL)};
   const reports::ScreenRect area = ToScreenRect(client);
   if (state.page == ReportPage::Months) {
-    return reports::MonthsTableView(area, page, state.content.MonthRows().size());
+    return reports::MonthsTableView(area, page, state.content.MonthRowCount());
   }
   return reports::DescriptionsTableView(state.content.Descriptions(), area, page);
 }
