@@ -1,16 +1,27 @@
 // Reports over a loaded account at 1,000, 100,000 and 1,000,000 records: what the window
 // computes when it opens or its range changes (the balance points and the months, with the
 // amount axis), what the Descriptions page computes when it is first shown, every figure at
-// once as tallyfold-cli's callers may ask, and one year of the account.
+// once as tallyfold-cli's callers may ask, and one year of the account; then the whole of what
+// the window does for its Balance page when it opens, but for the drawing calls themselves
+// (the figures, the axes, the line through the plot's pixel columns and its labels), and for
+// its Descriptions page (the figures and the rows in view), beside the table of every row the
+// page used to make.
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
 #include <cstdint>
 
+#include <string>
+#include <vector>
+
 #include "bench_data.h"
 #include "features/export_range.h"
 #include "reports/report_axes.h"
+#include "reports/report_content.h"
 #include "reports/report_figures.h"
+#include "reports/report_page_layout.h"
+#include "reports/report_placement.h"
+#include "reports/report_texts.h"
 
 namespace tallyfold::bench {
 namespace {
@@ -63,6 +74,107 @@ void BM_ReportOneYear(benchmark::State& state) {
   ReportIn(state, range);
 }
 
+// The Balance page's plot in the window as it opens at 96 dpi: about 640 pixel columns.
+constexpr reports::ScreenRect BalancePlot{96, 60, 736, 420};
+
+// What the window does to open on its Balance page, the drawing calls aside: the figures of
+// the Balance and Months pages, the axes, every date's point (for the hover), the line through
+// the plot's pixel columns, and the two labels placed off that line.
+void BM_ReportBalancePage(benchmark::State& state) {
+  const auto count = static_cast<std::size_t>(state.range(0));
+  AccountState* account = LoadedAccount(count);
+  if (account == nullptr) return state.SkipWithError("cannot load the account");
+  const reports::ScreenRect plot = BalancePlot;
+  std::size_t points = 0;
+  std::size_t drawn = 0;
+  reports::ReportContent content;
+  for (auto _ : state) {
+    content.Make(*account, ExportRange{}, 0);
+    const reports::ReportFigures& f = content.Figures();
+    const reports::AmountAxis amounts = reports::MakeAmountAxis(f.lowest, f.highest, 7);
+    const reports::BalancePoint& first = f.points.front();
+    const reports::BalancePoint& last = f.points.back();
+    const reports::DateAxis dates = reports::MakeDateAxis(
+        first.year, first.dayOfYear, last.year, last.dayOfYear, 0, plot.Width() / 90);
+    const double span = static_cast<double>(dates.last - dates.first);
+    std::vector<reports::ChartPoint> every;
+    std::vector<reports::BalanceLinePoint> along;
+    every.reserve(f.points.size());
+    along.reserve(f.points.size());
+    for (const reports::BalancePoint& point : f.points) {
+      const double day =
+          static_cast<double>(reports::DaySerial(point.year, point.dayOfYear) - dates.first);
+      const float x = static_cast<float>(plot.left + day / span * plot.Width());
+      const float y = static_cast<float>(plot.bottom - (point.balance - amounts.low) /
+                                                           (amounts.high - amounts.low) *
+                                                           plot.Height());
+      every.push_back({x, y});
+      along.push_back({x, point.balance});
+    }
+    std::vector<reports::ChartPoint> line;
+    for (std::size_t index :
+         reports::BalanceLineToDraw(along, static_cast<float>(plot.left), plot.Width())) {
+      line.push_back(every[index]);
+    }
+    const reports::ChartRect area{static_cast<float>(plot.left), static_cast<float>(plot.top),
+                                  static_cast<float>(plot.right),
+                                  static_cast<float>(plot.bottom)};
+    std::vector<reports::ChartRect> taken;
+    for (std::size_t index : {f.highestPoint, f.lowestPoint}) {
+      taken.push_back(reports::PlaceLabel(line, every[index], 120.0f, 16.0f, 6.0f, area, taken));
+    }
+    points = every.size();
+    drawn = line.size();
+    benchmark::DoNotOptimize(taken);
+  }
+  state.counters["records_per_second"] = benchmark::Counter(
+      static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["points"] = static_cast<double>(points);
+  state.counters["drawn_points"] = static_cast<double>(drawn);
+}
+
+// The rows a Descriptions table of 20 rows in view makes.
+constexpr std::size_t DescriptionRowsInView = 20;
+
+// The window opened and its Descriptions page shown: the opening's figures, the page's
+// figures, the ten bars' names and the rows in view.
+void BM_ReportDescriptionsPage(benchmark::State& state) {
+  const auto count = static_cast<std::size_t>(state.range(0));
+  AccountState* account = LoadedAccount(count);
+  if (account == nullptr) return state.SkipWithError("cannot load the account");
+  reports::ReportContent content;
+  std::size_t rows = 0;
+  for (auto _ : state) {
+    content.Make(*account, ExportRange{}, 0);
+    rows = content.DescriptionRowCount();
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < 10 && i < rows; ++i) {
+      characters += reports::ShownDescription(content.Descriptions().descriptions[i].description)
+                        .size();
+    }
+    for (std::size_t i = 0; i < DescriptionRowsInView && i < rows; ++i) {
+      characters += content.DescriptionRow(i)[0].size();
+    }
+    benchmark::DoNotOptimize(characters);
+  }
+  state.counters["rows"] = static_cast<double>(rows);
+}
+
+// Every row of the Descriptions table as text, as the page made them before it made only the
+// rows in view; the figures are made once, outside the loop.
+void BM_ReportDescriptionRowsAll(benchmark::State& state) {
+  const auto count = static_cast<std::size_t>(state.range(0));
+  AccountState* account = LoadedAccount(count);
+  if (account == nullptr) return state.SkipWithError("cannot load the account");
+  const reports::ReportFigures descriptions =
+      reports::ComputeReport(account->list, ExportRange{}, reports::ReportDescriptions);
+  for (auto _ : state) {
+    reports::ReportTableRows rows = reports::DescriptionRows(descriptions);
+    benchmark::DoNotOptimize(rows);
+  }
+  state.counters["rows"] = static_cast<double>(descriptions.descriptions.size());
+}
+
 void ReportSizes(benchmark::internal::Benchmark* b) {
   for (std::int64_t records : {1000, 100000, 1000000}) b->Arg(records);
   b->UseRealTime();
@@ -72,6 +184,9 @@ BENCHMARK(BM_ReportOpening)->Apply(ReportSizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReportDescriptions)->Apply(ReportSizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReportAll)->Apply(ReportSizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReportOneYear)->Apply(ReportSizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReportBalancePage)->Apply(ReportSizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReportDescriptionsPage)->Apply(ReportSizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReportDescriptionRowsAll)->Apply(ReportSizes)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tallyfold::bench

@@ -10,17 +10,13 @@ void ReportContent::Make(const AccountState& account, const ExportRange& range,
                                   : ReportFigures{};
   m_revision = account.revision;
   m_dateFormat = dateFormat;
-  m_monthRows = reports::MonthRows(m_figures);
   m_descriptions = ReportFigures{};
-  m_descriptionRows.clear();
   m_descriptionsMade = false;
 }
 
 void ReportContent::Clear() {
   m_figures = ReportFigures{};
-  m_monthRows.clear();
   m_descriptions = ReportFigures{};
-  m_descriptionRows.clear();
   m_descriptionsMade = false;
 }
 
@@ -36,15 +32,17 @@ const ReportFigures& ReportContent::Descriptions() {
     m_descriptions = m_account != nullptr && m_account->accountOpen
                          ? ComputeReport(m_account->list, m_range, ReportDescriptions)
                          : ReportFigures{};
-    m_descriptionRows = reports::DescriptionRows(m_descriptions);
     m_descriptionsMade = true;
   }
   return m_descriptions;
 }
 
-const ReportTableRows& ReportContent::DescriptionRows() {
-  Descriptions();
-  return m_descriptionRows;
+std::vector<std::string> ReportContent::MonthRow(std::size_t index) const {
+  return reports::MonthRow(m_figures.months.at(index));
+}
+
+std::vector<std::string> ReportContent::DescriptionRow(std::size_t index) {
+  return reports::DescriptionRow(Descriptions().descriptions.at(index));
 }
 
 }  // namespace tallyfold::reports

@@ -1,10 +1,14 @@
 // What the Reports window shows of the open account, made only when needed: the Balance and
-// Months pages' figures and rows when the window opens, the range changes or the account was
-// saved since they were made (its revision moved); the Descriptions page's the first time they
-// are needed after that.
+// Months pages' figures when the window opens, the range changes or the account was saved
+// since they were made (its revision moved); the Descriptions page's the first time they are
+// needed after that; a table's row when it is drawn, so that a table of a million
+// descriptions costs only the rows in view.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "features/export_range.h"
 #include "reports/report_figures.h"
@@ -31,10 +35,12 @@ class ReportContent {
 
   const ExportRange& Range() const { return m_range; }
   const ReportFigures& Figures() const { return m_figures; }
-  const ReportTableRows& MonthRows() const { return m_monthRows; }
+  std::size_t MonthRowCount() const { return m_figures.months.size(); }
+  std::vector<std::string> MonthRow(std::size_t index) const;
   // Made the first time they are asked for after Make.
   const ReportFigures& Descriptions();
-  const ReportTableRows& DescriptionRows();
+  std::size_t DescriptionRowCount() { return Descriptions().descriptions.size(); }
+  std::vector<std::string> DescriptionRow(std::size_t index);
 
   // The From and To the window shows for the range.
   ReportRangeTexts RangeTexts(const DateConverter& dates) const {
@@ -47,9 +53,7 @@ class ReportContent {
   ReportFigures m_figures;
   std::uint64_t m_revision = 0;
   std::int32_t m_dateFormat = 0;  // the one the texts were shown in
-  ReportTableRows m_monthRows;
   ReportFigures m_descriptions;
-  ReportTableRows m_descriptionRows;
   bool m_descriptionsMade = false;
 };
 

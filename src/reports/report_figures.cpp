@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
-#include "register/description_index.h"
 #include "values/dates.h"
 #include "values/fixed_text.h"
 #include "values/money.h"
@@ -31,6 +31,20 @@ int MonthOfDay(int year, int dayOfYear) {
   while (month < 12 && dayOfYear > ends[month - 1]) ++month;
   return month;
 }
+
+namespace {
+
+// IsOpeningBalanceRecord, without reading every reconciled record's description to its end
+// (that scan took as long as the rest of the pass): the field starts with the opening
+// balance's text and the zero that ends it.
+bool IsOpeningBalance(const TransactionRecord& record) {
+  static constexpr char OpeningText[] = "OPENING BALANCE";
+  static_assert(sizeof OpeningText <= sizeof record.description);
+  return IsReconciled(record) &&
+         std::memcmp(record.description, OpeningText, sizeof OpeningText) == 0;
+}
+
+}  // namespace
 
 ReportBuilder::ReportBuilder(const ExportRange& range, unsigned parts)
     : m_range(range), m_parts(parts) {}
@@ -63,7 +77,7 @@ void ReportBuilder::Add(const TransactionRecord& record) {
   m_figures.hasData = true;
   // The opening balance is where the balance starts, not money that came in or went out: the
   // balance chart starts from it, and no count, sum or description holds it.
-  const bool moneyMoved = !IsOpeningBalanceRecord(record);
+  const bool moneyMoved = !IsOpeningBalance(record);
   if (moneyMoved) {
     ++m_figures.count;
     m_payments.Add(record.payment);

@@ -1,6 +1,7 @@
 #include "reports/report_page_layout.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace tallyfold::reports {
@@ -91,6 +92,43 @@ int BalancePointNear(const std::vector<ChartPoint>& points, const ScreenRect& pl
     --index;
   }
   return static_cast<int>(index);
+}
+
+std::vector<std::size_t> BalanceLineToDraw(const std::vector<BalanceLinePoint>& line, float left,
+                                           int columns) {
+  std::vector<std::size_t> drawn;
+  columns = std::max(columns, 1);
+  if (line.size() <= static_cast<std::size_t>(columns)) {
+    drawn.resize(line.size());
+    for (std::size_t i = 0; i < line.size(); ++i) drawn[i] = i;
+    return drawn;
+  }
+  drawn.reserve(static_cast<std::size_t>(columns) * 4);
+  auto columnOf = [left, columns](float x) {
+    const float offset = std::floor(x - left);
+    if (!(offset >= 0.0f)) return 0;  // left of the plot, or not a number
+    return offset >= static_cast<float>(columns - 1) ? columns - 1 : static_cast<int>(offset);
+  };
+  std::size_t first = 0;
+  while (first < line.size()) {
+    const int column = columnOf(line[first].x);
+    std::size_t lowest = first;
+    std::size_t highest = first;
+    std::size_t last = first;
+    while (last + 1 < line.size() && columnOf(line[last + 1].x) == column) {
+      ++last;
+      if (line[last].balance < line[lowest].balance) lowest = last;
+      if (line[last].balance > line[highest].balance) highest = last;
+    }
+    const std::size_t middle[2] = {std::min(lowest, highest), std::max(lowest, highest)};
+    drawn.push_back(first);
+    for (std::size_t index : middle) {
+      if (index != drawn.back()) drawn.push_back(index);
+    }
+    if (last != drawn.back()) drawn.push_back(last);
+    first = last + 1;
+  }
+  return drawn;
 }
 
 }  // namespace tallyfold::reports

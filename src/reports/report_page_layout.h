@@ -65,4 +65,21 @@ int SteppedTableTop(int top, TableStep step, const TableView& view);
 // a few pixels beside it), else -1. The points go left to right.
 int BalancePointNear(const std::vector<ChartPoint>& points, const ScreenRect& plot, int x, int y);
 
+// A point of the balance line: where it lies along the date axis, in the drawing's pixels, and
+// its balance.
+struct BalanceLinePoint {
+  float x = 0;
+  double balance = 0.0;
+};
+
+// The points of the balance line a plot of `columns` pixel columns, the first at left, can
+// show, as indexes into line (whose points go left to right), in order. A line of no more
+// points than columns is drawn whole. A longer one keeps, of the points that fall in each
+// column, the first, the lowest, the highest and the last balance, in their order in time and
+// each once: the column's stroke runs over the same heights and joins its neighbours' at the
+// same places, whatever the length of the account. A point left of the plot counts in its
+// first column, one right of it (the last date lies on the right edge) in its last.
+std::vector<std::size_t> BalanceLineToDraw(const std::vector<BalanceLinePoint>& line, float left,
+                                           int columns);
+
 }  // namespace tallyfold::reports

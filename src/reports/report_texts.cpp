@@ -45,24 +45,27 @@ std::string ShownDescription(std::string_view description) {
   return name;
 }
 
+std::vector<std::string> MonthRow(const MonthFigures& m) {
+  return {MonthLabel(m.year, m.month), std::to_string(m.count), Money(m.payments),
+          Money(m.deposits), Money(m.net), Money(m.balance)};
+}
+
 ReportTableRows MonthRows(const ReportFigures& figures) {
   ReportTableRows rows;
   rows.reserve(figures.months.size());
-  for (const MonthFigures& m : figures.months) {
-    rows.push_back({MonthLabel(m.year, m.month), std::to_string(m.count), Money(m.payments),
-                    Money(m.deposits), Money(m.net), Money(m.balance)});
-  }
+  for (const MonthFigures& m : figures.months) rows.push_back(MonthRow(m));
   return rows;
+}
+
+std::vector<std::string> DescriptionRow(const DescriptionFigures& d) {
+  return {ShownDescription(d.description), std::to_string(d.count), Money(d.payments),
+          Money(d.deposits)};
 }
 
 ReportTableRows DescriptionRows(const ReportFigures& descriptions) {
   ReportTableRows rows;
   rows.reserve(descriptions.descriptions.size());
-  for (const DescriptionFigures& d : descriptions.descriptions) {
-    rows.push_back(
-        {ShownDescription(d.description), std::to_string(d.count), Money(d.payments),
-         Money(d.deposits)});
-  }
+  for (const DescriptionFigures& d : descriptions.descriptions) rows.push_back(DescriptionRow(d));
   return rows;
 }
 

@@ -36,9 +36,11 @@ const ReportTableColumns& DescriptionColumns();
 
 // Month, count, payments, deposits, net, balance; a row per month.
 ReportTableRows MonthRows(const ReportFigures& figures);
+std::vector<std::string> MonthRow(const MonthFigures& month);
 // Description, count, payments, deposits; a row per description, with control characters
 // shown as spaces.
 ReportTableRows DescriptionRows(const ReportFigures& descriptions);
+std::vector<std::string> DescriptionRow(const DescriptionFigures& description);
 std::string ShownDescription(std::string_view description);
 
 // The From and To the window shows: the range typed, or for All the first and last dated

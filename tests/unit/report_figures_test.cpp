@@ -99,7 +99,8 @@ TEST_F(ReportTest, AllTheDescriptionsByPaymentsThenByText) {
 
 // The opening balance starts the balance; it is no deposit (nor payment, when the account
 // started overdrawn) of its month, and no description. A reconciled deposit of another name,
-// or an unreconciled "OPENING BALANCE", is money that moved and counts.
+// an unreconciled "OPENING BALANCE", or a reconciled name that only starts like it or is cut
+// short of it, is money that moved and counts.
 TEST(Report, TheOpeningBalanceStartsTheBalanceButIsNoPaymentOrDeposit) {
   struct Case {
     const char* name;
@@ -124,6 +125,14 @@ TEST(Report, TheOpeningBalanceStartsTheBalanceButIsNoPaymentOrDeposit) {
        "2014-03\t1\t0.00\t500.00\t500.00\t500.00\n"
        "2014-04\t1\t20.00\t0.00\t-20.00\t480.00\n",
        "Gas\t1\t20.00\t0.00\nOPENING BALANCE\t1\t0.00\t500.00\n"},
+      {"reconciled, a longer name", MakeRecord(2014, 3, 1, "", "OPENING BALANCES", 0, 500.00, true),
+       "2014-03\t1\t0.00\t500.00\t500.00\t500.00\n"
+       "2014-04\t1\t20.00\t0.00\t-20.00\t480.00\n",
+       "Gas\t1\t20.00\t0.00\nOPENING BALANCES\t1\t0.00\t500.00\n"},
+      {"reconciled, a shorter name", MakeRecord(2014, 3, 1, "", "OPENING BALANC", 0, 500.00, true),
+       "2014-03\t1\t0.00\t500.00\t500.00\t500.00\n"
+       "2014-04\t1\t20.00\t0.00\t-20.00\t480.00\n",
+       "Gas\t1\t20.00\t0.00\nOPENING BALANC\t1\t0.00\t500.00\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,7 +1,11 @@
-// Where a Reports page puts its table and bars, how its table scrolls, and which point of the
-// balance line the mouse is over: the arithmetic the window draws and scrolls by.
+// Where a Reports page puts its table and bars, how its table scrolls, which point of the
+// balance line the mouse is over and which points of a long line are drawn: the arithmetic the
+// window draws and scrolls by.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -120,6 +124,91 @@ TEST(ReportPageLayoutTest, TheMouseIsOverThePointNearestAlongTheDateAxis) {
     EXPECT_EQ(BalancePointNear(points, plot, c.x, c.y), c.expected) << c.x << "," << c.y;
   }
   EXPECT_EQ(BalancePointNear({}, plot, 200, 100), -1);
+}
+
+// A plot of four pixel columns from x = 10: columns 10-11, 11-12, 12-13 and 13-14.
+TEST(ReportPageLayoutTest, TheBalanceLineKeepsEachColumnsFirstLowestHighestAndLast) {
+  struct Case {
+    const char* name;
+    std::vector<BalanceLinePoint> line;
+    std::vector<std::size_t> expected;
+  };
+  const std::vector<Case> cases{
+      {"no points", {}, {}},
+      {"a flat line: each column's first and last",
+       {{10.0f, 5}, {10.3f, 5}, {10.6f, 5}, {11.0f, 5}, {11.3f, 5}, {11.6f, 5},
+        {12.0f, 5}, {12.3f, 5}, {12.6f, 5}, {13.0f, 5}, {13.3f, 5}, {13.6f, 5}},
+       {0, 2, 3, 5, 6, 8, 9, 11}},
+      {"a spike inside one column, and columns of one point",
+       {{10.5f, 0}, {11.1f, 0}, {11.3f, 0}, {11.5f, 900}, {11.7f, 0}, {11.9f, 0},
+        {12.5f, 0}, {13.5f, 0}},
+       {0, 1, 3, 5, 6, 7}},
+      {"the lowest before the highest, and the highest before the lowest",
+       {{10.1f, 50}, {10.2f, -20}, {10.3f, 80}, {10.4f, 10},
+        {11.1f, 50}, {11.2f, 80}, {11.3f, -20}, {11.4f, 10}},
+       {0, 1, 2, 3, 4, 5, 6, 7}},
+      {"a dip of the same height twice: the first of them",
+       {{10.1f, 5}, {10.2f, 1}, {10.3f, 1}, {10.4f, 5}, {10.5f, 3}, {12.5f, 2}},
+       {0, 1, 4, 5}},
+      {"fewer points than columns: every one, even in one column",
+       {{10.1f, 3}, {10.2f, 1}, {10.3f, 2}},
+       {0, 1, 2}},
+      {"as many points as columns: every one",
+       {{10.1f, 3}, {10.2f, 1}, {10.3f, 2}, {10.4f, 3}},
+       {0, 1, 2, 3}},
+      {"at the plot's edges: a hair left of it in the first column, on its right edge in the last",
+       {{9.99f, 1}, {10.5f, 2}, {10.9f, 3}, {13.2f, 4}, {13.6f, 1}, {14.0f, 9}},
+       {0, 2, 3, 4, 5}},
+      {"dates not evenly spread: most in the first column, none in the middle two",
+       {{10.0f, 5}, {10.1f, 3}, {10.2f, 7}, {10.3f, 4}, {10.4f, 6}, {10.5f, 2},
+        {10.6f, 8}, {10.7f, 5}, {13.9f, 4}},
+       {0, 5, 6, 7, 8}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(BalanceLineToDraw(c.line, 10.0f, 4), c.expected) << c.name;
+  }
+}
+
+// A long, unevenly spread line: each column of what is drawn spans exactly the heights of the
+// column's own points and starts and ends with them, in a few points a column.
+TEST(ReportPageLayoutTest, ALongBalanceLineIsDrawnWithTheSameHeightsInEveryColumn) {
+  constexpr int Columns = 37;
+  std::vector<BalanceLinePoint> line;
+  double balance = 0.0;
+  for (int i = 0; i < 20000; ++i) {
+    const double t = i / 20000.0;
+    balance += std::sin(i * 0.37) * 40.0 + (i % 97 == 0 ? 900.0 : 0.0) - (i % 89 == 0 ? 700 : 0);
+    line.push_back({static_cast<float>(5.0 + Columns * t * t), balance});
+  }
+  const std::vector<std::size_t> drawn = BalanceLineToDraw(line, 5.0f, Columns);
+  ASSERT_LE(drawn.size(), 4u * Columns);
+  ASSERT_TRUE(std::is_sorted(drawn.begin(), drawn.end()));
+  struct Span {
+    std::size_t first = SIZE_MAX, last = 0;
+    double low = 1e300, high = -1e300;
+  };
+  auto spans = [&](auto&& indexes) {
+    std::vector<Span> result(Columns);
+    for (std::size_t i : indexes) {
+      Span& s = result[std::min(Columns - 1, static_cast<int>(line[i].x - 5.0f))];
+      s.first = std::min(s.first, i);
+      s.last = std::max(s.last, i);
+      s.low = std::min(s.low, line[i].balance);
+      s.high = std::max(s.high, line[i].balance);
+    }
+    return result;
+  };
+  std::vector<std::size_t> every(line.size());
+  for (std::size_t i = 0; i < every.size(); ++i) every[i] = i;
+  const std::vector<Span> whole = spans(every);
+  const std::vector<Span> shown = spans(drawn);
+  for (int column = 0; column < Columns; ++column) {
+    SCOPED_TRACE(column);
+    EXPECT_EQ(shown[column].first, whole[column].first);
+    EXPECT_EQ(shown[column].last, whole[column].last);
+    EXPECT_EQ(shown[column].low, whole[column].low);
+    EXPECT_EQ(shown[column].high, whole[column].high);
+  }
 }
 
 }  // namespace

@@ -128,7 +128,8 @@ TEST_F(ReportTextsTest, PagesGoRoundTheThreeBothWays) {
 TEST_F(ReportTextsTest, FiguresAreMadeAgainOnlyAfterASaveAndDescriptionsOnlyWhenAskedFor) {
   ReportContent content;
   content.Make(account, ExportRange{}, dates.GetDateFormat());
-  EXPECT_EQ(content.MonthRows().size(), 3u);
+  EXPECT_EQ(content.MonthRowCount(), 3u);
+  EXPECT_EQ(content.MonthRow(2)[0], "Mar 2013");
   EXPECT_EQ(content.ChangeSince(account, dates.GetDateFormat()), ReportContent::Change::None);
   // Another date format: the texts again, the same figures.
   EXPECT_EQ(content.ChangeSince(account, 2), ReportContent::Change::DateFormat);
@@ -137,8 +138,8 @@ TEST_F(ReportTextsTest, FiguresAreMadeAgainOnlyAfterASaveAndDescriptionsOnlyWhen
 
   // The descriptions are of the records when first asked for, not when the window opened.
   Add(MakeRecord(2013, 3, 9, "", "Bakery", 3.00, 0));
-  ASSERT_EQ(content.DescriptionRows().size(), 3u);
-  EXPECT_EQ(content.DescriptionRows()[2][0], "Bakery");
+  ASSERT_EQ(content.DescriptionRowCount(), 3u);
+  EXPECT_EQ(content.DescriptionRow(2)[0], "Bakery");
   EXPECT_EQ(content.Figures().points.size(), 3u);  // the Balance page's as they were made
 
   // A save moves the revision: everything is made again, the range kept.
@@ -152,7 +153,7 @@ TEST_F(ReportTextsTest, FiguresAreMadeAgainOnlyAfterASaveAndDescriptionsOnlyWhen
   account.accountOpen = false;
   content.Make(account, ExportRange{}, 2);
   EXPECT_FALSE(content.Figures().hasData);
-  EXPECT_TRUE(content.DescriptionRows().empty());
+  EXPECT_EQ(content.DescriptionRowCount(), 0u);
 }
 
 }  // namespace

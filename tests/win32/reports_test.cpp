@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -508,6 +509,51 @@ TEST_F(ReportsLabelsTest, TheBalanceLabelsCoverNoneOfTheLine) {
     RECT both{};
     EXPECT_FALSE(::IntersectRect(&both, &shapes.labels[0], &shapes.labels[1]));
   }
+}
+
+
+// Ten years of daily records, a payment and a deposit in turn: far more dates than the plot
+// has pixel columns, the balance going up and down between them.
+class ReportsLongLineTest : public ReportsWindowTest {
+ protected:
+  void SetUp() override {
+    std::vector<TransactionRecord> records{
+        MakeRecord(2000, 1, 1, "", "OPENING BALANCE", 0, 500.00, true)};
+    for (int year = 2000; year < 2010; ++year) {
+      for (int month = 1; month <= 12; ++month) {
+        for (int day = 2; day <= 28; ++day) {
+          const bool pay = (day + month) % 2 == 0;
+          records.push_back(MakeRecord(year, month, day, "", pay ? "Rent" : "Pay",
+                                       pay ? 300.00 : 0, pay ? 0 : 300.00 + year - 2000));
+        }
+      }
+    }
+    path = OpenAccount("Reports", records);
+    ASSERT_FALSE(path.empty());
+  }
+};
+
+// The line is drawn through a few points a pixel column, up and down as far as the balance
+// goes there; the date and balance under the mouse are still each date's.
+TEST_F(ReportsLongLineTest, TheLineHasAFewPointsAColumnAndTheHoverEveryDate) {
+  ASSERT_NE(Open(), nullptr);
+  const reports::ReportFigures* figures = win32::CurrentReportFigures();
+  ASSERT_NE(figures, nullptr);
+  ASSERT_EQ(figures->points.size(), 1u + 10 * 12 * 27);
+  PagePicture balance(760, 460, ReportPage::Balance, 96);
+  const win32::ReportChartShapes& shapes = win32::LastBalanceShapes();
+  ASSERT_GT(shapes.line.size(), 760u);
+  EXPECT_LE(shapes.line.size(), 4u * 760);
+  LONG top = 10000;
+  LONG bottom = -1;
+  for (const POINT& point : shapes.line) {
+    top = std::min(top, point.y);
+    bottom = std::max(bottom, point.y);
+  }
+  EXPECT_GT(bottom - top, 100);  // the line spans the plot's height, as the balance does
+  EXPECT_GT(balance.Count(0, 84, 166), 2000);
+  EXPECT_EQ(win32::ReportHoverText(-1, 3240), "12/28/09   7,790.00");
+  EXPECT_EQ(win32::ReportHoverText(-1, 1), "01/02/00   800.00");
 }
 
 }  // namespace

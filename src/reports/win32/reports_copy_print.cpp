@@ -59,7 +59,7 @@ void PrintShownPage() {
   const int margin = dpi / 2;
   const PageFonts fonts(dpi);
   const std::size_t rows =
-      state.page == ReportPage::Months         ? state.content.MonthRows().size()
+      state.page == ReportPage::Months         ? state.content.MonthRowCount()
       : state.page == ReportPage::Descriptions ? state.content.Descriptions().descriptions.size()
                                                : 0;
   const int hover = state.hover;

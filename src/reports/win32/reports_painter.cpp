@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -160,32 +161,54 @@ void DrawBalance(Painter& p, HDC dc, HFONT font, const RECT& area) {
                  at);
   }
 
-  std::vector<gp::PointF> points;
-  points.reserve(f.points.size());
+  // Every date's point, for the hover; the line itself is drawn through the points each pixel
+  // column of the plot can show, however many dates the range holds.
+  std::vector<reports::ChartPoint> every;
+  std::vector<reports::BalanceLinePoint> along;
+  every.reserve(f.points.size());
+  along.reserve(f.points.size());
   for (const reports::BalancePoint& point : f.points) {
-    points.emplace_back(xAt(reports::DaySerial(point.year, point.dayOfYear)),
-                               y.At(point.balance));
+    const float x = xAt(reports::DaySerial(point.year, point.dayOfYear));
+    every.push_back({x, y.At(point.balance)});
+    along.push_back({x, point.balance});
+  }
+  std::vector<gp::PointF> points;
+  std::vector<reports::ChartPoint> drawn;
+  for (std::size_t index : reports::BalanceLineToDraw(
+           along, static_cast<float>(plot.left), static_cast<int>(plot.right - plot.left))) {
+    points.emplace_back(every[index].x, every[index].y);
+    drawn.push_back(every[index]);
   }
   gp::Pen line(LineColour, static_cast<gp::REAL>(p.S(2)));
   line.SetLineJoin(gp::LineJoinRound);
-  if (points.size() > 1) {
+  if (points.size() > 1 && points.size() == every.size()) {
     p.g.DrawLines(&line, points.data(), static_cast<INT>(points.size()));
+  } else if (points.size() > 1) {
+    // A line with several points in most columns runs up and down across the plot, and a
+    // scan line of the shape one stroke makes of it crosses its edges hundreds of times: Wine
+    // turns a stroke into a region edge by edge, at a cost that grows with the square of those
+    // crossings. Short strokes that share their end points cost little each; a round cap where
+    // two of them meet is the round join the single stroke has there.
+    constexpr std::size_t PieceLength = 8;
+    for (std::size_t start = 0; start + 1 < points.size(); start += PieceLength - 1) {
+      const std::size_t end = std::min(points.size(), start + PieceLength);
+      line.SetStartCap(start == 0 ? gp::LineCapFlat : gp::LineCapRound);
+      line.SetEndCap(end == points.size() ? gp::LineCapFlat : gp::LineCapRound);
+      p.g.DrawLines(&line, points.data() + start, static_cast<INT>(end - start));
+    }
   }
   auto dot = [&](const gp::PointF& at, const gp::Color& colour, int radius) {
     gp::SolidBrush brush(colour);
     const gp::REAL r = static_cast<gp::REAL>(p.S(radius));
     p.g.FillEllipse(&brush, at.X - r, at.Y - r, 2 * r, 2 * r);
   };
+  auto pointAt = [&](std::size_t index) { return gp::PointF(every[index].x, every[index].y); };
   if (points.size() == 1) dot(points[0], LineColour, 3);
-  const gp::PointF lowAt = points[f.lowestPoint];
-  const gp::PointF highAt = points[f.highestPoint];
+  const gp::PointF lowAt = pointAt(f.lowestPoint);
+  const gp::PointF highAt = pointAt(f.highestPoint);
   dot(lowAt, PaymentColour, 4);
   dot(highAt, DepositColour, 4);
   // The labels go beside their points where they cover none of the line (nor each other).
-  std::vector<reports::ChartPoint> drawn;
-  drawn.reserve(points.size());
-  for (const gp::PointF& point : points) drawn.push_back({point.X, point.Y});
-  State().balanceLayout = {ToScreenRect(plot), drawn};
   // The labels may also take the band between the title line and the plot, above its top.
   const reports::ChartRect labelArea{
       static_cast<float>(plot.left), static_cast<float>(plot.top - p.line - p.S(4)),
@@ -220,17 +243,17 @@ void DrawBalance(Painter& p, HDC dc, HFONT font, const RECT& area) {
   annotate(lowAt, "Lowest " + Money(low.balance));
 
   const int hover = State().hover;
-  if (hover >= 0 && hover < static_cast<int>(points.size())) {
-    const gp::PointF at = points[static_cast<std::size_t>(hover)];
+  if (hover >= 0 && hover < static_cast<int>(f.points.size())) {
+    const gp::PointF hoverAt = pointAt(static_cast<std::size_t>(hover));
     gp::Pen guide(Colour(120, 120, 120), static_cast<gp::REAL>(p.S(1)));
     guide.SetDashStyle(gp::DashStyleDot);
-    p.g.DrawLine(&guide, at.X, static_cast<gp::REAL>(plot.top), at.X,
+    p.g.DrawLine(&guide, hoverAt.X, static_cast<gp::REAL>(plot.top), hoverAt.X,
                  static_cast<gp::REAL>(plot.bottom));
-    dot(at, LineColour, 4);
+    dot(hoverAt, LineColour, 4);
     const std::string text = reports::BalancePointText(f, hover, dateTexts);
     const int width = TextWidth(dc, font, text) + p.S(12);
-    int left = static_cast<int>(at.X) + p.S(8);
-    if (left + width > plot.right) left = static_cast<int>(at.X) - p.S(8) - width;
+    int left = static_cast<int>(hoverAt.X) + p.S(8);
+    if (left + width > plot.right) left = static_cast<int>(hoverAt.X) - p.S(8) - width;
     const int top = plot.top + p.S(2);
     gp::SolidBrush box(Colour(255, 255, 225));
     gp::Pen frame(AxisColour, 1.0f);
@@ -238,11 +261,15 @@ void DrawBalance(Painter& p, HDC dc, HFONT font, const RECT& area) {
     p.g.DrawRectangle(&frame, left, top, width, p.line + p.S(6));
     p.Text(left, top, left + width, top + p.line + p.S(6), text, DT_CENTER | DT_VCENTER);
   }
+  State().balanceLayout = {ToScreenRect(plot), std::move(every)};
 }
+
+// A table's row by its index, its texts made when it is drawn.
+using TableRow = std::function<std::vector<std::string>(std::size_t)>;
 
 // A table of rows under a chart: the heading, then the rows from the first shown that fit.
 void DrawTable(Painter& p, const reports::TableView& view, const reports::ReportTableColumns& table,
-               const reports::ReportTableRows& rows) {
+               const TableRow& row) {
   const std::vector<std::string>& heads = table.heads;
   const std::vector<int>& widths = table.widths;
   const reports::ScreenRect& box = view.box;
@@ -262,7 +289,7 @@ void DrawTable(Painter& p, const reports::TableView& view, const reports::Report
     }
   };
   columns(box.top, heads, true);
-  const int count = static_cast<int>(rows.size());
+  const int count = view.count;
   int first = std::clamp(p.tableFirst, 0, count);
   if (!p.printing) {
     first = reports::ClampedTableTop(State().tableTop, view);
@@ -274,7 +301,7 @@ void DrawTable(Painter& p, const reports::TableView& view, const reports::Report
   for (int i = 0; i < shown; ++i) {
     const int top = box.top + (i + 1) * rowHeight;
     p.g.DrawLine(&rule, box.left, top + rowHeight, box.right, top + rowHeight);
-    columns(top, rows[static_cast<std::size_t>(first + i)], false);
+    columns(top, row(static_cast<std::size_t>(first + i)), false);
   }
   p.tableShown = std::max(shown, 0);
 }
@@ -381,9 +408,9 @@ void DrawMonths(Painter& p, HDC dc, HFONT font, const RECT& area) {
   p.g.DrawLine(&axisPen, static_cast<gp::REAL>(plot.left), static_cast<gp::REAL>(plot.bottom),
                static_cast<gp::REAL>(plot.right), static_cast<gp::REAL>(plot.bottom));
 
-  const reports::ReportTableRows& rows = State().content.MonthRows();
-  DrawTable(p, reports::MonthsTableView(ToScreenRect(area), p.Metrics(), rows.size()),
-            reports::MonthColumns(), rows);
+  const reports::ReportContent& content = State().content;
+  DrawTable(p, reports::MonthsTableView(ToScreenRect(area), p.Metrics(), content.MonthRowCount()),
+            reports::MonthColumns(), [&content](std::size_t i) { return content.MonthRow(i); });
 }
 
 void DrawDescriptions(Painter& p, HDC dc, HFONT font, const RECT& area) {
@@ -404,7 +431,7 @@ void DrawDescriptions(Painter& p, HDC dc, HFONT font, const RECT& area) {
     const reports::DescriptionFigures& d = f.descriptions[i];
     const int top = bars.top + static_cast<int>(i) * barHeight;
     p.Text(area.left + p.S(8), top, barLeft - p.S(8), top + barHeight,
-           content.DescriptionRows()[i][0], DT_RIGHT | DT_VCENTER | DT_END_ELLIPSIS);
+           reports::ShownDescription(d.description), DT_RIGHT | DT_VCENTER | DT_END_ELLIPSIS);
     const float length = static_cast<float>(
         std::max(1.0, (barRight - barLeft) * std::min(d.payments / largest, 1.0)));
     p.g.FillRectangle(brush.get(), static_cast<gp::REAL>(barLeft),
@@ -415,20 +442,24 @@ void DrawDescriptions(Painter& p, HDC dc, HFONT font, const RECT& area) {
   }
 
   DrawTable(p, reports::DescriptionsTableView(f, ToScreenRect(area), p.Metrics()),
-            reports::DescriptionColumns(), content.DescriptionRows());
+            reports::DescriptionColumns(),
+            [&content](std::size_t i) { return content.DescriptionRow(i); });
 }
 
 // A printed page after the first: the page's table alone, its heading repeated.
 void DrawTableOnly(Painter& p, const RECT& area, ReportPage page) {
   reports::ReportContent& content = State().content;
   const bool months = page == ReportPage::Months;
-  const reports::ReportTableRows& rows = months ? content.MonthRows() : content.DescriptionRows();
+  const std::size_t rows = months ? content.MonthRowCount() : content.DescriptionRowCount();
   reports::PageMetrics metrics = p.Metrics();
   metrics.printing = true;
   DrawTable(p,
             reports::MakeTableView(reports::TableColumnsBox(ToScreenRect(area), area.top, metrics),
-                                   metrics, rows.size()),
-            months ? reports::MonthColumns() : reports::DescriptionColumns(), rows);
+                                   metrics, rows),
+            months ? reports::MonthColumns() : reports::DescriptionColumns(),
+            [&content, months](std::size_t i) {
+              return months ? content.MonthRow(i) : content.DescriptionRow(i);
+            });
 }
 
 }  // namespace
@@ -553,7 +584,7 @@ reports::TableView ScreenTableView() {
                                   dpi, false, ::GetSystemMetrics(SM_CXVSCROLL)};
   const reports::ScreenRect area = ToScreenRect(client);
   if (state.page == ReportPage::Months) {
-    return reports::MonthsTableView(area, page, state.content.MonthRows().size());
+    return reports::MonthsTableView(area, page, state.content.MonthRowCount());
   }
   return reports::DescriptionsTableView(state.content.Descriptions(), area, page);
 }
