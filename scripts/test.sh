@@ -7,30 +7,54 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# Each step's name, and when the next one starts, how long it took; a summary at the end.
+step_names=()
+step_seconds=()
+step_started=0
+script_started=$SECONDS
+end_step() {
+  if [ ${#step_names[@]} -gt 0 ] && [ "$step_started" -ge 0 ]; then
+    step_seconds+=($((SECONDS - step_started)))
+    printf '== %s took %d s\n' "${step_names[-1]}" "${step_seconds[-1]}"
+  fi
+  step_started=-1
+}
+step() {
+  end_step
+  step_names+=("$*")
+  step_started=$SECONDS
+  printf '\n== %s\n' "$*"
+}
+
+step "Installing what is missing"
 scripts/install-deps.sh test
 
 # Every core the machine has (two at the least).
 jobs=$(nproc)
 [ "$jobs" -ge 2 ] || jobs=2
 
-step() { printf '\n== %s\n' "$*"; }
-
 step "Layering check"
 scripts/check_layers.sh
 
-step "Native build and tests"
+step "Native build"
 cmake --preset native
 cmake --build --preset native -j "$jobs"
+
+step "Native tests"
 ctest --preset native
 
-step "Native tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+step "Sanitizer build (AddressSanitizer and UndefinedBehaviorSanitizer)"
 cmake --preset native-sanitize
 cmake --build --preset native-sanitize -j "$jobs"
+
+step "Native tests under the sanitizers"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset native-sanitize
 
-step "Windows build and tests under Wine"
+step "Windows build"
 cmake --preset mingw
 cmake --build --preset mingw -j "$jobs"
+
+step "Windows tests under Wine"
 source scripts/wine-env.sh build/mingw
 trap wine_cleanup EXIT
 ctest --preset mingw
@@ -47,4 +71,10 @@ build/native/bench/tallyfold-bench --benchmark_filter=/1000/ --benchmark_min_tim
 step "Release zip: two builds in two folders give the same bytes"
 tests/release/release_check.sh
 
-step "All tests passed"
+end_step
+printf '\n== Step times\n'
+for i in "${!step_names[@]}"; do
+  printf '%6d s  %s\n' "${step_seconds[i]}" "${step_names[i]}"
+done
+printf '%6d s  in all\n' $((SECONDS - script_started))
+printf '\n== All tests passed\n'
