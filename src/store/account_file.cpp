@@ -215,13 +215,18 @@ bool SaveAccount(AccountState& account, DataFile& file, Alerts& alerts, int focu
   const bool infoCurrent = account.writtenInfoPath == account.currentAccountPath &&
                            account.writtenInfo == account.info &&
                            file.files().Exists(InfoFilePath(account.currentAccountPath));
-  // Nothing to write: the file keeps its bytes and its time (backups and sync tools watch
-  // the time).
+  // Nothing to write to the account file: it keeps its bytes and its time (backups and sync
+  // tools watch the time); only the sidecars that changed are written.
   if (account.history.ListMatchesFile(account) && account.stampedPath == account.currentAccountPath &&
-      (infoCurrent || account.infoUnreadable) && !account.sidecars.AnyChanged()) {
-    // Recorded as a save that changed nothing (a label given for it is used up).
+      (infoCurrent || account.infoUnreadable)) {
+    // Recorded as a save that changed nothing but the sidecars (a label given for it is used
+    // up).
     account.history.BeforeWrite(account, file.files());
     account.history.AfterWrite(account, true);
+    if (!SaveChangedSidecars(account, file.files(), alerts)) {
+      account.unsavedChanges = true;
+      return false;
+    }
     return true;
   }
 

@@ -178,6 +178,7 @@ std::string StepName(const UndoStep& step, const DateConverter& dates) {
   const std::size_t inserted = step.inserted.size();
   if (removed == 0 && inserted == 0) {
     if (step.header) return "Rename";
+    if (!step.info) return "Change";  // a sidecar's alone: its command names it
     return "Account Information";
   }
   if (removed == 0 && inserted == 1) return "New Transaction";

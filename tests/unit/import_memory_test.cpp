@@ -226,6 +226,32 @@ TEST_F(ImportMemoryTest, UndoTakesTheMemoryBackWithTheRecords) {
   EXPECT_EQ(dialogs.summaries.back(), "2 transactions in the file: 0 new, 2 already in the register.");
 }
 
+// A change to a sidecar alone writes the sidecar alone, and is a step of Undo like any other.
+TEST_F(ImportMemoryTest, ASidecarAloneIsSavedWithoutTouchingTheAccountFile) {
+  const testing::ExactWriteTime written = testing::GetExactWriteTime(account.currentAccountPath);
+  const std::vector<unsigned char> accountBytes = testing::ReadBytes(account.currentAccountPath);
+  SidecarState& imports = account.sidecars.of(SidecarKind::Imports);
+  imports.records.push_back("F\tofx 1\tX\t20140120\t@\t20131130\t\tRent\t85000\t\t1");
+  imports.changed = true;
+  ASSERT_TRUE(SaveAccount(account, file, alerts));
+  const testing::ExactWriteTime after = testing::GetExactWriteTime(account.currentAccountPath);
+  EXPECT_EQ(after.seconds, written.seconds);
+  EXPECT_EQ(after.fraction, written.fraction);
+  EXPECT_EQ(testing::ReadBytes(account.currentAccountPath), accountBytes);
+  std::vector<std::string> records;
+  ASSERT_EQ(ReadSidecarFile(files, SidecarPathOfAccount(), SidecarKind::Imports, records), SidecarRead::Read);
+  EXPECT_EQ(records.size(), 1u);
+  ASSERT_TRUE(account.history.CanUndo());
+  EXPECT_EQ(StepName(*account.history.NextUndo(), dates), "Change");
+  account.history.Undo(account);
+  {
+    UndoReplay replay(account.history);
+    ASSERT_TRUE(SaveAccount(account, file, alerts));
+  }
+  ASSERT_EQ(ReadSidecarFile(files, SidecarPathOfAccount(), SidecarKind::Imports, records), SidecarRead::Read);
+  EXPECT_TRUE(records.empty());
+}
+
 // A damaged memory never blocks an import: said once, left byte for byte, matched as without it.
 TEST_F(ImportMemoryTest, ADamagedMemoryIsLeftAloneAndTheImportGoesOn) {
   const std::string damaged = "Tallyfold imports 1\nT\tofx 1\tX\n";
