@@ -56,6 +56,15 @@ void Remember(AccountState& account, const ImportRemembering& remembering,
               const std::vector<TransactionNode*>& added, const std::vector<std::size_t>& order) {
   SidecarState& imports = account.sidecars.of(SidecarKind::Imports);
   if (!remembering.active || imports.unreadable) return;
+  if (remembering.columns && !remembering.columnsHeading.empty()) {
+    const std::string record = RememberedColumnsRecord(remembering.columnsHeading, *remembering.columns);
+    const auto stale = std::remove_if(imports.records.begin(), imports.records.end(), [&](const std::string& r) {
+      return IsColumnsRecordOf(r, remembering.columnsHeading);
+    });
+    imports.records.erase(stale, imports.records.end());
+    imports.records.push_back(record);
+    imports.changed = true;
+  }
   struct Wanted {
     const std::string* bankId;
     bool found;

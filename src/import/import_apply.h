@@ -5,9 +5,11 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "import/statement_reader.h"
 #include "ledger/transaction_list.h"
 #include "ledger/transaction_record.h"
 #include "store/account_file.h"
@@ -39,6 +41,9 @@ struct ImportRemembering {
     const TransactionRecord* record = nullptr;
   };
   std::vector<Matched> matched;
+  // The columns the person chose for a CSV file of this heading, to read the next one with.
+  std::optional<CsvMapping> columns;
+  std::string columnsHeading;
 };
 
 struct ImportResult {

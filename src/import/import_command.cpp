@@ -31,43 +31,74 @@ std::vector<TransactionNode*> ImportCommand::Run(AccountState& account, ImportPo
   m_lastFolder = FolderOf(path);
 
   const std::int32_t format = ports.dates.GetDateFormat();
-  StatementFile statement = OpenStatementFile(ports.files, path, format);
-  if (statement.problem.empty() && statement.read.outcome == ReadOutcome::NeedsColumns) {
-    CsvMapping mapping = statement.read.mapping;
-    if (!ports.dialogs.ChooseColumns(statement.read.preview, mapping)) return {};
+  const SidecarState& imports = account.sidecars.of(SidecarKind::Imports);
+  // A CSV file whose headings are not known is read with the columns remembered for its
+  // heading, or those the person chooses; the preview can go back to the choice.
+  const StatementFile unmapped = OpenStatementFile(ports.files, path, format);
+  StatementFile statement = unmapped;
+  std::optional<CsvMapping> columns;
+  const bool needsColumns =
+      unmapped.problem.empty() && unmapped.read.outcome == ReadOutcome::NeedsColumns;
+  const std::string heading = unmapped.read.statement.csvHeading;
+  const auto chooseColumns = [&]() {
+    CsvMapping mapping = columns ? *columns : unmapped.read.mapping;
+    if (!ports.dialogs.ChooseColumns(unmapped.read.preview, mapping)) return false;
+    columns = mapping;
     statement = OpenStatementFile(ports.files, path, format, &mapping);
-  }
-  if (!statement.problem.empty()) {
-    Tell(ports.alerts, statement.problem);
-    return {};
-  }
-  const std::vector<StatementAccount>& accounts = statement.read.statement.accounts;
-  std::size_t chosen = 0;
-  if (accounts.size() > 1) {
-    std::vector<std::string> names;
-    for (const StatementAccount& a : accounts) names.push_back(DescribeAccount(a));
-    const int pick = ports.dialogs.PickAccount(names);
-    if (pick < 0 || static_cast<std::size_t>(pick) >= accounts.size()) return {};
-    chosen = static_cast<std::size_t>(pick);
-  }
-  if (accounts[chosen].transactions.empty()) {
-    Tell(ports.alerts, WithPath(NoTransactionsMessage, path));
-    return {};
+    return true;
+  };
+  if (needsColumns) {
+    CsvMapping remembered;
+    if (RecallColumns(imports, heading, remembered)) {
+      statement = OpenStatementFile(ports.files, path, format, &remembered);
+      if (statement.problem.empty()) {
+        columns = remembered;
+      } else {
+        statement = unmapped;  // the remembered columns do not read it: ask
+      }
+    }
+    if (!columns && !chooseColumns()) return {};
   }
 
-  ImportPreview preview(
-      accounts[chosen], account.list, format, statement.read.statement.hasReconciledMarks,
-      RecallImports(account.sidecars.of(SidecarKind::Imports),
-                    BankAccountKey(statement.read.statement, accounts[chosen])));
-  if (!ports.dialogs.ShowPreview(preview)) return {};
-  const std::vector<TransactionRecord> records = preview.CheckedRecords();
-  if (records.empty()) return {};
-  ImportResult result = ApplyImport(account, ports.dataFile, ports.alerts, records,
-                                    preview.Remembering(ports.dates.TodayKey()));
-  if (!result.saved) return {};
-  if (ports.showImported) ports.showImported(result.added);
-  Tell(ports.alerts, ImportedMessage(result.added.size()));
-  return std::move(result.added);
+  for (;;) {
+    if (!statement.problem.empty()) {
+      Tell(ports.alerts, statement.problem);
+      return {};
+    }
+    const std::vector<StatementAccount>& accounts = statement.read.statement.accounts;
+    std::size_t chosen = 0;
+    if (accounts.size() > 1) {
+      std::vector<std::string> names;
+      for (const StatementAccount& a : accounts) names.push_back(DescribeAccount(a));
+      const int pick = ports.dialogs.PickAccount(names);
+      if (pick < 0 || static_cast<std::size_t>(pick) >= accounts.size()) return {};
+      chosen = static_cast<std::size_t>(pick);
+    }
+    if (accounts[chosen].transactions.empty()) {
+      Tell(ports.alerts, WithPath(NoTransactionsMessage, path));
+      return {};
+    }
+
+    ImportPreview preview(
+        accounts[chosen], account.list, format, statement.read.statement.hasReconciledMarks,
+        RecallImports(imports, BankAccountKey(statement.read.statement, accounts[chosen])));
+    preview.OfferColumns(needsColumns);
+    if (!ports.dialogs.ShowPreview(preview)) {
+      if (preview.ColumnsAsked() && chooseColumns()) continue;
+      return {};
+    }
+    const std::vector<TransactionRecord> records = preview.CheckedRecords();
+    if (records.empty()) return {};
+    ImportRemembering remembering = preview.Remembering(ports.dates.TodayKey());
+    if (needsColumns) {
+      remembering.columns = columns;
+      remembering.columnsHeading = heading;
+    }
+    ImportResult result = ApplyImport(account, ports.dataFile, ports.alerts, records, remembering);
+    if (!result.saved) return {};
+    if (ports.showImported) ports.showImported(result.added);
+    Tell(ports.alerts, ImportedMessage(result.added.size()));
+    return std::move(result.added);
+  }
 }
-
 }  // namespace tallyfold::bank

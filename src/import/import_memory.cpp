@@ -10,6 +10,20 @@ namespace {
 
 constexpr const char* ImportedTag = "T";
 constexpr const char* FoundTag = "F";
+constexpr const char* ColumnsTag = "M";
+constexpr std::size_t ColumnsFields = 11;
+
+bool ReadColumn(const std::string& text, int& column) {
+  if (text == "-1") {
+    column = -1;
+    return true;
+  }
+  if (text.empty() || text.size() > 3 || text.find_first_not_of("0123456789") != std::string::npos) {
+    return false;
+  }
+  column = std::stoi(text);
+  return true;
+}
 
 }  // namespace
 
@@ -33,6 +47,45 @@ bool ReadRememberedImport(const std::string& record, RememberedImport& remembere
   remembered.bankId = fields[2];
   remembered.importDateKey = fields[3];
   return ReadTrailingIdentity(fields, remembered.record);
+}
+
+std::string RememberedColumnsRecord(const std::string& heading, const CsvMapping& mapping) {
+  return JoinSidecarFields({ColumnsTag, heading, std::to_string(mapping.date),
+                            std::to_string(mapping.description), std::to_string(mapping.memo),
+                            std::to_string(mapping.amount), std::to_string(mapping.payment),
+                            std::to_string(mapping.deposit), std::to_string(mapping.num),
+                            std::to_string(mapping.sign), mapping.hasHeader ? "1" : "0"});
+}
+
+bool IsColumnsRecordOf(const std::string& record, const std::string& heading) {
+  std::vector<std::string> fields;
+  return SplitSidecarFields(record, fields) && fields.size() == ColumnsFields &&
+         fields[0] == ColumnsTag && fields[1] == heading;
+}
+
+bool RecallColumns(const SidecarState& imports, const std::string& heading, CsvMapping& mapping) {
+  if (imports.unreadable || heading.empty()) return false;
+  std::vector<std::string> fields;
+  for (const std::string& record : imports.records) {
+    if (!SplitSidecarFields(record, fields) || fields.size() != ColumnsFields ||
+        fields[0] != ColumnsTag || fields[1] != heading) {
+      continue;
+    }
+    CsvMapping read;
+    if (!ReadColumn(fields[2], read.date) || !ReadColumn(fields[3], read.description) ||
+        !ReadColumn(fields[4], read.memo) || !ReadColumn(fields[5], read.amount) ||
+        !ReadColumn(fields[6], read.payment) || !ReadColumn(fields[7], read.deposit) ||
+        !ReadColumn(fields[8], read.num) || !ReadColumn(fields[9], read.sign) ||
+        (fields[10] != "0" && fields[10] != "1") ) {
+      continue;
+    }
+    read.hasHeader = fields[10] == "1";
+    read.headerRow = 0;
+    if (!read.Complete()) continue;
+    mapping = read;
+    return true;
+  }
+  return false;
 }
 
 std::string BankAccountKey(const Statement& statement, const StatementAccount& account) {

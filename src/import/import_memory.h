@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "import/bank_statement.h"
+#include "import/statement_reader.h"
 #include "store/record_identity.h"
 #include "store/sidecar_file.h"
 
@@ -46,6 +47,16 @@ std::string BankAccountKey(const Statement& statement, const StatementAccount& a
 // with another date, amount or text (some banks reuse ids) is told apart by them; one that
 // comes again with all of them the same is the same id (the same bank transaction twice).
 std::vector<std::string> BankTransactionIds(const StatementAccount& account);
+
+// The columns the person chose for a CSV file of this heading (Statement::csvHeading), kept in
+// the same sidecar as a record "M <heading> <date> <description> <memo> <amount> <payment>
+// <deposit> <num> <sign> <has a heading>": the next download from the same bank is read with
+// them without asking.
+std::string RememberedColumnsRecord(const std::string& heading, const CsvMapping& mapping);
+// False when nothing is remembered for the heading (or the sidecar could not be read).
+bool RecallColumns(const SidecarState& imports, const std::string& heading, CsvMapping& mapping);
+// Whether the sidecar record holds the columns of this heading.
+bool IsColumnsRecordOf(const std::string& record, const std::string& heading);
 
 // What the memory holds of one bank account, for one import.
 struct ImportMemory {

@@ -49,6 +49,12 @@ class ImportPreview {
   std::size_t CheckedCount() const;
 
   bool OffersReconciledMarks() const { return m_offerMarks; }
+  // A CSV file read with columns the person chose (or Tallyfold remembered): the preview
+  // offers to choose them again; asking ends the preview, and the command shows the choice.
+  void OfferColumns(bool offer) { m_offerColumns = offer; }
+  bool OffersColumns() const { return m_offerColumns; }
+  void AskForColumns() { m_columnsAsked = m_offerColumns; }
+  bool ColumnsAsked() const { return m_columnsAsked; }
   // "R" for a row whose transaction carries a reconciled mark in the file, whether or not the
   // marks are kept; empty otherwise.
   std::string MarkText(std::size_t row) const;
@@ -68,6 +74,8 @@ class ImportPreview {
   std::int32_t m_dateFormat;
   bool m_offerMarks;
   bool m_keepMarks = false;
+  bool m_offerColumns = false;
+  bool m_columnsAsked = false;
   std::optional<ImportMemory> m_memory;
   ImportPlan m_plan;
   std::vector<bool> m_checked;

@@ -158,6 +158,32 @@ keys Escape
 wait_for_window_gone "Import"
 cmp -s "$account" "$out/after-import.ckb" || fail "a cancelled import changed the account file"
 
+# Chosen and imported, the columns are remembered: the next download from the same bank opens
+# straight in the preview, whose Columns... button goes back to the choice.
+keys alt+f i
+chooser=$(wait_for_window "Import") || exit 1
+sleep 0.5
+typed "$statement_path"
+keys Return
+wait_for_window "Import - Choose the Columns" >/dev/null
+keys Return
+wait_for_window_gone "Import - Choose the Columns"
+preview=$(expect_text "Import" 3001 "2 transactions in the file: 2 new, 0 already in the register." "$chooser")
+keys Return   # Import
+expect_text "Import" 65535 "2 transactions imported." "$preview" >/dev/null
+keys Return
+wait_for_window_gone "Import"
+printf '%s\n' 'Tag;Text;Betrag' '22.01.2014;Gas;-30,00' >"$statement"
+preview=$(open_statement "1 transaction in the file: 1 new, 0 already in the register.")
+texts=$(window_texts "Import")
+grep -qxF "3006"$'\t'"C&olumns..." <<<"$texts" || fail "the preview offers no Columns... button"
+shot remembered-columns 0.5
+keys alt+o
+wait_for_window "Import - Choose the Columns" >/dev/null
+shot columns-again 0.5
+keys Escape
+wait_for_window_gone "Import - Choose the Columns"
+
 keys alt+F4
 wait_for_exit
 echo "e2e-import passed in $(( $(date +%s) - began )) s; screenshots in $out"

@@ -33,6 +33,8 @@ class ScriptedDialogs final : public ImportDialogs {
   }
   bool ChooseColumns(const CsvPreview& preview, CsvMapping& mapping) override {
     shownPreview = preview;
+    offeredColumns = mapping;
+    ++columnChoices;
     if (!columns) return false;
     mapping = *columns;
     return true;
@@ -56,6 +58,8 @@ class ScriptedDialogs final : public ImportDialogs {
   std::vector<std::string> offeredAccounts;
   const CsvMapping* columns = nullptr;
   CsvPreview shownPreview;
+  CsvMapping offeredColumns;  // what the choice opened with
+  int columnChoices = 0;
   std::vector<std::string> summaries;
   std::vector<std::string> rows;
   bool offeredMarks = false;

@@ -230,6 +230,51 @@ TEST_F(ImportCommandTest, UnknownCsvHeadingsAreMappedByThePerson) {
   EXPECT_STREQ(added[0]->record->dateKey, "20131220");
 }
 
+// The columns chosen for a bank's CSV file are remembered with the account: the next download
+// of the same heading is read with them, and the preview can go back to the choice.
+TEST_F(ImportCommandTest, TheColumnsChosenAreRememberedForTheNextDownload) {
+  CsvMapping mapping;
+  mapping.date = 0;
+  mapping.description = 1;
+  mapping.amount = 2;
+  dialogs.columns = &mapping;
+  openFile.answer = Write("december.csv", "Tag;Text;Betrag\n20.12.2013;Strom;-75,40\n");
+  ASSERT_EQ(Run().size(), 1u);
+  EXPECT_EQ(dialogs.columnChoices, 1);
+
+  openFile.answer = Write("january.csv", "Tag;Text;Betrag\n20.01.2014;Gas;-30,00\n");
+  std::vector<TransactionNode*> added = Run();
+  EXPECT_EQ(dialogs.columnChoices, 1);
+  ASSERT_EQ(added.size(), 1u);
+  EXPECT_EQ(std::string(FieldText(added[0]->record->description)), "Gas");
+
+  // Columns... in the preview: the choice opens with what was remembered; the new choice
+  // reads the file and is remembered in its place.
+  openFile.answer = Write("february.csv", "Tag;Text;Betrag\n20.02.2014;Wasser;-12,00\n");
+  CsvMapping withoutText = mapping;
+  withoutText.description = -1;
+  dialogs.columns = &withoutText;
+  int previews = 0;
+  dialogs.onPreview = [&](ImportPreview& preview) {
+    EXPECT_TRUE(preview.OffersColumns());
+    if (++previews == 1) preview.AskForColumns();
+    dialogs.pressImport = previews > 1;
+  };
+  added = Run();
+  EXPECT_EQ(dialogs.columnChoices, 2);
+  EXPECT_EQ(dialogs.offeredColumns.description, 1);
+  EXPECT_EQ(dialogs.offeredColumns.amount, 2);
+  ASSERT_EQ(added.size(), 1u);
+  EXPECT_EQ(std::string(FieldText(added[0]->record->description)), "");
+
+  dialogs.onPreview = nullptr;
+  openFile.answer = Write("march.csv", "Tag;Text;Betrag\n20.03.2014;Miete;-500,00\n");
+  added = Run();
+  EXPECT_EQ(dialogs.columnChoices, 2);
+  ASSERT_EQ(added.size(), 1u);
+  EXPECT_EQ(std::string(FieldText(added[0]->record->description)), "");
+}
+
 TEST_F(ImportCommandTest, QifReconciledMarksAreKeptOnlyWhenAsked) {
   openFile.answer = Write("marks.qif", "!Type:Bank\nD12/20/2013\nT-5.00\nPA\nCX\n^\nD12/21/2013\nT-6.00\nPB\n^\n");
   const std::vector<TransactionNode*> plain = Run();

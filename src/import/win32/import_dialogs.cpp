@@ -182,6 +182,7 @@ void LayoutPreview(HWND dialog, const PreviewState& state) {
   Place(dialog, IdImportKeepMarks, Margin, marksTop, width - 2 * Margin, 18);
   Place(dialog, IdImportCheckAllNew, Margin, buttonsTop, ButtonWidth, ButtonHeight);
   Place(dialog, IdImportUncheckAll, Margin * 2 + ButtonWidth, buttonsTop, ButtonWidth, ButtonHeight);
+  Place(dialog, IdImportColumns, Margin * 3 + ButtonWidth * 2, buttonsTop, ButtonWidth, ButtonHeight);
   Place(dialog, IDOK, width - 2 * (Margin + ButtonWidth), buttonsTop, ButtonWidth, ButtonHeight);
   Place(dialog, IDCANCEL, width - Margin - ButtonWidth, buttonsTop, ButtonWidth, ButtonHeight);
   // The last column ("What happens", the longest texts) takes the width the list has beyond
@@ -243,6 +244,7 @@ void FillPreview(HWND dialog, PreviewState& state) {
   ShowChecks(dialog, state);
   if (preview.RowCount() > 0) FocusRow(list, 0);
   ::ShowWindow(::GetDlgItem(dialog, IdImportKeepMarks), preview.OffersReconciledMarks() ? SW_SHOW : SW_HIDE);
+  ::ShowWindow(::GetDlgItem(dialog, IdImportColumns), preview.OffersColumns() ? SW_SHOW : SW_HIDE);
 }
 
 INT_PTR CALLBACK PreviewProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -322,6 +324,10 @@ INT_PTR CALLBACK PreviewProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
         case IdImportUncheckAll:
           state->preview->UncheckAll();
           ShowChecks(dialog, *state);
+          return TRUE;
+        case IdImportColumns:
+          state->preview->AskForColumns();
+          ::EndDialog(dialog, 0);
           return TRUE;
         case IdImportKeepMarks:
           state->preview->SetKeepReconciledMarks(
@@ -497,6 +503,7 @@ bool Win32ImportDialogs::ShowPreview(bank::ImportPreview& preview) {
       {"BUTTON", bank::KeepMarksText, IdImportKeepMarks, BS_AUTOCHECKBOX | WS_TABSTOP},
       {"BUTTON", "Check &All New", IdImportCheckAllNew, BS_PUSHBUTTON | WS_TABSTOP},
       {"BUTTON", "&Uncheck All", IdImportUncheckAll, BS_PUSHBUTTON | WS_TABSTOP},
+      {"BUTTON", "C&olumns...", IdImportColumns, BS_PUSHBUTTON | WS_TABSTOP},
       {"BUTTON", "&Import", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP},
       {"BUTTON", "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP},
   };

@@ -15,6 +15,7 @@ inline constexpr int IdImportList = 3002;
 inline constexpr int IdImportKeepMarks = 3003;
 inline constexpr int IdImportCheckAllNew = 3004;
 inline constexpr int IdImportUncheckAll = 3005;
+inline constexpr int IdImportColumns = 3006;  // a CSV file's columns, chosen again
 inline constexpr int IdImportAccountList = 3010;
 inline constexpr int IdImportPrompt = 3011;
 inline constexpr int IdColumnsHeading = 3020;
