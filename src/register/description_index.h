@@ -41,7 +41,7 @@ class DescriptionIndex {
   // the index follows a list). Changes made meanwhile need not be told.
   void Clear();
   bool built() const { return m_built; }
-  // The whole list, as an account opens (also after an import or an undo).
+  // The whole list at once (an index that follows a list does this on its first question).
   void Rebuild(const TransactionList& list);
 
   // A record that has joined the list (or holds new values).
