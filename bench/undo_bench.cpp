@@ -48,6 +48,9 @@ class UndoableRegister : public BenchRegister {
     account.history.Arm(account, count);
     account.list.view = ViewFilter::All;
     account.list.RecomputeBalances();
+    // The history of descriptions as after the first key that completes: every edit, undo
+    // and redo keeps it current from then on.
+    reg.Descriptions().Complete("E");
   }
 
   // Types a new description into a record in the middle of the register and goes down: the
@@ -115,8 +118,8 @@ void BM_EditSave(benchmark::State& state, bool recording) {
   auto r = std::make_unique<UndoableRegister>(static_cast<std::size_t>(state.range(0)));
   if (!r->saved) return state.SkipWithError("the account file could not be written");
   if (!recording) r->account.history.Clear();
-  // One edit before the clock runs: the first shows the register and builds the history of
-  // descriptions, once per account opened, which is no part of an edit.
+  // One edit before the clock runs: the first shows the register, once per account opened,
+  // which is no part of an edit.
   int round = 0;
   r->EditInTheMiddle(round++);
   for (auto _ : state) r->EditInTheMiddle(round++);

@@ -277,25 +277,105 @@ void DescriptionIndex::Remove(const TransactionRecord& record, const Transaction
   RemoveDescription(record, list, gone);
 }
 
-void DescriptionIndex::RemoveDescription(const TransactionRecord& record,
-                                         const TransactionList& list,
-                                         const TransactionRecord* gone) {
-  if (!Indexed(record)) return;
+bool DescriptionIndex::DropFromEntry(const TransactionRecord& record, std::uint32_t& id) {
+  if (!Indexed(record)) return false;
   const std::string_view text = Description(record);
-  const std::optional<std::uint32_t> id = FindId(text);
-  if (!id) return;
-  Entry& entry = m_entries[*id];
-  if (entry.count == 0) return;
+  const std::optional<std::uint32_t> found = FindId(text);
+  if (!found) return false;
+  id = *found;
+  Entry& entry = m_entries[id];
+  if (entry.count == 0) return false;
   if (--entry.count == 0) {
     --m_live;
     entry.recency = 0;
     UpdateTree(LowerBound(text));
-    return;
+    return false;
   }
-  const bool wasLatest = (entry.recency >> 32) == DateOrder(record) &&
-                         SameBits(entry.payment, record.payment) &&
-                         SameBits(entry.deposit, record.deposit) && Text(entry) == text;
-  if (wasLatest) Rescan(*id, list, gone);
+  return (entry.recency >> 32) == DateOrder(record) && SameBits(entry.payment, record.payment) &&
+         SameBits(entry.deposit, record.deposit) && Text(entry) == text;
+}
+
+void DescriptionIndex::RemoveDescription(const TransactionRecord& record,
+                                         const TransactionList& list,
+                                         const TransactionRecord* gone) {
+  std::uint32_t id = 0;
+  if (DropFromEntry(record, id)) Rescan(id, list, gone);
+}
+
+void DescriptionIndex::Change(const std::vector<TransactionRecord>& leaving,
+                              const std::vector<TransactionRecord>& joining,
+                              const TransactionList& list) {
+  if (!m_built) return;
+  // The joining records first: a rescan below then counts them with the rest of the list.
+  for (const TransactionRecord& record : joining) {
+    CountCheck(record, 1);
+    AddDescription(record, ++m_sequence);
+  }
+  std::vector<std::uint32_t> rescan;
+  for (const TransactionRecord& record : leaving) {
+    CountCheck(record, -1);
+    std::uint32_t id = 0;
+    if (DropFromEntry(record, id)) rescan.push_back(id);
+  }
+  if (rescan.size() == 1) {
+    Rescan(rescan.front(), list, nullptr);
+  } else if (!rescan.empty()) {
+    RescanAll(std::move(rescan), list);
+  }
+}
+
+void DescriptionIndex::RescanAll(std::vector<std::uint32_t> ids, const TransactionList& list) {
+  std::sort(ids.begin(), ids.end(), [this](std::uint32_t a, std::uint32_t b) {
+    return CompareFolded(Text(a), Text(b)) < 0;
+  });
+  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+  // Texts copied: a new case of a description is appended to m_texts as it is found.
+  std::vector<std::string> texts;
+  texts.reserve(ids.size());
+  std::array<bool, 256> firstBytes{};
+  for (std::uint32_t id : ids) {
+    texts.emplace_back(Text(id));
+    firstBytes[Fold(texts.back().front())] = true;
+  }
+  struct Found {
+    std::uint32_t count = 0;
+    std::uint64_t best = 0;
+    const TransactionRecord* latest = nullptr;
+  };
+  std::vector<Found> found(ids.size());
+  std::uint64_t position = 0;
+  for (const TransactionNode* node = list.head; node != nullptr; node = node->next) {
+    ++position;
+    const TransactionRecord& record = *node->record;
+    const std::string_view text = Description(record);
+    if (text.empty() || !firstBytes[Fold(text.front())] || !Indexed(record)) continue;
+    const auto at = std::lower_bound(texts.begin(), texts.end(), text,
+                                     [](const std::string& a, std::string_view b) {
+                                       return CompareFolded(a, b) < 0;
+                                     });
+    if (at == texts.end() || CompareFolded(*at, text) != 0) continue;
+    Found& entry = found[static_cast<std::size_t>(at - texts.begin())];
+    ++entry.count;
+    const std::uint64_t recency = Recency(record, position);
+    if (recency >= entry.best) {
+      entry.best = recency;
+      entry.latest = &record;
+    }
+  }
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    const std::uint32_t id = ids[i];
+    const Found& entry = found[i];
+    if (entry.latest == nullptr) {
+      if (m_entries[id].count != 0) --m_live;
+      m_entries[id].count = 0;
+      m_entries[id].recency = 0;
+      UpdateTree(LowerBound(texts[i]));
+      continue;
+    }
+    m_entries[id].count = entry.count;
+    SetBest(id, Description(*entry.latest), entry.best, entry.latest->payment,
+            entry.latest->deposit);
+  }
 }
 
 void DescriptionIndex::Rescan(std::uint32_t id, const TransactionList& list,
@@ -353,7 +433,13 @@ void DescriptionIndex::Replace(const TransactionRecord& before, const Transactio
   AddDescription(now, ++m_sequence);
 }
 
+void DescriptionIndex::BuildWhenFirstAsked() const {
+  if (m_built || m_source == nullptr) return;
+  const_cast<DescriptionIndex*>(this)->Rebuild(*m_source);
+}
+
 std::optional<std::string> DescriptionIndex::Complete(std::string_view prefix) const {
+  BuildWhenFirstAsked();
   if (prefix.empty() || m_sorted.empty()) return std::nullopt;
   const std::size_t n = m_sorted.size();
   const std::size_t low = LowerBound(prefix);
@@ -372,6 +458,7 @@ std::optional<std::string> DescriptionIndex::Complete(std::string_view prefix) c
 }
 
 std::optional<DescriptionIndex::Latest> DescriptionIndex::Find(std::string_view text) const {
+  BuildWhenFirstAsked();
   const std::optional<std::uint32_t> id = FindId(text);
   if (!id || m_entries[*id].count == 0) return std::nullopt;
   const Entry& entry = m_entries[*id];
@@ -379,6 +466,7 @@ std::optional<DescriptionIndex::Latest> DescriptionIndex::Find(std::string_view 
 }
 
 int DescriptionIndex::HighestCheckNumber(int ownNumber) const {
+  BuildWhenFirstAsked();
   for (std::size_t number = m_checks.size(); number-- > 1;) {
     const std::uint32_t others =
         m_checks[number] - (static_cast<int>(number) == ownNumber && m_checks[number] > 0 ? 1 : 0);

@@ -4,7 +4,9 @@
 //
 // The index holds values, never pointers into the list: a change it was not told about can
 // make a suggestion stale, never a read of freed memory. Whatever changes the records keeps it
-// current through Add, Remove and Replace, or rebuilds it whole (a load, an import, an undo).
+// current through Add, Remove, Replace and Change (the records an undo, a redo, an import or a
+// reload changed). An index that follows a list is built from it the first time it is asked
+// something, so opening an account never waits for it.
 #pragma once
 
 #include <array>
@@ -31,10 +33,15 @@ class DescriptionIndex {
     double deposit = 0.0;
   };
 
-  // Forgets everything; built() is false until the next Rebuild.
+  DescriptionIndex() = default;
+  // The index of source's history: built from it on the first question it is asked.
+  explicit DescriptionIndex(const TransactionList& source) : m_source(&source) {}
+
+  // Forgets everything; built() is false until the next Rebuild (or the next question, when
+  // the index follows a list). Changes made meanwhile need not be told.
   void Clear();
   bool built() const { return m_built; }
-  // The whole list, as an account opens (also after an import or an undo).
+  // The whole list at once (an index that follows a list does this on its first question).
   void Rebuild(const TransactionList& list);
 
   // A record that has joined the list (or holds new values).
@@ -47,6 +54,12 @@ class DescriptionIndex {
   void Replace(const TransactionRecord& before, const TransactionRecord& now,
                const TransactionList& list);
 
+  // The list holds its new state: the records in leaving have left it and those in joining
+  // have joined it (an undo, a redo, an import, a reload). The descriptions whose most recent
+  // record left are found again in one walk of the list.
+  void Change(const std::vector<TransactionRecord>& leaving,
+              const std::vector<TransactionRecord>& joining, const TransactionList& list);
+
   // The most recently dated description that begins with prefix, ignoring case; none for an
   // empty prefix or when nothing matches.
   std::optional<std::string> Complete(std::string_view prefix) const;
@@ -56,7 +69,10 @@ class DescriptionIndex {
   // number the record being typed into holds: that one record is not counted, so its own
   // earlier number is never taken for another check.
   int HighestCheckNumber(int ownNumber = 0) const;
-  std::size_t DistinctDescriptions() const { return m_live; }
+  std::size_t DistinctDescriptions() const {
+    BuildWhenFirstAsked();
+    return m_live;
+  }
 
  private:
   struct Entry {
@@ -68,6 +84,14 @@ class DescriptionIndex {
     double deposit = 0.0;
   };
 
+  // Builds the index of the list it follows if it is not built yet: filling it in is not a
+  // change of what it answers, so the questions stay const.
+  void BuildWhenFirstAsked() const;
+  // Takes the record out of its entry's count; true when it was the entry's most recent one,
+  // which is then found again from the list.
+  bool DropFromEntry(const TransactionRecord& record, std::uint32_t& id);
+  // Finds the most recent record of each entry again in one walk of the list.
+  void RescanAll(std::vector<std::uint32_t> ids, const TransactionList& list);
   std::string_view Text(const Entry& entry) const;
   std::string_view Text(std::uint32_t id) const { return Text(m_entries[id]); }
   // Position in m_sorted of the first entry not less than text.
@@ -87,6 +111,7 @@ class DescriptionIndex {
   // Finds the most recent record of the entry's description again from the list.
   void Rescan(std::uint32_t id, const TransactionList& list, const TransactionRecord* gone);
 
+  const TransactionList* m_source = nullptr;
   bool m_built = false;
   std::vector<char> m_texts;
   std::vector<Entry> m_entries;

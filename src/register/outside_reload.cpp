@@ -20,6 +20,45 @@ bool IsBlankRecord(const TransactionRecord& record) {
   return std::memcmp(&record, &blank, sizeof record) == 0;
 }
 
+bool SameRecord(const TransactionRecord& a, const TransactionRecord& b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// What loading fresh over now changes: the records between the first and the last that
+// differ leave, those of fresh there join. A change made elsewhere is mostly a few records,
+// so the rest needs only comparing.
+void RecordsReloaded(const TransactionList& now, const TransactionList& fresh,
+                     std::vector<TransactionRecord>& leaving,
+                     std::vector<TransactionRecord>& joining) {
+  const TransactionNode* oldFirst = now.head;
+  const TransactionNode* newFirst = fresh.head;
+  while (oldFirst != nullptr && newFirst != nullptr &&
+         SameRecord(*oldFirst->record, *newFirst->record)) {
+    oldFirst = oldFirst->next;
+    newFirst = newFirst->next;
+  }
+  if (oldFirst == nullptr && newFirst == nullptr) return;
+  const TransactionNode* oldLast = now.tail;
+  const TransactionNode* newLast = fresh.tail;
+  // The common end stops short of the common start, so no record counts in both.
+  while (oldLast != nullptr && newLast != nullptr && oldFirst != nullptr && newFirst != nullptr &&
+         oldLast != oldFirst->prev && newLast != newFirst->prev &&
+         SameRecord(*oldLast->record, *newLast->record)) {
+    oldLast = oldLast->prev;
+    newLast = newLast->prev;
+  }
+  const TransactionNode* stopOld = oldLast != nullptr ? oldLast->next : now.head;
+  for (const TransactionNode* node = oldFirst; node != nullptr && node != stopOld;
+       node = node->next) {
+    leaving.push_back(*node->record);
+  }
+  const TransactionNode* stopNew = newLast != nullptr ? newLast->next : fresh.head;
+  for (const TransactionNode* node = newFirst; node != nullptr && node != stopNew;
+       node = node->next) {
+    joining.push_back(*node->record);
+  }
+}
+
 // Replaces the list's records with those of another list (the register keeps its own list
 // object, which the rows point into).
 void CopyRecords(TransactionList& into, const TransactionList& from) {
@@ -115,6 +154,9 @@ void ReloadChangedAccount(RegisterController& grid, AccountState& account, DataF
 
   TransactionList& list = account.list;
   const int oldTop = list.topIndex;
+  std::vector<TransactionRecord> leaving;
+  std::vector<TransactionRecord> joining;
+  RecordsReloaded(list, fresh, leaving, joining);
   CopyRecords(list, fresh);
   account.header = header;
   account.unsavedChanges = false;
@@ -124,7 +166,7 @@ void ReloadChangedAccount(RegisterController& grid, AccountState& account, DataF
   // The history's steps were taken from the files as they were: they start over from these.
   account.history.Arm(account, facts.recordCount);
   ++account.revision;
-  grid.RebuildDescriptionIndex();
+  grid.RecordsChanged(leaving, joining);
   grid.SyncSavePending();
 
   // Where the typing goes back: over the record it was changing, else in a new row.
@@ -177,7 +219,6 @@ bool SaveAgainOverReloaded(RegisterController& grid, AccountState& account, Data
   if (grid.ReloadIfChangedOutside()) return false;
   if (typedRowBack) account.unsavedChanges = true;
   grid.SyncSavePending();
-  grid.RebuildDescriptionIndex();
   return saved;
 }
 

@@ -13,7 +13,7 @@
 namespace tallyfold {
 
 QuickEntry::QuickEntry(RegisterContext& context, std::vector<GridRow>& rows)
-    : m_context(context), m_rows(rows) {}
+    : m_context(context), m_rows(rows), m_descriptions(context.account.list) {}
 
 const TransactionNode* QuickEntry::RowNode(int row) const {
   if (row < 0 || row >= GridRows) return nullptr;

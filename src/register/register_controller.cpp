@@ -65,8 +65,6 @@ bool RegisterController::ComputeOnLastRecord() const {
 
 void RegisterController::FillRows(TransactionNode* node) {
   TransactionList& list = List();
-  // An account just opened or created: its history for quick entry.
-  if (!Descriptions().built() && list.head != nullptr) Descriptions().Rebuild(list);
   m_lastShownRow = m_filler.Fill(list, node, m_focusedRow, m_focusedField);
 }
 
@@ -396,6 +394,18 @@ void RegisterController::ForgetRecord(const TransactionRecord& record) {
 }
 
 void RegisterController::RebuildDescriptionIndex() { m_quickEntry.RebuildDescriptionIndex(); }
+
+void RegisterController::RecordsChanged(const std::vector<TransactionRecord>& leaving,
+                                        const std::vector<TransactionRecord>& joining) {
+  Descriptions().Change(leaving, joining, List());
+}
+
+void RegisterController::RecordsJoined(const std::vector<TransactionNode*>& nodes) {
+  std::vector<TransactionRecord> joining;
+  joining.reserve(nodes.size());
+  for (const TransactionNode* node : nodes) joining.push_back(*node->record);
+  RecordsChanged({}, joining);
+}
 
 // ---- Scroll bar ---------------------------------------------------------------------------
 

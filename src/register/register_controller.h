@@ -85,12 +85,17 @@ class RegisterController {
   // After a character went into the Description field at its end: the field is completed to
   // the most recently dated earlier description that begins with it, the rest selected.
   void CompleteDescription(int index);
-  // The account's history of descriptions and check numbers, built when an account opens and
-  // kept current by every commit, removed blank record and closing. Whatever else changes the
-  // records (deleting a transaction, an import, an undo) tells it: ForgetRecord before a
-  // record leaves the list, RebuildDescriptionIndex after many records changed at once.
+  // The account's history of descriptions and check numbers, built from the list the first
+  // time quick entry needs it (not as an account opens) and kept current by every commit,
+  // removed blank record and closing. Whatever else changes the records tells it: ForgetRecord
+  // before a record leaves the list (deleting a transaction), RecordsChanged after the list
+  // took what an undo, a redo, an import or a reload changed.
   DescriptionIndex& Descriptions() { return m_quickEntry.Descriptions(); }
   void ForgetRecord(const TransactionRecord& record);
+  void RecordsChanged(const std::vector<TransactionRecord>& leaving,
+                      const std::vector<TransactionRecord>& joining);
+  // The records of these nodes joined the list (an import).
+  void RecordsJoined(const std::vector<TransactionNode*>& nodes);
   void RebuildDescriptionIndex();
 
   // Scroll bar.

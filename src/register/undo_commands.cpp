@@ -25,6 +25,13 @@ std::string EscapeAmpersands(const std::string& text) {
   return escaped;
 }
 
+std::vector<TransactionRecord> RecordsOf(const std::vector<PlacedRecord>& placed) {
+  std::vector<TransactionRecord> records;
+  records.reserve(placed.size());
+  for (const PlacedRecord& entry : placed) records.push_back(entry.record);
+  return records;
+}
+
 }  // namespace
 
 std::string MenuItemText(const std::string& mnemonicWord, const std::string& step,
@@ -96,7 +103,8 @@ bool UndoCommands::PutBackUnsaved() {
   std::optional<std::uint64_t> position;
   if (changed) {
     position = m_account.history.RevertPending(m_account, *pending);
-    m_grid.RebuildDescriptionIndex();
+    // Put back: what the file holds joins the list again, what was saved since leaves it.
+    m_grid.RecordsChanged(RecordsOf(pending->inserted), RecordsOf(pending->removed));
   }
   m_account.unsavedChanges = false;
   m_grid.SyncSavePending();
@@ -137,8 +145,6 @@ bool UndoCommands::SaveStep() {
   // Another program changed the file: the step is not written, the account shows the file.
   if (m_grid.ReloadIfChangedOutside()) return false;
   m_grid.SyncSavePending();
-  // The descriptions typing completes to are the account's as the step left it.
-  m_grid.RebuildDescriptionIndex();
   return true;
 }
 
@@ -165,8 +171,13 @@ void UndoCommands::TakeStep(bool undo) {
   UndoHistory& history = m_account.history;
   history.DropUnsavedBlankTail(m_account);
   const AccountHeader header = m_account.header;
+  // What the step takes out of the list and puts in, for the descriptions typing completes to.
+  const UndoStep* step = undo ? history.NextUndo() : history.NextRedo();
+  std::vector<TransactionRecord> leaving = RecordsOf(undo ? step->inserted : step->removed);
+  std::vector<TransactionRecord> joining = RecordsOf(undo ? step->removed : step->inserted);
   const std::optional<std::uint64_t> position =
       undo ? history.Undo(m_account) : history.Redo(m_account);
+  m_grid.RecordsChanged(leaving, joining);
   if (!SaveStep()) return;
   if (std::memcmp(&header, &m_account.header, sizeof header) != 0 && m_headerChanged) {
     m_headerChanged();

@@ -11,10 +11,13 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "import/import_apply.h"
+#include "register/description_index.h"
 #include "register/row_texts.h"
 #include "register/undo_commands.h"
 #include "accounts/account_commands.h"
@@ -420,6 +423,217 @@ TEST(SaveRefusedTest, TheMessageNamesTheCauseByTheSystemsErrorCode) {
     EXPECT_EQ(alerts.OnlyCaption(), "Error Saving File");
     EXPECT_EQ(files.files[path], before);
     EXPECT_TRUE(account.unsavedChanges);
+  }
+}
+
+// The history quick entry completes from is kept by the records each change touches; after
+// any mix of commits, deletes, undos, redos, imports and reloads it answers exactly what an
+// index built afresh from the list answers. Every record has a date of its own, so the most
+// recent one is never a tie.
+TEST_F(OutsideChangeTest, TheKeptDescriptionHistoryIsWhatAFreshBuildGivesAfterAnyChange) {
+  const std::vector<std::string> names = {"Power Co", "power company", "Pharmacy", "Paycheck",
+                                          "Rent",     "RENT",          "Rental car", "Gift",
+                                          "Groceries", "Check 3"};
+  const std::vector<std::string> prefixes = {"p",   "po",  "POWER CO", "power com", "pa", "ph",
+                                             "r",   "ren", "rent",     "rental",    "g",  "gr",
+                                             "c",   "check", "check 1", "z"};
+  auto expectAsBuiltFresh = [&](const std::string& after) {
+    SCOPED_TRACE(after);
+    const DescriptionIndex& kept = reg->Descriptions();
+    ASSERT_TRUE(kept.built());
+    DescriptionIndex fresh;
+    fresh.Rebuild(account.list);
+    for (const std::string& prefix : prefixes) {
+      EXPECT_EQ(kept.Complete(prefix), fresh.Complete(prefix)) << "prefix " << prefix;
+    }
+    for (const std::string& name : names) {
+      const std::optional<DescriptionIndex::Latest> a = kept.Find(name);
+      const std::optional<DescriptionIndex::Latest> b = fresh.Find(name);
+      ASSERT_EQ(a.has_value(), b.has_value()) << name;
+      if (!a) continue;
+      EXPECT_EQ(a->description, b->description) << name;
+      EXPECT_EQ(a->payment, b->payment) << name;
+      EXPECT_EQ(a->deposit, b->deposit) << name;
+    }
+    EXPECT_EQ(kept.HighestCheckNumber(), fresh.HighestCheckNumber());
+    EXPECT_EQ(kept.DistinctDescriptions(), fresh.DistinctDescriptions());
+  };
+
+  std::mt19937 random(20131217);
+  auto pick = [&](int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(random);
+  };
+  auto name = [&] { return names[static_cast<std::size_t>(pick(0, 9))]; };
+  // Dates no record had: typed ones in 2014, imported ones in 2015, outside ones in 2016.
+  int typedDay = 0;
+  int importedDay = 0;
+  int outsideDay = 0;
+  auto typedDate = [&] {
+    ++typedDay;
+    return std::to_string(1 + (typedDay - 1) / 28) + "/" + std::to_string(1 + (typedDay - 1) % 28) +
+           "/14";
+  };
+  auto leave = [&] {
+    if (FocusedRow() > 0) {
+      Up();
+    } else {
+      Down();
+    }
+  };
+
+  OpenAccount(Checks(12));
+  ASSERT_EQ(reg->Descriptions().Complete("ch"), "Check 12");  // the history is built
+  for (int round = 0; round < 200; ++round) {
+    const int action = pick(0, 99);
+    const int row = pick(0, reg->lastShownRow());
+    std::string what;
+    if (action < 15) {
+      what = "undo";
+      if (!undo.Undo()) continue;
+    } else if (action < 25) {
+      what = "redo";
+      if (!undo.Redo()) continue;
+    } else if (Cell(row, DateField).empty()) {
+      what = "the blank row dropped";
+      Click(row, DateField);
+      Up();
+    } else if (action < 45) {
+      what = "a description committed";
+      Retype(row, DescriptionField, name());
+      leave();
+    } else if (action < 55) {
+      what = "an amount committed";
+      Retype(row, pick(0, 1) ? PaymentField : DepositField, std::to_string(pick(1, 99)) + ".50");
+      leave();
+    } else if (action < 65) {
+      what = "a check number committed";
+      Retype(row, NumField, std::to_string(pick(100, 140)));
+      leave();
+    } else if (action < 75 && typedDay < 12 * 28) {
+      what = "a new transaction";
+      Click(row, DateField);
+      commands.NewTransaction();
+      Type(typedDate());
+      Tab();
+      Tab();
+      Type(name());
+      Tab();
+      Type("12.00");
+      leave();
+    } else if (action < 83) {
+      what = "a delete";
+      Click(row, DateField);
+      commands.DeleteTransaction();
+    } else if (action < 92 && importedDay < 300) {
+      what = "an import";
+      std::vector<TransactionRecord> statement;
+      for (int i = pick(1, 4); i > 0; --i) {
+        ++importedDay;
+        statement.push_back(MakeRecord(2015, 1 + (importedDay - 1) / 28, 1 + (importedDay - 1) % 28,
+                                       "", name(), pick(1, 50), 0));
+      }
+      const bank::ImportResult result = bank::ApplyImport(account, dataFile, alerts, statement);
+      ASSERT_TRUE(result.saved);
+      reg->RecordsJoined(result.added);  // as the window does when it shows them
+      reg->RefreshRegister(true);
+    } else if (outsideDay < 290) {
+      what = "a reload";
+      std::vector<TransactionRecord> records = SavedRecords();
+      if (records.size() > 2) {
+        const std::size_t at = static_cast<std::size_t>(pick(0, static_cast<int>(records.size()) - 1));
+        SetFieldText(records[at].description, name());
+        records.erase(records.begin() + pick(0, static_cast<int>(records.size()) - 1));
+      }
+      // One more record than the file had, so the change shows in its size.
+      for (int added = 0; added < 2; ++added) {
+        ++outsideDay;
+        records.push_back(MakeRecord(2016, 1 + (outsideDay - 1) / 28, 1 + (outsideDay - 1) % 28,
+                                     std::to_string(pick(150, 160)), name(), 0, 5));
+      }
+      ChangeOutside(records);
+      // A save meets the change, and the account is loaded as the other program left it.
+      ASSERT_FALSE(SaveAccount(account, dataFile, alerts, -1));
+      ASSERT_TRUE(reg->ReloadIfChangedOutside());
+    } else {
+      continue;
+    }
+    expectAsBuiltFresh("round " + std::to_string(round) + ", after " + what);
+    if (HasFailure()) return;
+  }
+}
+
+// Typing completes to what the account holds after each kind of change; opening leaves the
+// history to the first key that completes.
+TEST_F(OutsideChangeTest, TypingCompletesToTheAccountAsEachChangeLeftIt) {
+  struct Case {
+    const char* change;
+    std::function<void(OutsideChangeTest&)> act;
+    const char* typed;
+    const char* shown;
+  };
+  const std::vector<Case> cases = {
+      {"open", nullptr, "ch", "Check 5"},
+      {"an undo puts back the latest check",
+       [](OutsideChangeTest& t) {
+         t.Retype(4, DescriptionField, "Zebra Zoo");
+         t.Up();
+         ASSERT_EQ(t.reg->Descriptions().Complete("ch"), "Check 4");
+         t.undo.Undo();
+       },
+       "ch", "Check 5"},
+      {"an undo takes away a new description",
+       [](OutsideChangeTest& t) {
+         t.Retype(4, DescriptionField, "Zebra Zoo");
+         t.Up();
+         t.undo.Undo();
+       },
+       "ze", "ze"},
+      {"a redo",
+       [](OutsideChangeTest& t) {
+         t.Retype(4, DescriptionField, "Zebra Zoo");
+         t.Up();
+         t.undo.Undo();
+         t.undo.Redo();
+       },
+       "ze", "Zebra Zoo"},
+      {"an import",
+       [](OutsideChangeTest& t) {
+         const bank::ImportResult result = bank::ApplyImport(
+             t.account, t.dataFile, t.alerts, {MakeRecord(2013, 1, 9, "", "Bank fee", 2, 0)});
+         t.reg->RecordsJoined(result.added);
+         t.reg->RefreshRegister(true);
+       },
+       "ba", "Bank fee"},
+      {"a reload that adds",
+       [](OutsideChangeTest& t) {
+         t.ChangeOutside(WithOutsideDeposit());
+         t.reg->ReloadIfChangedOutside();
+       },
+       "out", "Outside deposit"},
+      {"a reload that removes the latest check",
+       [](OutsideChangeTest& t) {
+         t.ChangeOutside(Checks(4));
+         t.reg->ReloadIfChangedOutside();
+       },
+       "ch", "Check 4"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    OpenAccount(Checks(5));
+    if (c.act) {
+      ASSERT_EQ(reg->Descriptions().Complete("ch"), "Check 5");  // built before the change
+      c.act(*this);
+    } else {
+      EXPECT_FALSE(reg->Descriptions().built());
+    }
+    CtrlEnd();
+    Down();  // the blank new row
+    Type("1/20/13");
+    Tab();
+    Tab();
+    Keys(c.typed);
+    EXPECT_EQ(Cell(FocusedRow(), DescriptionField), c.shown);
+    reg->CloseRegister();
   }
 }
 

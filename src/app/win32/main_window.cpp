@@ -200,7 +200,7 @@ void ShowImported(const std::vector<TransactionNode*>& added) {
   App& app = TheApp();
   TransactionList& list = app.account.list;
   list.UpdateBalances();
-  app.grid->RebuildDescriptionIndex();
+  app.grid->RecordsJoined(added);
   int index = -1;
   int position = 0;
   for (const TransactionNode* node = list.head; node != nullptr && index < 0; node = node->next) {
