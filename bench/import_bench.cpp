@@ -14,6 +14,7 @@
 #include "bench_data.h"
 #include "import/bank_values.h"
 #include "import/import_plan.h"
+#include "store/record_identity.h"
 #include "import/statement_reader.h"
 #include "values/dates.h"
 
@@ -69,6 +70,31 @@ void BM_MatchStatement(benchmark::State& state) {
   state.counters["matched"] = static_cast<double>(matches);
   state.counters["records_per_second"] = benchmark::Counter(
       static_cast<double>(records.size() + StatementSize), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// The same with a memory of a lifetime of imports: every record of the register a bank
+// transaction the memory names (up to 20,000), and the statement's own ids among them.
+void BM_MatchStatementWithMemory(benchmark::State& state) {
+  const std::vector<TransactionRecord> records = MakeRecords(static_cast<std::size_t>(state.range(0)));
+  std::vector<const TransactionRecord*> pointers;
+  for (const TransactionRecord& r : records) pointers.push_back(&r);
+  bank::StatementAccount account = StatementFor(records);
+  for (std::size_t i = 0; i < account.transactions.size(); ++i) account.transactions[i].bankId = "id" + std::to_string(i);
+  bank::ImportMemory memory;
+  memory.bankAccount = "ofx 1";
+  const std::size_t remembered = std::min<std::size_t>(records.size(), 20'000);
+  for (std::size_t i = 0; i < remembered; ++i) {
+    const std::size_t at = records.size() - 1 - i * (records.size() / remembered);
+    memory.entries.push_back({"ofx 1", "old" + std::to_string(i), "20240101", IdentityOf(records[at], at)});
+  }
+  std::size_t rows = 0;
+  for (auto _ : state) {
+    const bank::ImportPlan plan = bank::BuildPlan(account, pointers, false, &memory);
+    rows = plan.rows.size();
+    benchmark::DoNotOptimize(plan.rows.data());
+  }
+  state.counters["remembered"] = static_cast<double>(remembered);
+  benchmark::DoNotOptimize(rows);
 }
 
 // The floor under any matcher that sorts: the register's amounts and dates sorted once.
@@ -127,6 +153,7 @@ void BM_ParseOfx(benchmark::State& state) {
 
 BENCHMARK(BM_SortRegisterAmounts)->Arg(1000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MatchStatement)->Arg(1000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MatchStatementWithMemory)->Arg(1000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CountTags)->Arg(1000)->Arg(10'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ParseOfx)->Arg(1000)->Arg(10'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -526,13 +526,22 @@ ImportPlan BuildPlan(const StatementAccount& account, const TransactionList& lis
 
 RememberedRecords::RememberedRecords(const ImportMemory& memory) {
   m_keys.reserve(memory.entries.size());
-  for (const RememberedImport& entry : memory.entries) m_keys.push_back(entry.record.Key());
+  for (const RememberedImport& entry : memory.entries) {
+    m_keys.push_back(entry.record.Key());
+    m_dates.push_back(entry.record.dateKey);
+  }
   std::sort(m_keys.begin(), m_keys.end());
+  std::sort(m_dates.begin(), m_dates.end());
 }
 
 bool RememberedRecords::Names(const TransactionRecord& record) const {
-  return !m_keys.empty() && HasDate(record) &&
-         std::binary_search(m_keys.begin(), m_keys.end(), RecordKey(record));
+  if (m_keys.empty() || !HasDate(record)) return false;
+  const std::string_view date = FieldText(record.dateKey);
+  if (!std::binary_search(m_dates.begin(), m_dates.end(), date,
+                          [](std::string_view a, std::string_view b) { return a < b; })) {
+    return false;
+  }
+  return std::binary_search(m_keys.begin(), m_keys.end(), RecordKey(record));
 }
 
 std::string PlanSummary(const ImportPlan& plan) {

@@ -107,7 +107,8 @@ class RememberedRecords {
   bool Names(const TransactionRecord& record) const;
 
  private:
-  std::vector<std::string> m_keys;  // sorted
+  std::vector<std::string> m_keys;   // sorted
+  std::vector<std::string> m_dates;  // the keys' date keys, sorted: most records are let go on them
 };
 
 // "42 transactions in the file: 30 new, 12 already in the register."

@@ -54,6 +54,15 @@ std::string MakeKey(std::string_view dateKey, std::string_view num, std::string_
 
 std::uint64_t Distance(std::uint64_t a, std::uint64_t b) { return a > b ? a - b : b - a; }
 
+// A date key's eight bytes as one number (shorter keys padded with zeros).
+std::uint64_t PackedDate(std::string_view dateKey) {
+  std::uint64_t packed = 0;
+  for (std::size_t i = 0; i < 8; ++i) {
+    packed = (packed << 8) | (i < dateKey.size() ? static_cast<unsigned char>(dateKey[i]) : 0u);
+  }
+  return packed;
+}
+
 }  // namespace
 
 std::string RecordIdentity::Key() const {
@@ -111,9 +120,17 @@ std::vector<std::int64_t> LocateRecords(const std::vector<RecordIdentity>& ident
   std::unordered_map<std::string, std::vector<std::size_t>> wanted;
   wanted.reserve(identities.size());
   for (std::size_t i = 0; i < identities.size(); ++i) wanted[identities[i].Key()].push_back(i);
+  // Most records are of days no identity names: their dates, packed, are looked at first.
+  std::vector<std::uint64_t> days;
+  days.reserve(identities.size());
+  for (const RecordIdentity& identity : identities) days.push_back(PackedDate(identity.dateKey));
+  std::sort(days.begin(), days.end());
   std::unordered_map<std::string, std::vector<std::size_t>> present;
   for (std::size_t r = 0; r < records.size(); ++r) {
-    if (!HasDate(*records[r])) continue;
+    if (!HasDate(*records[r]) ||
+        !std::binary_search(days.begin(), days.end(), PackedDate(FieldText(records[r]->dateKey)))) {
+      continue;
+    }
     std::string key = RecordKey(*records[r]);
     const auto it = wanted.find(key);
     if (it != wanted.end()) present[std::move(key)].push_back(r);
