@@ -57,7 +57,9 @@ cmake --build --preset mingw -j "$jobs"
 step "Windows tests under Wine"
 source scripts/wine-env.sh build/mingw
 trap wine_cleanup EXIT
-ctest --preset mingw
+# Twice as many at a time as there are cores: the end-to-end tests spend most of their time
+# waiting for the screen.
+ctest --preset mingw -j $((jobs * 2))
 
 step "Fuzzing the file loaders"
 FUZZ_SECONDS=${FUZZ_SECONDS:-15} scripts/fuzz.sh
