@@ -41,14 +41,14 @@ cmake --preset native
 cmake --build --preset native -j "$jobs"
 
 step "Native tests"
-ctest --preset native
+ctest --preset native -j "$jobs"
 
 step "Sanitizer build (AddressSanitizer and UndefinedBehaviorSanitizer)"
 cmake --preset native-sanitize
 cmake --build --preset native-sanitize -j "$jobs"
 
 step "Native tests under the sanitizers"
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset native-sanitize
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset native-sanitize -j "$jobs"
 
 step "Windows build"
 cmake --preset mingw
