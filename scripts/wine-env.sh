@@ -71,14 +71,21 @@ if [ -n "${3:-}" ]; then
   if [ ! -f "$WINEPREFIX/.tallyfold-ready" ]; then
     rm -rf "$WINEPREFIX" "$WINEPREFIX.partial"
     # The system folders (nine tenths of the prefix) are shared through hard links: Wine only
-    # reads them. Everything else, the registry among it, is a copy of its own.
-    cp -al "$wine_mode_prefix" "$WINEPREFIX.partial"
+    # reads them. Everything else, the registry among it, is a copy of its own. Tests running
+    # in the mode's prefix meanwhile make and remove their temporary files: those are left out.
+    cp -al "$wine_mode_prefix" "$WINEPREFIX.partial" 2>/dev/null || true
+    rm -rf "$WINEPREFIX.partial"/drive_c/users/*/Temp/* "$WINEPREFIX.partial"/drive_c/windows/temp/*
     (cd "$WINEPREFIX.partial" &&
       find . -type f ! -path './drive_c/windows/system32/*' ! -path './drive_c/windows/syswow64/*' \
         ! -path './drive_c/windows/winsxs/*' -print0 |
       while IFS= read -r -d '' file; do
-        cp -p --remove-destination "$wine_mode_prefix/$file" "$file"
+        cp -p --remove-destination "$wine_mode_prefix/$file" "$file" 2>/dev/null ||
+          [ ! -e "$wine_mode_prefix/$file" ] || exit 1
       done)
+    [ -f "$WINEPREFIX.partial/system.reg" ] && [ -f "$WINEPREFIX.partial/.tallyfold-ready" ] || {
+      echo "Could not copy the Wine prefix $wine_mode_prefix" >&2
+      return 1 2>/dev/null || exit 1
+    }
     mv "$WINEPREFIX.partial" "$WINEPREFIX"
   fi
 fi
