@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+#   scripts/fuzz.sh [build]
 # Builds the fuzz targets of the three file loaders and the three bank-file readers, replays the committed corpus through each,
 # then fuzzes each for a bounded time (FUZZ_SECONDS, default 20). New inputs go to the build
 # folder, not the repository; tests/fuzz/README.md says how to add them to the corpus.
@@ -10,6 +11,9 @@ targets=(account_file options account_info ofx qif csv)
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$(nproc)" --target "${targets[@]/%/_fuzz}"
+# "scripts/fuzz.sh build" only builds the targets (the test command does that beside the Wine
+# tests).
+[ "${1:-}" != build ] || exit 0
 
 # A single allocation above the limit, a slow input or a leak is a failure like a crash.
 options=(-malloc_limit_mb=16 -rss_limit_mb=1024 -timeout=10)
