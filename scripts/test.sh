@@ -41,23 +41,37 @@ cmake --preset native
 cmake --build --preset native -j "$jobs"
 
 step "Native tests"
-ctest --preset native
+ctest --preset native -j "$jobs"
 
 step "Sanitizer build (AddressSanitizer and UndefinedBehaviorSanitizer)"
 cmake --preset native-sanitize
 cmake --build --preset native-sanitize -j "$jobs"
 
 step "Native tests under the sanitizers"
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset native-sanitize
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset native-sanitize -j "$jobs"
 
-step "Windows build"
+step "Windows build (the Wine prefixes are made meanwhile)"
 cmake --preset mingw
+# Making a Wine prefix is mostly waiting for Wine: it goes on beside the compiler.
+(source scripts/wine-env.sh build/mingw null && source scripts/wine-env.sh build/mingw desktop) \
+  >build/mingw/wine-prefixes.log 2>&1 &
+making_prefixes=$!
 cmake --build --preset mingw -j "$jobs"
+wait "$making_prefixes" || { cat build/mingw/wine-prefixes.log; exit 1; }
 
-step "Windows tests under Wine"
+step "Windows tests under Wine (the fuzz targets build meanwhile, at the lowest priority)"
 source scripts/wine-env.sh build/mingw
+# The tests leave a core idle most of the time: the fuzz targets' build takes what is left, in
+# a process group of its own so that a failure here stops it.
+mkdir -p build/fuzz
+setsid nice -n 19 scripts/fuzz.sh build >build/fuzz/build.log 2>&1 &
+fuzz_build=$!
+trap 'kill -- -"$fuzz_build" 2>/dev/null || true; wine_cleanup' EXIT
+# Twice as many at a time as there are cores: the end-to-end tests spend most of their time
+# waiting for the screen.
+ctest --preset mingw -j $((jobs * 2))
+wait "$fuzz_build" || { cat build/fuzz/build.log; exit 1; }
 trap wine_cleanup EXIT
-ctest --preset mingw
 
 step "Fuzzing the file loaders"
 FUZZ_SECONDS=${FUZZ_SECONDS:-15} scripts/fuzz.sh

@@ -17,17 +17,17 @@ fail() {
   exit 1
 }
 
-# A display of our own, never one someone else is using.
-display=""
-for n in $(seq 91 140); do
-  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=$n; break; fi
-done
-[ -n "$display" ] || fail "no free X display number"
-Xvfb ":$display" -screen 0 "${TALLYFOLD_E2E_SCREEN:-1024x768}x24" -nolisten tcp >"$out/xvfb.log" 2>&1 &
+# A display of our own, never one someone else is using: Xvfb takes the first free number
+# itself and writes it, so scripts that start at the same time get different displays.
+Xvfb -displayfd 3 -screen 0 "${TALLYFOLD_E2E_SCREEN:-1024x768}x24" -nolisten tcp 3>"$out/display" >"$out/xvfb.log" 2>&1 &
 xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$out/display" ] && break; sleep 0.1; done
+display=$(cat "$out/display")
+[ -n "$display" ] || fail "Xvfb did not start: $(cat "$out/xvfb.log")"
 export DISPLAY=":$display"
 
-source "$here/scripts/wine-env.sh" "$build" desktop
+# A Wine prefix of this script's own, with its own wineserver and virtual desktop.
+source "$here/scripts/wine-env.sh" "$build" desktop "$e2e_name"
 cleanup() {
   wine_cleanup
   kill "$xvfb_pid" 2>/dev/null || true

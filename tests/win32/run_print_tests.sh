@@ -15,7 +15,8 @@ mkdir -p "$out"
 fail() { echo "print-tests: $*" >&2; exit 1; }
 command -v gs >/dev/null || fail "ghostscript (gs) is not installed: scripts/install-deps.sh test"
 
-source "$here/scripts/wine-env.sh" "$build" null
+# A prefix of its own: its printer is seen by no other test.
+source "$here/scripts/wine-env.sh" "$build" null print
 unset DISPLAY
 TALLYFOLD_PRINT_OUT="$out" timeout --kill-after=10 240 wine "$program" --gtest_brief=1 ||
   fail "the print tests failed (status $?)"

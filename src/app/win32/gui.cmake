@@ -62,8 +62,10 @@ add_custom_target(portable ALL
   COMMENT "Assembling the portable folder in ${TALLYFOLD_PORTABLE_DIR}")
 
 if(TALLYFOLD_BUILD_TESTS)
+  # Each end-to-end script has an X display and a Wine prefix of its own (tests/e2e/lib.sh):
+  # they run side by side.
   add_test(NAME e2e COMMAND ${PROJECT_SOURCE_DIR}/tests/e2e/run_e2e.sh ${CMAKE_BINARY_DIR})
-  set_tests_properties(e2e PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
+  set_tests_properties(e2e PROPERTIES TIMEOUT 300)
   # Password protection, Balance Checkbook and Export driven by keystrokes; it reads the texts
   # inside the program's windows with e2e-window-text.
   add_executable(e2e-window-text tests/e2e/window_text.cpp)
@@ -71,32 +73,32 @@ if(TALLYFOLD_BUILD_TESTS)
   set_target_properties(e2e-window-text PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
   add_test(NAME e2e-features
            COMMAND ${PROJECT_SOURCE_DIR}/tests/e2e/features_e2e.sh ${CMAKE_BINARY_DIR})
-  set_tests_properties(e2e-features PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
+  set_tests_properties(e2e-features PROPERTIES TIMEOUT 300)
   # An account whose balances are beyond the display: moving about, the view and Exit.
   add_test(NAME e2e-register
            COMMAND ${PROJECT_SOURCE_DIR}/tests/e2e/register_e2e.sh ${CMAKE_BINARY_DIR})
-  set_tests_properties(e2e-register PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
+  set_tests_properties(e2e-register PROPERTIES TIMEOUT 300)
   # Alt+D followed by typing, the Find dialog over the register, Print without a printer.
   add_test(NAME e2e-commands
            COMMAND ${PROJECT_SOURCE_DIR}/tests/e2e/commands_e2e.sh ${CMAKE_BINARY_DIR})
-  set_tests_properties(e2e-commands PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
+  set_tests_properties(e2e-commands PROPERTIES TIMEOUT 300)
   # Undo and Redo of typed, deleted and restored transactions, checked file by file.
   add_test(NAME e2e-undo COMMAND ${PROJECT_SOURCE_DIR}/tests/e2e/undo_e2e.sh ${CMAKE_BINARY_DIR})
-  set_tests_properties(e2e-undo PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
+  set_tests_properties(e2e-undo PROPERTIES TIMEOUT 300)
   # File > Import with an overlapping bank statement, Import, the same file again, Cancel.
   add_test(NAME e2e-import COMMAND ${PROJECT_SOURCE_DIR}/tests/e2e/import_e2e.sh ${CMAKE_BINARY_DIR})
-  set_tests_properties(e2e-import PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
+  set_tests_properties(e2e-import PROPERTIES TIMEOUT 300)
   # Quick entry: a repeat transaction with a few keys, the completion on the screen.
   add_test(NAME e2e-quick COMMAND ${PROJECT_SOURCE_DIR}/tests/e2e/quick_e2e.sh ${CMAKE_BINARY_DIR})
   add_test(NAME e2e-dpi COMMAND ${PROJECT_SOURCE_DIR}/tests/e2e/dpi_e2e.sh ${CMAKE_BINARY_DIR})
-  set_tests_properties(e2e-dpi PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
-  set_tests_properties(e2e-quick PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
+  set_tests_properties(e2e-dpi PROPERTIES TIMEOUT 300)
+  set_tests_properties(e2e-quick PROPERTIES TIMEOUT 300)
   # The account file changed from outside while a row is typed: nothing written over it.
   add_test(NAME e2e-outside COMMAND ${PROJECT_SOURCE_DIR}/tests/e2e/outside_e2e.sh ${CMAKE_BINARY_DIR})
-  set_tests_properties(e2e-outside PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
+  set_tests_properties(e2e-outside PROPERTIES TIMEOUT 300)
   # View > Reports over the sample account: each page drawn and photographed.
   add_test(NAME e2e-reports COMMAND ${PROJECT_SOURCE_DIR}/tests/e2e/reports_e2e.sh ${CMAKE_BINARY_DIR})
-  set_tests_properties(e2e-reports PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
+  set_tests_properties(e2e-reports PROPERTIES TIMEOUT 300)
 endif()
 add_dependencies(Tallyfold tallyfold_artwork)
 
