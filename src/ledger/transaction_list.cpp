@@ -440,6 +440,62 @@ void TransactionList::LocateTop(int index) {
   topNode = tail;
 }
 
+TransactionList::ShownNear TransactionList::ShownRecordsNear(std::uint64_t position) {
+  ShownNear near;
+  if (m_blocksStale) {
+    std::int64_t viewIndex = 0;
+    std::uint64_t at = 0;
+    for (const TransactionNode* node = head; node != nullptr; node = node->next, ++at) {
+      if (!IsVisible(*node)) continue;
+      if (at < position) {
+        near.before = viewIndex, near.beforeAt = at;
+      } else {
+        near.after = viewIndex, near.afterAt = at;
+        break;
+      }
+      ++viewIndex;
+    }
+    return near;
+  }
+  const bool all = view == ViewFilter::All;
+  std::int64_t viewBase = 0;
+  std::uint64_t positionBase = 0;
+  // The last block wholly before the position that shows a record: its last shown one is the
+  // one before, unless the position's own block shows one before it.
+  const BalanceBlock* lastShowing = nullptr;
+  std::int64_t lastShowingBase = 0;
+  std::uint64_t lastShowingAt = 0;
+  for (const auto& block : m_blocks) {
+    const std::size_t shown = all ? block->count : block->count - block->reconciledCount;
+    if (positionBase + block->count <= position) {
+      if (shown > 0) lastShowing = block.get(), lastShowingBase = viewBase, lastShowingAt = positionBase;
+    } else if (shown > 0) {
+      std::int64_t viewIndex = viewBase;
+      for (std::size_t i = 0; i < block->count && near.after < 0; ++i) {
+        if (!all && block->reconciled[i] != 0) continue;
+        const std::uint64_t at = positionBase + i;
+        if (at < position) {
+          near.before = viewIndex, near.beforeAt = at;
+        } else {
+          near.after = viewIndex, near.afterAt = at;
+        }
+        ++viewIndex;
+      }
+      if (near.after >= 0) break;
+    }
+    viewBase += static_cast<std::int64_t>(shown);
+    positionBase += block->count;
+  }
+  if (near.before < 0 && lastShowing != nullptr) {
+    std::int64_t viewIndex = lastShowingBase;
+    for (std::size_t i = 0; i < lastShowing->count; ++i) {
+      if (!all && lastShowing->reconciled[i] != 0) continue;
+      near.before = viewIndex++, near.beforeAt = lastShowingAt + i;
+    }
+  }
+  return near;
+}
+
 void TransactionList::LocateTopByWalk(int index) {
   if (head == nullptr) {
     topNode = nullptr;

@@ -78,6 +78,16 @@ class TransactionList {
   // The node's running balance under the current view, up to date (see UpdateBalances).
   double BalanceOf(TransactionNode& node);
   void LocateTop(int index);
+  // The shown records nearest a list position: the last one before it and the first one at
+  // or after it, each with its view index and its position (-1 view index for none). Found
+  // through the blocks, not by walking the list.
+  struct ShownNear {
+    std::int64_t before = -1;
+    std::uint64_t beforeAt = 0;
+    std::int64_t after = -1;
+    std::uint64_t afterAt = 0;
+  };
+  ShownNear ShownRecordsNear(std::uint64_t position);
   void ReorderEditedRecord(int row);
   TransactionNode* InsertBlankBefore(int row);
   void DeleteRowRecord(int row);

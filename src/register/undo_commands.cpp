@@ -88,6 +88,9 @@ std::string UndoCommands::RedoMenuText() {
 
 bool UndoCommands::PutBackUnsaved() {
   const bool typing = HasUnsavedEdit();
+  // Every change to the list is saved at once or leaves unsavedChanges set: without it and
+  // without typing, the list is the file, and nothing is compared record by record.
+  if (!typing) return false;
   const std::optional<UndoStep> pending =
       m_account.history.PendingChanges(m_account, m_dataFile.files());
   const bool changed = pending && !pending->Empty();
@@ -199,24 +202,11 @@ void UndoCommands::ShowPosition(std::uint64_t position) {
   const std::uint64_t target = size == 0 ? 0 : std::min(position, size - 1);
 
   // The record at the position, or the nearest one the view shows.
-  std::int64_t before = -1;  // view index of the last shown record before the target
-  std::uint64_t beforeAt = 0;
-  std::int64_t after = -1;  // view index of the first shown record from the target on
-  std::uint64_t afterAt = 0;
-  std::int64_t viewIndex = 0;
-  std::uint64_t index = 0;
-  for (const TransactionNode* node = list.head; node != nullptr; node = node->next, ++index) {
-    const bool visible = list.IsVisible(*node);
-    if (visible && index < target) {
-      before = viewIndex;
-      beforeAt = index;
-    } else if (visible) {
-      after = viewIndex;
-      afterAt = index;
-      break;
-    }
-    if (visible) ++viewIndex;
-  }
+  const TransactionList::ShownNear near = list.ShownRecordsNear(target);
+  const std::int64_t before = near.before;
+  const std::uint64_t beforeAt = near.beforeAt;
+  const std::int64_t after = near.after;
+  const std::uint64_t afterAt = near.afterAt;
   std::int64_t shown = 0;
   if (after >= 0 && (before < 0 || afterAt - target <= target - beforeAt)) {
     shown = after;

@@ -411,6 +411,48 @@ PlainWalk WalkEveryRecord(const TransactionList& list) {
   return walk;
 }
 
+// The shown records nearest a position, found through the blocks, are those a walk finds: in
+// both views, with reconciled runs longer than a block, before the first shown record and
+// after the last.
+TEST_F(ListTest, TheShownRecordsNearAPositionAreThoseAWalkFinds) {
+  for (int i = 0; i < 5000; ++i) {
+    // Reconciled: the first 1,500, a run of 2,100 in the middle and the last 300.
+    const bool reconciled = i < 1500 || (i >= 2000 && i < 4100) || i >= 4700;
+    *list.AppendBlank()->record = MakeRecord(2000 + i / 365, 1, 1, "", "x", 1.0, 0.0, reconciled);
+  }
+  list.RecomputeBalances();
+  const auto walk = [&](std::uint64_t position) {
+    TransactionList::ShownNear near;
+    std::int64_t viewIndex = 0;
+    std::uint64_t at = 0;
+    for (const TransactionNode* node = list.head; node != nullptr; node = node->next, ++at) {
+      if (!list.IsVisible(*node)) continue;
+      if (at < position) {
+        near.before = viewIndex, near.beforeAt = at;
+      } else {
+        near.after = viewIndex, near.afterAt = at;
+        break;
+      }
+      ++viewIndex;
+    }
+    return near;
+  };
+  for (const ViewFilter view : {ViewFilter::Current, ViewFilter::All}) {
+    list.view = view;
+    list.UpdateBalances();
+    for (const std::uint64_t position : {0, 1, 1023, 1024, 1499, 1500, 1501, 2047, 2500, 3000, 4100,
+                                         4101, 4699, 4700, 4999}) {
+      const TransactionList::ShownNear expected = walk(position);
+      const TransactionList::ShownNear found = list.ShownRecordsNear(position);
+      SCOPED_TRACE("position " + std::to_string(position));
+      EXPECT_EQ(found.before, expected.before);
+      EXPECT_EQ(found.after, expected.after);
+      if (expected.before >= 0) EXPECT_EQ(found.beforeAt, expected.beforeAt);
+      if (expected.after >= 0) EXPECT_EQ(found.afterAt, expected.afterAt);
+    }
+  }
+}
+
 TEST_F(ListTest, KeptBalancesMatchAPlainWalkAfterEveryKindOfChange) {
   std::mt19937 random(20131215);
   auto below = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
