@@ -19,11 +19,13 @@
 #include "platform/file_system.h"
 #include "register/grid_event.h"
 #include "register/register_controller.h"
+#include "import/import_apply.h"
 #include "register/undo_commands.h"
 #include "store/account_file.h"
 #include "store/data_file.h"
 #include "ports/grid_view.h"
 #include "values/dates.h"
+#include "values/fixed_text.h"
 
 namespace tallyfold::bench {
 namespace {
@@ -146,6 +148,59 @@ void BM_UndoHistoryMemory(benchmark::State& state) {
   state.counters["fingerprint_kib"] = static_cast<double>(count * sizeof(std::uint64_t)) / 1024.0;
 }
 
+// An import's apply against one save of the same account: 1,000 new bank transactions
+// inserted in date order, remembered in the Imports sidecar and saved, then undone (untimed)
+// so every iteration starts from the same account. The counter save_ms is a plain save after
+// a one-record edit; per_save is the ratio the apply is held to.
+void BM_ImportApply(benchmark::State& state) {
+  const auto count = static_cast<std::size_t>(state.range(0));
+  UndoableRegister r(count);
+  if (!r.saved) {
+    state.SkipWithError("the account could not be saved");
+    return;
+  }
+  std::vector<TransactionRecord> imported = MakeRecords(1000);
+  for (std::size_t i = 0; i < imported.size(); ++i) {
+    SetFieldText(imported[i].description, "Imported " + std::to_string(i));
+  }
+  bank::ImportRemembering remembering;
+  remembering.active = true;
+  remembering.bankAccount = "ofx 12345678";
+  remembering.todayKey = "20261231";
+  for (std::size_t i = 0; i < imported.size(); ++i) remembering.addedIds.push_back("id" + std::to_string(i));
+
+  double applySeconds = 0.0;
+  double saveSeconds = 0.0;
+  for (auto _ : state) {
+    const auto began = Clock::now();
+    const bank::ImportResult result = bank::ApplyImport(r.account, r.file, r.alerts, imported, remembering);
+    const auto applied = Clock::now();
+    if (!result.saved) {
+      state.SkipWithError("the import was not saved");
+      return;
+    }
+    state.SetIterationTime(Seconds(applied - began));
+    applySeconds += Seconds(applied - began);
+    r.account.history.Undo(r.account);
+    {
+      UndoReplay replay(r.account.history);
+      SaveAccount(r.account, r.file, r.alerts);
+    }
+    r.account.list.UpdateBalances();
+    // One save of the account as it is, for the ratio.
+    TransactionNode* middle = r.account.list.head;
+    for (std::size_t k = 0; k < count / 2 && middle->next != nullptr; ++k) middle = middle->next;
+    middle->record->payment += 0.01;
+    r.account.list.RecordChanged(middle);
+    const auto saveBegan = Clock::now();
+    SaveAccount(r.account, r.file, r.alerts);
+    saveSeconds += Seconds(Clock::now() - saveBegan);
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["save_ms"] = 1000.0 * saveSeconds / n;
+  state.counters["per_save"] = applySeconds / saveSeconds;
+}
+
 BENCHMARK_CAPTURE(BM_UndoRedo, Undo, Measured::Undo)
     ->Arg(1000)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_UndoRedo, Redo, Measured::Redo)
@@ -154,6 +209,7 @@ BENCHMARK_CAPTURE(BM_EditSave, Recording, true)
     ->Arg(100000)->Arg(1000000)->MinTime(2.0)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_EditSave, NoHistory, false)
     ->Arg(100000)->Arg(1000000)->MinTime(2.0)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportApply)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UndoHistoryMemory)->Arg(1000)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
