@@ -3,9 +3,15 @@
 // DPI, where each is 1.5 and 2 times the 96-DPI figure within a pixel and nothing is cut off.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "program_fixture.h"
 #include "app/win32/about_intro.h"
@@ -13,6 +19,7 @@
 #include "dialogs/dialog_templates.h"
 #include "dialogs/win32/dialog_runner.h"
 #include "dialogs/win32/display_dpi.h"
+#include "reports/win32/reports_window.h"
 #include "support/test_files.h"
 
 namespace tallyfold::win32test {
@@ -61,6 +68,47 @@ int FontHeight(HFONT font) {
   LOGFONTA look{};
   ::GetObjectA(font, sizeof look, &look);
   return std::abs(static_cast<int>(look.lfHeight));
+}
+
+// A length of the 96-DPI layout at another resolution, within a pixel.
+void ExpectAt(int dpi, int pixels, int designPixels, const char* what) {
+  EXPECT_LE(std::abs(pixels - designPixels * dpi / 96.0), 1.0)
+      << what << ": " << pixels << " pixels at " << dpi << " DPI for " << designPixels
+      << " at 96 DPI";
+}
+
+HFONT FontOf(HWND control) {
+  return reinterpret_cast<HFONT>(::SendMessageA(control, WM_GETFONT, 0, 0));
+}
+
+// The width of the window's icon of the kind (ICON_BIG, ICON_SMALL) it was given.
+int IconWidth(HWND window, WPARAM kind) {
+  const auto icon = reinterpret_cast<HICON>(::SendMessageA(window, WM_GETICON, kind, 0));
+  ICONINFO info{};
+  if (icon == nullptr || !::GetIconInfo(icon, &info)) return 0;
+  BITMAP bitmap{};
+  ::GetObjectA(info.hbmColor != nullptr ? info.hbmColor : info.hbmMask, sizeof bitmap, &bitmap);
+  if (info.hbmColor != nullptr) ::DeleteObject(info.hbmColor);
+  if (info.hbmMask != nullptr) ::DeleteObject(info.hbmMask);
+  return bitmap.bmWidth;
+}
+
+// The resolution a test moves a window to: another than the prefix's, half as much again from
+// 96 DPI, and small enough that the windows fit the screen.
+int OtherDpi() { return PrefixDpi() == 144 ? 120 : 144; }
+
+// The window moved to a monitor of that resolution: WM_DPICHANGED with the place the system
+// suggests, the window's own size scaled there.
+RECT ChangeDpi(HWND window, int dpi, int fromDpi) {
+  RECT now{};
+  ::GetWindowRect(window, &now);
+  const RECT suggested{now.left + 30, now.top + 20,
+                       now.left + 30 + MulDiv(now.right - now.left, dpi, fromDpi),
+                       now.top + 20 + MulDiv(now.bottom - now.top, dpi, fromDpi)};
+  RECT sent = suggested;
+  ::SendMessageA(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&sent));
+  PumpMessages();
+  return suggested;
 }
 
 TEST(DisplayResolution, TheWindowsAreShownAtThePrefixsResolution) {
@@ -209,6 +257,157 @@ TEST(DisplayResolution, ADpiChangeKeepsTheRowBeingTyped) {
   EXPECT_EQ(Text(1, 1), "12/02/13");
   EXPECT_EQ(::GetFocus(), typing);
   EXPECT_TRUE(app.account.unsavedChanges);  // still the row being typed, not yet saved
+  CloseAccount(path);
+}
+
+// Reports moved to a monitor of another resolution: laid out at the suggested place with its
+// controls, fonts, chart and icons at the new resolution, the page shown kept; and back.
+TEST(DisplayResolution, ReportsIsLaidOutAgainWhenItsDpiChanges) {
+  const std::string path = OpenAccount(
+      "Dpi", {MakeRecord(2013, 1, 5, "", "Opening Balance", 0, 100),
+              MakeRecord(2013, 2, 20, "", "Rent", 150, 0), MakeRecord(2013, 3, 1, "", "Pay", 0, 80)});
+  ASSERT_FALSE(path.empty());
+  Command(win32::CmdReports);
+  const HWND reports = win32::ReportsWindow();
+  ASSERT_NE(reports, nullptr);
+  const HWND chart = ::GetDlgItem(reports, win32::IdReportChart);
+  const HWND tabs = ::GetDlgItem(reports, win32::IdReportTabs);
+  // Its controls and labels are the dialog font, 12 pixels at 96 DPI, at the prefix's.
+  ExpectScaled(FontHeight(FontOf(::GetDlgItem(reports, win32::IdReportShow))), 12, "its font");
+
+  const auto expectLaidOutAt = [&](int dpi) {
+    SCOPED_TRACE(dpi);
+    const RECT show = InParent(::GetDlgItem(reports, win32::IdReportShow));
+    ExpectAt(dpi, show.top, 8, "Show's top");
+    ExpectAt(dpi, show.right - show.left, 70, "Show's width");
+    ExpectAt(dpi, show.bottom - show.top, 23, "Show's height");
+    const RECT from = InParent(::GetDlgItem(reports, win32::IdReportFrom));
+    ExpectAt(dpi, from.right - from.left, 72, "From's width");
+    RECT client{};
+    ::GetClientRect(reports, &client);
+    const RECT tabBox = InParent(tabs);
+    ExpectAt(dpi, tabBox.left, 8, "the pages' left");
+    ExpectAt(dpi, client.right - tabBox.right, 8, "the pages' right margin");
+    ExpectAt(dpi, client.bottom - tabBox.bottom, 8, "the pages' bottom margin");
+    ExpectAt(dpi, FontHeight(FontOf(::GetDlgItem(reports, win32::IdReportShow))), 12, "its font");
+    EXPECT_EQ(FontOf(tabs), FontOf(::GetDlgItem(reports, win32::IdReportFrom)));
+    ExpectNothingClipped(reports);
+    ExpectNothingClipped(chart);
+  };
+
+  // A size that fits the test's screen at both resolutions.
+  const DisplayScale prefix(PrefixDpi());
+  ::SetWindowPos(reports, nullptr, 0, 0, prefix.Pixels(600), prefix.Pixels(400),
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  PumpMessages();
+  win32::ShowReportPage(win32::ReportPage::Months);
+  RECT before{};
+  ::GetWindowRect(reports, &before);
+
+  const int other = OtherDpi();
+  const RECT suggested = ChangeDpi(reports, other, PrefixDpi());
+  RECT after{};
+  ::GetWindowRect(reports, &after);
+  EXPECT_TRUE(::EqualRect(&after, &suggested))
+      << after.left << "," << after.top << "-" << after.right << "," << after.bottom << " for "
+      << suggested.left << "," << suggested.top << "-" << suggested.right << ","
+      << suggested.bottom;
+  expectLaidOutAt(other);
+  EXPECT_EQ(win32::CurrentReportPage(), win32::ReportPage::Months);
+  EXPECT_EQ(TabCtrl_GetCurSel(tabs), 1);
+  ExpectAt(other, IconWidth(reports, ICON_SMALL), 16, "the title bar's icon");
+  ExpectAt(other, IconWidth(reports, ICON_BIG), 32, "the task bar's icon");
+  // The chart window draws the page as it is drawn at the new resolution, not the old.
+  const auto balanceLineAt = [&](int dpi) {
+    RECT area{};
+    ::GetClientRect(chart, &area);
+    const HDC screen = ::GetDC(nullptr);
+    const HDC memory = ::CreateCompatibleDC(screen);
+    const HBITMAP bitmap = ::CreateCompatibleBitmap(screen, area.right, area.bottom);
+    const HGDIOBJ old = ::SelectObject(memory, bitmap);
+    win32::DrawReportPage(memory, area, win32::ReportPage::Balance, dpi);
+    ::SelectObject(memory, old);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(memory);
+    ::ReleaseDC(nullptr, screen);
+    return win32::LastBalanceShapes().line;
+  };
+  win32::ShowReportPage(win32::ReportPage::Balance);
+  const std::vector<POINT> atOther = balanceLineAt(other);
+  const std::vector<POINT> atPrefix = balanceLineAt(PrefixDpi());
+  ::RedrawWindow(chart, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  const std::vector<POINT>& shown = win32::LastBalanceShapes().line;
+  ASSERT_FALSE(shown.empty());
+  ASSERT_EQ(shown.size(), atOther.size());
+  const auto same = [](const std::vector<POINT>& a, const std::vector<POINT>& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](POINT p, POINT q) {
+             return p.x == q.x && p.y == q.y;
+           });
+  };
+  EXPECT_FALSE(same(atOther, atPrefix));
+  EXPECT_TRUE(same(shown, atOther));
+
+  ChangeDpi(reports, PrefixDpi(), other);
+  expectLaidOutAt(PrefixDpi());
+  win32::CloseReports();
+  PumpMessages();
+  CloseAccount(path);
+}
+
+// The main window moved to a monitor of another resolution: the open Find dialog goes with it,
+// over it, laid out at the new resolution with its text kept; the window's icons are the new
+// resolution's sizes.
+TEST(DisplayResolution, AnOpenFindDialogFollowsTheMainWindowsDpi) {
+  const std::string path =
+      OpenAccount("Dpi", {MakeRecord(2013, 12, 1, "", "Opening Balance", 0, 100)});
+  ASSERT_FALSE(path.empty());
+  const HWND window = MainWindow();
+  RECT mainBefore{};
+  ::GetWindowRect(window, &mainBefore);
+  Command(1040);  // Edit > Find
+  const HWND find = TheApp().findDialog.window();
+  ASSERT_NE(find, nullptr);
+  ::SetDlgItemTextA(find, IdFindWhat, "Opening");
+  RECT clientBefore{};
+  ::GetClientRect(find, &clientBefore);
+
+  const auto expectLaidOutAt = [&](int dpi) {
+    SCOPED_TRACE(dpi);
+    RECT client{};
+    ::GetClientRect(find, &client);
+    ExpectAt(dpi, client.right, 2 * 177, "Find's width");
+    ExpectAt(dpi, client.bottom, 2 * 51, "Find's height");
+    ExpectAt(dpi, FontHeight(FontOf(::GetDlgItem(find, IdFindWhat))), 12, "Find's font");
+    ExpectAt(dpi, FontHeight(FontOf(::GetDlgItem(find, IDOK))), 12, "Find Next's font");
+    ExpectNothingClipped(find);
+    // Over the main window, where it is now.
+    RECT main{};
+    RECT box{};
+    ::GetWindowRect(window, &main);
+    ::GetWindowRect(find, &box);
+    const POINT centre{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+    EXPECT_TRUE(::PtInRect(&main, centre));
+    char text[32] = {};
+    ::GetDlgItemTextA(find, IdFindWhat, text, sizeof text);
+    EXPECT_STREQ(text, "Opening");
+  };
+
+  const int other = OtherDpi();
+  ChangeDpi(window, other, PrefixDpi());
+  ASSERT_EQ(TheApp().findDialog.window(), find);
+  expectLaidOutAt(other);
+  ExpectAt(other, IconWidth(find, ICON_SMALL), 16, "Find's caption icon");
+  ExpectAt(other, IconWidth(window, ICON_SMALL), 16, "the title bar's icon");
+  ExpectAt(other, IconWidth(window, ICON_BIG), 32, "the task bar's icon");
+
+  ::SendMessageA(window, WM_DPICHANGED, MAKEWPARAM(PrefixDpi(), PrefixDpi()),
+                 reinterpret_cast<LPARAM>(&mainBefore));
+  PumpMessages();
+  RECT clientBack{};
+  ::GetClientRect(find, &clientBack);
+  EXPECT_TRUE(::EqualRect(&clientBack, &clientBefore));
+  ExpectScaled(FontHeight(FontOf(::GetDlgItem(find, IdFindWhat))), 12, "Find's font");
+  TheApp().findDialog.Close();
   CloseAccount(path);
 }
 

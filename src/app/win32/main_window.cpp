@@ -400,7 +400,10 @@ void ChangeDisplayScale(HWND window, DisplayScale scale, const RECT& frame, bool
                  place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
   ::GetWindowRect(window, &app.frameRect);
   app.registerWindow.Position(app.gridOffsetX);
+  ShowProgramIcons(window, scale);
   ::RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+  // The open Find dialog goes with the main window, over it, at its resolution.
+  app.findDialog.ChangeDisplayScale(scale);
 }
 
 int PrintAccount(HWND mainWindow, TransactionList& list) {

@@ -38,10 +38,7 @@ INT_PTR RunModalBlock(HWND parent, HGLOBAL block, DLGPROC procedure, LPARAM init
 // every control are put at the layout's pixels scaled to the dialog's DPI.
 void ScaleToLayout(HWND dialog, const DialogTemplate& layout, DisplayScale scale) {
   const DialogHeaderEntry& header = layout.header;
-  const SIZE frame = FrameSizeForClient(dialog, scale.Pixels(2 * header.cx),
-                                        scale.Pixels(2 * header.cy));
-  ::SetWindowPos(dialog, nullptr, 0, 0, frame.cx, frame.cy,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  SizeClientTo(dialog, scale.Pixels(2 * header.cx), scale.Pixels(2 * header.cy), scale);
   for (const DialogItemEntry& item : layout.items) {
     const HWND control = ::GetDlgItem(dialog, item.id);
     if (control == nullptr) continue;
@@ -87,12 +84,11 @@ HWND RunModelessDialog(HWND parent, int index, DLGPROC procedure, LPARAM initPar
   return dialog;
 }
 
-void PlaceDialog(HWND dialog, int index, int fontKind, int verticalOffset) {
+namespace {
+
+// Centred over the main window where it is now (its kept width and height).
+void CentreOverOwner(HWND dialog, int verticalOffset) {
   const DialogSurroundings& surroundings = TheDialogSurroundings();
-  const bool inTable = index >= 0 && index < DialogTemplateCount;
-  if (const DisplayScale scale = ScaleOf(dialog); inTable && !scale.IsDesign()) {
-    ScaleToLayout(dialog, DialogTemplateTable(index), scale);
-  }
   RECT own{};
   ::GetWindowRect(dialog, &own);
   const int width = own.right - own.left;
@@ -108,14 +104,34 @@ void PlaceDialog(HWND dialog, int index, int fontKind, int verticalOffset) {
   const int x = main.left + (mainWidth - width) / 2;
   const int y = main.top + (mainHeight - height) / 2;
   ::MoveWindow(dialog, x, y + verticalOffset, width, height, FALSE);
+}
+
+void SetTemplateFonts(HWND dialog, int index, int fontKind, BOOL redraw) {
+  const HFONT font = TheDialogSurroundings().Font(fontKind);
+  for (const DialogItemEntry& item : DialogTemplateTable(index).items) {
+    ::SendDlgItemMessageA(dialog, item.id, WM_SETFONT, reinterpret_cast<WPARAM>(font), redraw);
+  }
+}
+
+}  // namespace
+
+void PlaceDialog(HWND dialog, int index, int fontKind, int verticalOffset) {
+  const bool inTable = index >= 0 && index < DialogTemplateCount;
+  if (const DisplayScale scale = ScaleOf(dialog); inTable && !scale.IsDesign()) {
+    ScaleToLayout(dialog, DialogTemplateTable(index), scale);
+  }
+  CentreOverOwner(dialog, verticalOffset);
   // The focus is always shown, also in a dialog opened with the mouse.
   ::SendMessageA(dialog, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+  if (inTable) SetTemplateFonts(dialog, index, fontKind, FALSE);
+}
 
-  if (!inTable) return;
-  const HFONT font = surroundings.Font(fontKind);
-  for (const DialogItemEntry& item : DialogTemplateTable(index).items) {
-    ::SendDlgItemMessageA(dialog, item.id, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-  }
+void ChangeDialogScale(HWND dialog, int index, int fontKind, DisplayScale scale) {
+  if (index < 0 || index >= DialogTemplateCount) return;
+  ScaleToLayout(dialog, DialogTemplateTable(index), scale);
+  CentreOverOwner(dialog, 0);
+  SetTemplateFonts(dialog, index, fontKind, TRUE);
+  ::RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 INT_PTR DialogBackground() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dialogs/dialog_templates.h"
+#include "values/display_scale.h"
 
 namespace tallyfold::win32 {
 
@@ -33,6 +34,10 @@ INT_PTR RunModalDialog(HWND parent, const DialogTemplate& dialog, DLGPROC proced
 // kind (0 Arial bold 13, 2 "MS Sans Serif" 12, otherwise "Arial" 13). A negative index
 // moves the dialog and sets no fonts. The focus rectangle is always shown.
 void PlaceDialog(HWND dialog, int index, int fontKind, int verticalOffset);
+// An open dialog of the table laid out again at a new resolution (its window's DPI changed,
+// or its owner's): the layout's pixels at that resolution, centred over the main window, its
+// controls given the font of the kind again (the fonts are made anew for the resolution).
+void ChangeDialogScale(HWND dialog, int index, int fontKind, DisplayScale scale);
 
 // The white background every plain dialog answers WM_CTLCOLORDLG and WM_CTLCOLORSTATIC with.
 INT_PTR DialogBackground();

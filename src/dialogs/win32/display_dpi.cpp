@@ -1,5 +1,7 @@
 #include "dialogs/win32/display_dpi.h"
 
+#include <map>
+
 namespace tallyfold::win32 {
 namespace {
 
@@ -45,19 +47,61 @@ int SystemMetricAt(int metric, DisplayScale scale) {
   return screen == scale ? system : scale.Pixels(screen.DesignPixels(system));
 }
 
-SIZE FrameSizeForClient(HWND window, int clientWidth, int clientHeight) {
+namespace {
+
+SIZE FrameSizeAt(HWND window, int clientWidth, int clientHeight, int dpi) {
   static const auto adjustForDpi = UserFunction<AdjustForDpiFunction>("AdjustWindowRectExForDpi");
   RECT frame{0, 0, clientWidth, clientHeight};
   const auto style = static_cast<DWORD>(::GetWindowLongA(window, GWL_STYLE));
   const auto extended = static_cast<DWORD>(::GetWindowLongA(window, GWL_EXSTYLE));
   const BOOL menu = (style & WS_CHILD) == 0 && ::GetMenu(window) != nullptr;
-  const int dpi = WindowDpi(window);
   if (adjustForDpi != nullptr && dpi != ScreenDpi()) {
     adjustForDpi(&frame, style, menu, extended, static_cast<UINT>(dpi));
   } else {
     ::AdjustWindowRectEx(&frame, style, menu, extended);
   }
   return {frame.right - frame.left, frame.bottom - frame.top};
+}
+
+}  // namespace
+
+SIZE FrameSizeForClient(HWND window, int clientWidth, int clientHeight) {
+  return FrameSizeAt(window, clientWidth, clientHeight, WindowDpi(window));
+}
+
+void SizeClientTo(HWND window, int clientWidth, int clientHeight, DisplayScale scale) {
+  constexpr UINT keepPlace = SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE;
+  const SIZE frame = FrameSizeAt(window, clientWidth, clientHeight, scale.Dpi());
+  ::SetWindowPos(window, nullptr, 0, 0, frame.cx, frame.cy, keepPlace);
+  // The frame drawn may be another resolution's (a change of resolution the system has not
+  // made itself): the client area is measured and the frame corrected by the difference.
+  RECT client{};
+  ::GetClientRect(window, &client);
+  const int wider = clientWidth - client.right;
+  const int taller = clientHeight - client.bottom;
+  if (wider == 0 && taller == 0) return;
+  RECT outer{};
+  ::GetWindowRect(window, &outer);
+  ::SetWindowPos(window, nullptr, 0, 0, outer.right - outer.left + wider,
+                 outer.bottom - outer.top + taller, keepPlace);
+}
+
+HICON ProgramIcon(int size) {
+  static std::map<int, HICON> loaded;
+  if (const auto found = loaded.find(size); found != loaded.end()) return found->second;
+  const auto icon = static_cast<HICON>(
+      ::LoadImageA(::GetModuleHandleA(nullptr), "CheckIcon", IMAGE_ICON, size, size, 0));
+  if (icon != nullptr) loaded.emplace(size, icon);
+  return icon;
+}
+
+void ShowProgramIcons(HWND window, DisplayScale scale) {
+  if (const HICON large = ProgramIcon(SystemMetricAt(SM_CXICON, scale))) {
+    ::SendMessageA(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(large));
+  }
+  if (const HICON little = ProgramIcon(SystemMetricAt(SM_CXSMICON, scale))) {
+    ::SendMessageA(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(little));
+  }
 }
 
 }  // namespace tallyfold::win32

@@ -19,5 +19,14 @@ int SystemMetricAt(int metric, DisplayScale scale);
 
 // The window's frame for a client area of the given size, at the window's DPI.
 SIZE FrameSizeForClient(HWND window, int clientWidth, int clientHeight);
+// Sizes the window so that its client area is the given size at the resolution, whatever the
+// frame the system draws around it (its top left corner stays).
+void SizeClientTo(HWND window, int clientWidth, int clientHeight, DisplayScale scale);
+
+// The program's icon drawn at a size (square pixels), loaded once for the whole run.
+HICON ProgramIcon(int size);
+// The window's title bar and task bar icons at the sizes for the resolution (the system's
+// small and large icon sizes there).
+void ShowProgramIcons(HWND window, DisplayScale scale);
 
 }  // namespace tallyfold::win32

@@ -3,6 +3,7 @@
 #include "platform/win32/running_under_wine.h"
 #include "dialogs/dialog_templates.h"
 #include "dialogs/win32/dialog_runner.h"
+#include "dialogs/win32/display_dpi.h"
 #include "store/diagnostic_log.h"
 
 namespace tallyfold::win32 {
@@ -10,7 +11,6 @@ namespace tallyfold::win32 {
 FindDialog::~FindDialog() {
   Close();
   m_handle = nullptr;
-  if (m_icon != nullptr) ::DestroyIcon(m_icon);
 }
 
 int FindDialog::GetTemplateIndex() { return FindDialogIndex; }
@@ -34,6 +34,20 @@ void FindDialog::Open(HWND owner, bool offerText) {
   m_window = RunModeless(owner, -1);
 }
 
+void FindDialog::ChangeDisplayScale(DisplayScale scale) {
+  if (m_window == nullptr || !::IsWindow(m_window)) return;
+  ChangeDialogScale(m_window, FindDialogIndex, 2, scale);
+  ShowCaptionIcon(scale);
+}
+
+// The caption's small icon at the size for the resolution, loaded once for the whole run;
+// the dialog only borrows it.
+void FindDialog::ShowCaptionIcon(DisplayScale scale) {
+  if (const HICON icon = ProgramIcon(SystemMetricAt(SM_CXSMICON, scale))) {
+    ::SendMessageA(m_handle, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+  }
+}
+
 void FindDialog::Close() {
   if (m_window == nullptr) return;
   const HWND window = m_window;
@@ -51,15 +65,8 @@ INT_PTR FindDialog::OnInitDialog(HWND, LPARAM) {
   // 3. The template makes Find Next the default and enabled.
   m_findNextEnabled = true;
   if (m_state.findWhat.empty()) EnableFindNext(false);
-  // 4. Loaded once for the whole run; the dialog only borrows it.
-  if (m_icon == nullptr) {
-    m_icon = static_cast<HICON>(::LoadImageA(::GetModuleHandleA(nullptr), "CheckIcon",
-                                             IMAGE_ICON, ::GetSystemMetrics(SM_CXSMICON),
-                                             ::GetSystemMetrics(SM_CYSMICON), 0));
-  }
-  if (m_icon != nullptr) {
-    ::SendMessageA(m_handle, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_icon));
-  }
+  // 4.
+  ShowCaptionIcon(ScaleOf(m_handle));
   // 5.
   return 1;
 }

@@ -7,6 +7,7 @@
 
 #include "features/find_command.h"
 #include "dialogs/win32/window_objects.h"
+#include "values/display_scale.h"
 
 namespace tallyfold::win32 {
 
@@ -34,6 +35,9 @@ class FindDialog final : public DialogObject {
   // forward instead, and shows the state's text only when offerText is set.
   void Open(HWND owner, bool offerText = true);
   void Close();
+  // The main window's resolution changed: the open dialog is laid out again at it, its fonts
+  // and its caption's icon made for it.
+  void ChangeDisplayScale(DisplayScale scale);
 
   // The open dialog, or null.
   HWND window() const { return m_window; }
@@ -44,12 +48,12 @@ class FindDialog final : public DialogObject {
 
  private:
   void EnableFindNext(bool enable);
+  void ShowCaptionIcon(DisplayScale scale);
 
   FindDialogState& m_state;
   HWND m_window = nullptr;
   HWND m_owner = nullptr;
   UINT m_message = 0;
-  HICON m_icon = nullptr;  // the caption's small icon, loaded at the first opening
   bool m_findNextEnabled = true;
 };
 

@@ -49,8 +49,12 @@ struct ReportsState {
   ReportLegendFills legendFills;    // where the Months page put its legend squares
   int pagesPrinted = 0;  // by the last Print
   ULONG_PTR gdiplusToken = 0;
-  HFONT dialogFont = nullptr;
+  HFONT dialogFont = nullptr;  // the controls', at the window's resolution
   PageFonts screenFonts;  // the chart window's, remade when its resolution changes
+  // The window's resolution since WM_DPICHANGED gave it one (0: its monitor's, as asked).
+  int changedDpi = 0;
+  // The surroundings' text font as it looks at 96 DPI, read when the window opens.
+  LOGFONTA textLook{};
 };
 
 ReportsState& State();
@@ -58,10 +62,14 @@ ReportsState& State();
 const ReportsSurroundings& Surroundings();
 
 int Scale(int value, int dpi);
+// The resolution the window and its controls are drawn at: the one WM_DPICHANGED last gave
+// the Reports window, otherwise the window's monitor's.
 int DpiOf(HWND window);
+// The surroundings' text font looked at as at 96 DPI (it comes at the main window's).
+void ReadTextLook();
 reports::ScreenRect ToScreenRect(const RECT& rect);
 
-// The dialog font at the drawing's resolution.
+// The text font at the drawing's resolution.
 HFONT MakeDialogFont(int dpi, bool bold = false);
 const PageFonts& ScreenFonts(int dpi);
 

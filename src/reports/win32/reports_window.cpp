@@ -6,6 +6,7 @@
 #include <string>
 
 #include "features/export_range.h"
+#include "dialogs/win32/display_dpi.h"
 #include "platform/win32/running_under_wine.h"
 #include "reports/report_page_layout.h"
 #include "reports/report_placement.h"
@@ -137,6 +138,29 @@ void Layout() {
                std::max(0L, inside.right - inside.left), std::max(0L, inside.bottom - inside.top),
                TRUE);
   ::InvalidateRect(state.chart, nullptr, FALSE);
+}
+
+// The window moved to a monitor of another resolution: its controls' font and the pages'
+// fonts made for it, its icons at its sizes, and everything laid out again at the place the
+// system suggests. The page shown, its range and the table's place stay.
+void ChangeResolution(int dpi, const RECT& suggested) {
+  ReportsState& state = State();
+  state.changedDpi = dpi;
+  const HFONT previous = state.dialogFont;
+  state.dialogFont = MakeDialogFont(dpi);
+  for (HWND child = ::GetWindow(state.window, GW_CHILD); child != nullptr;
+       child = ::GetWindow(child, GW_HWNDNEXT)) {
+    ::SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(state.dialogFont), TRUE);
+  }
+  if (previous != nullptr) ::DeleteObject(previous);
+  ShowProgramIcons(state.window, DisplayScale(dpi));
+  ::SetWindowPos(state.window, nullptr, suggested.left, suggested.top,
+                 suggested.right - suggested.left, suggested.bottom - suggested.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  // Laid out again also when the suggested size is the window's own.
+  Layout();
+  SyncTableScrollBar();
+  ::RedrawWindow(state.window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 // ---- The table's scrolling and the window's keys ----------------------------------------
@@ -280,7 +304,7 @@ LRESULT CALLBACK ChartProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
       const HBITMAP bitmap = ::CreateCompatibleBitmap(dc, std::max(1L, client.right),
                                                       std::max(1L, client.bottom));
       const HGDIOBJ old = ::SelectObject(memory, bitmap);
-      DrawReportPage(memory, client, state.page, ::GetDeviceCaps(dc, LOGPIXELSY));
+      DrawReportPage(memory, client, state.page, DpiOf(window));
       ::BitBlt(dc, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
       ::SelectObject(memory, old);
       ::DeleteObject(bitmap);
@@ -345,6 +369,11 @@ LRESULT CALLBACK ReportsProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
   switch (message) {
     case WM_SIZE:
       if (state.tabs != nullptr) Layout();
+      return 0;
+    case WM_DPICHANGED:
+      if (state.tabs != nullptr) {
+        ChangeResolution(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+      }
       return 0;
     case WM_GETMINMAXINFO: {
       auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
@@ -415,6 +444,7 @@ LRESULT CALLBACK ReportsProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
       state.tableScroll = nullptr;
       state.content.Clear();
       state.screenFonts.Release();
+      state.changedDpi = 0;
       if (state.dialogFont != nullptr) ::DeleteObject(state.dialogFont);
       state.dialogFont = nullptr;
       if (Surroundings().mainWindow != nullptr && ::IsWindow(Surroundings().mainWindow)) {
@@ -544,7 +574,12 @@ HWND OpenReports(const ReportsSurroundings& surroundings) {
                                    placed.Width(), placed.Height(), mainWindow, nullptr,
                                    instance, nullptr);
   if (state.window == nullptr) return nullptr;
-  state.dialogFont = MakeDialogFont(dpi);
+  ReadTextLook();
+  state.dialogFont = MakeDialogFont(DpiOf(state.window));
+  // The class's icons are the system's sizes: on a monitor of another resolution, its own.
+  if (DpiOf(state.window) != WindowDpi(nullptr)) {
+    ShowProgramIcons(state.window, DisplayScale(DpiOf(state.window)));
+  }
   auto control = [&](const char* cls, const char* text, DWORD style, int id, DWORD exStyle = 0) {
     const HWND child = ::CreateWindowExA(exStyle, cls, text, WS_CHILD | WS_VISIBLE | style, 0, 0,
                                          10, 10, state.window,
