@@ -15,6 +15,7 @@ add_library(tallyfold_gui STATIC
   src/features/win32/win32_print_device.cpp
   src/features/win32/print_account.cpp
   src/features/win32/find_dialog.cpp
+  src/features/win32/reconcile_window.cpp
   src/app/win32/main_window.cpp
   src/dialogs/win32/style_checks.cpp
   src/app/win32/main_window_setup.cpp

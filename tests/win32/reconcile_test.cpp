@@ -1,0 +1,203 @@
+// Edit > Reconcile in the real window: the statement step, the list's keys (Space, amount
+// digits, Enter, Ctrl+A), the live totals with the difference in red, Finish greyed and
+// enabled, the adjustment question's default, and one save of the R marks.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
+
+#include <string>
+#include <vector>
+
+#include "features/win32/reconcile_window.h"
+#include "message_box_hook.h"
+#include "program_fixture.h"
+#include "app/win32/app.h"
+#include "support/test_files.h"
+#include "values/fixed_text.h"
+
+namespace tallyfold::win32test {
+namespace {
+
+using tallyfold::testing::MakeRecord;
+using win32::TheApp;
+
+std::string ItemText(HWND dialog, int id) {
+  char text[512] = {};
+  ::GetDlgItemTextA(dialog, id, text, sizeof text);
+  return text;
+}
+
+bool Ticked(HWND list, int row) {
+  const auto state = ::SendMessageA(list, LVM_GETITEMSTATE, static_cast<WPARAM>(row), LVIS_STATEIMAGEMASK);
+  return (state & LVIS_STATEIMAGEMASK) == INDEXTOSTATEIMAGEMASK(2);
+}
+
+int FocusedRow(HWND list) {
+  return static_cast<int>(::SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+}
+
+// A key sent to the list as the keyboard sends it, Ctrl held down when asked.
+void Key(HWND list, WPARAM key, bool control = false) {
+  BYTE state[256] = {};
+  ::GetKeyboardState(state);
+  const BYTE kept = state[VK_CONTROL];
+  if (control) {
+    state[VK_CONTROL] |= 0x80;
+    ::SetKeyboardState(state);
+  }
+  ::SendMessageA(list, WM_KEYDOWN, key, 1);
+  ::SendMessageA(list, WM_KEYUP, key, 1);
+  state[VK_CONTROL] = kept;
+  ::SetKeyboardState(state);
+}
+
+// The colour the dialog draws a text in.
+COLORREF TextColour(HWND dialog, int id) {
+  const HDC dc = ::CreateCompatibleDC(nullptr);
+  ::SendMessageA(dialog, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                 reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
+  const COLORREF colour = ::GetTextColor(dc);
+  ::DeleteDC(dc);
+  return colour;
+}
+
+// The live texts: cleared balance, statement ending balance, difference.
+std::string Totals(HWND dialog) {
+  return ItemText(dialog, win32::IdReconcileCleared) + " | " + ItemText(dialog, win32::IdReconcileEnding) + " | " +
+         ItemText(dialog, win32::IdReconcileDifference);
+}
+
+class ReconcileWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    path = OpenAccount("Everyday", {MakeRecord(2026, 7, 1, "", "OPENING BALANCE", 0, 1000, true),
+                                    MakeRecord(2026, 7, 2, "101", "Rent", 500, 0),
+                                    MakeRecord(2026, 7, 3, "", "Coffee", 3.5, 0),
+                                    MakeRecord(2026, 7, 10, "", "Pay", 0, 1200),
+                                    MakeRecord(2026, 7, 20, "102", "Grocer", 42.1, 0),
+                                    MakeRecord(2026, 8, 2, "", "Coffee", 3.5, 0)});
+    ASSERT_FALSE(path.empty());
+    before = tallyfold::testing::ReadBytes(path);
+  }
+  void TearDown() override {
+    const std::string sidecar = path.substr(0, path.size() - 3) + "TFR";
+    ::DeleteFileA(sidecar.c_str());
+    CloseAccount(path);
+  }
+
+  std::string path;
+  std::vector<unsigned char> before;
+};
+
+TEST_F(ReconcileWindowTest, TheKeysTickTheStatementOffWithTheDifferenceLive) {
+  MessageBoxHook hook;
+  std::vector<std::string> totals;
+  std::vector<int> focus;
+  std::vector<bool> finishEnabled;
+  std::vector<COLORREF> differenceColours;
+  std::string opening;
+  int rows = -1;
+  bool done = false;
+  hook.inspect = [&](HWND dialog) {
+    const HWND list = ::GetDlgItem(dialog, win32::IdReconcileList);
+    if (list == nullptr || done) return;
+    done = true;
+    opening = ItemText(dialog, win32::IdReconcileOpening);
+    ::SetDlgItemTextA(dialog, win32::IdReconcileDate, "07/31/26");
+    ::SetDlgItemTextA(dialog, win32::IdReconcileBalance, "1,654.40");
+    ::SendMessageA(dialog, WM_COMMAND, win32::IdReconcileNext, 0);
+    rows = static_cast<int>(::SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+    finishEnabled.push_back(::IsWindowEnabled(::GetDlgItem(dialog, win32::IdReconcileFinish)) != FALSE);
+    Key(list, VK_SPACE);  // Rent, the first row
+    totals.push_back(Totals(dialog));
+    differenceColours.push_back(TextColour(dialog, win32::IdReconcileDifference));
+    for (const WPARAM digit : {'4', '2', '1', '0'}) Key(list, digit);  // 42.10: Grocer
+    focus.push_back(FocusedRow(list));
+    Key(list, VK_RETURN);
+    Key(list, '1', true);  // no digit with Ctrl
+    Key(list, 'A', true);
+    totals.push_back(Totals(dialog));
+    finishEnabled.push_back(::IsWindowEnabled(::GetDlgItem(dialog, win32::IdReconcileFinish)) != FALSE);
+    differenceColours.push_back(TextColour(dialog, win32::IdReconcileDifference));
+    // Another key ended the amount: a new one begins.
+    for (const WPARAM digit : {'3', '5'}) Key(list, digit);  // 3.50: Coffee
+    focus.push_back(FocusedRow(list));
+    Key(list, VK_SPACE);
+    totals.push_back(Totals(dialog));
+    Key(list, VK_RETURN);  // Enter ticks and moves on
+    focus.push_back(FocusedRow(list));
+    totals.push_back(Totals(dialog));
+    Key(list, VK_SPACE);  // Pay off again
+    totals.push_back(Totals(dialog));
+    EXPECT_TRUE(Ticked(list, 0));
+    EXPECT_FALSE(Ticked(list, 2));
+  };
+  hook.Press(win32::IdReconcileFinish);  // with a difference: the question
+  hook.Press(IDNO);                      // No keeps the window open
+  hook.Press(IDCANCEL);                  // the window, again
+  hook.Press(IDYES);                     // forget the ticks
+  Command(win32::CmdReconcile);
+  PumpMessages();
+
+  EXPECT_EQ(opening, "1,000.00");
+  EXPECT_EQ(rows, 4);
+  EXPECT_EQ(focus, (std::vector<int>{3, 1, 2}));
+  EXPECT_EQ(finishEnabled, (std::vector<bool>{false, true}));
+  EXPECT_EQ(totals, (std::vector<std::string>{"500.00 | 1,654.40 | 1,154.40", "1,654.40 | 1,654.40 | 0.00",
+                                              "1,657.90 | 1,654.40 | -3.50", "1,654.40 | 1,654.40 | 0.00",
+                                              "454.40 | 1,654.40 | 1,200.00"}));
+  ASSERT_EQ(differenceColours.size(), 2u);
+  EXPECT_EQ(differenceColours[0], RGB(192, 0, 0));
+  EXPECT_EQ(differenceColours[1], ::GetSysColor(COLOR_WINDOWTEXT));
+  ASSERT_EQ(hook.seen.size(), 4u);
+  EXPECT_EQ(hook.seen[0].caption, "Reconcile");
+  EXPECT_EQ(hook.seen[1].caption, "Reconcile");
+  EXPECT_EQ(hook.seen[1].text,
+            "The statement and the cleared balance differ by 1,200.00. Add a transaction of 1,200.00 dated "
+            "07/31/26 with the description \"Reconcile adjustment\", marked R?");
+  EXPECT_EQ(hook.seen[1].defaultId, IDNO);
+  EXPECT_EQ(hook.seen[3].text, "Forget the transactions you ticked?");
+  EXPECT_EQ(tallyfold::testing::ReadBytes(path), before);
+}
+
+TEST_F(ReconcileWindowTest, FinishMarksTheTickedAndTheRegisterShowsTheCurrentView) {
+  MessageBoxHook hook;
+  bool done = false;
+  hook.inspect = [&](HWND dialog) {
+    const HWND list = ::GetDlgItem(dialog, win32::IdReconcileList);
+    if (list == nullptr || done) return;
+    done = true;
+    ::SetDlgItemTextA(dialog, win32::IdReconcileDate, "07/31/26");
+    ::SetDlgItemTextA(dialog, win32::IdReconcileBalance, "1654.40");
+    ::SendMessageA(dialog, WM_COMMAND, win32::IdReconcileNext, 0);
+    Key(list, 'A', true);
+  };
+  hook.Press(win32::IdReconcileFinish);
+  Command(win32::CmdReconcile);
+  PumpMessages();
+  ASSERT_EQ(hook.seen.size(), 1u);
+  TransactionList list;
+  ASSERT_TRUE(ReadAccountFile(path, list));
+  std::string marks;
+  for (const TransactionNode* node = list.head; node != nullptr; node = node->next) {
+    marks += IsReconciled(*node->record) ? 'R' : '.';
+  }
+  EXPECT_EQ(marks, "RRRRR.");
+  // The register: only the August coffee is left in the Current view.
+  EXPECT_EQ(Text(0, 3), "Coffee");
+  EXPECT_EQ(Text(1, 3), "");
+  EXPECT_EQ(TheApp().account.list.view, ViewFilter::Current);
+}
+
+TEST_F(ReconcileWindowTest, WithNoAccountOpenItSaysSo) {
+  CloseAccount(path);
+  path.clear();
+  MessageBoxHook hook;
+  Command(win32::CmdReconcile);
+  ASSERT_EQ(hook.seen.size(), 1u);
+  EXPECT_EQ(hook.seen[0].caption, "Reconcile");
+  EXPECT_EQ(hook.seen[0].text, "There is no open account to reconcile.");
+}
+
+}  // namespace
+}  // namespace tallyfold::win32test
