@@ -5,6 +5,8 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -67,6 +69,42 @@ std::string Totals(HWND dialog) {
          ItemText(dialog, win32::IdReconcileDifference);
 }
 
+// The message text of a message box; empty for the Reconcile window.
+std::string BoxText(HWND box) {
+  char text[1024] = {};
+  ::GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
+  return text;
+}
+
+// Answers each activation with one press chosen as it comes: Wine activates the window more
+// than once (as it opens, and again after each message box), so no fixed list of presses
+// fits. first runs on the window's first activation once it is filled and gives the button
+// to press; a message box gets answer(text) (EnterKey: Enter, the box's default button) and
+// its text is kept in boxes; the window's later activations get later().
+constexpr int EnterKey = -1;
+void Drive(MessageBoxHook& hook, std::vector<std::string>& boxes, std::function<int(HWND)> first,
+           std::function<int(const std::string&)> answer, std::function<int()> later) {
+  auto started = std::make_shared<bool>(false);
+  hook.inspect = [&hook, &boxes, started, first, answer, later](HWND box) {
+    if (!BoxText(box).empty()) {
+      boxes.push_back(BoxText(box));
+      const int press = answer(BoxText(box));
+      if (press == EnterKey) {
+        hook.PressEnter();
+      } else {
+        hook.Press(press);
+      }
+    } else if (ItemText(box, win32::IdReconcileOpening).empty()) {
+      hook.Press(0);  // the window before it is filled: nothing to press
+    } else if (!*started) {
+      *started = true;
+      hook.Press(first(box));
+    } else {
+      hook.Press(later());
+    }
+  };
+}
+
 class ReconcileWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -97,11 +135,10 @@ TEST_F(ReconcileWindowTest, TheKeysTickTheStatementOffWithTheDifferenceLive) {
   std::vector<COLORREF> differenceColours;
   std::string opening;
   int rows = -1;
-  bool done = false;
-  hook.inspect = [&](HWND dialog) {
+  bool cancelNext = false;
+  int forgetQuestions = 0;
+  auto first = [&](HWND dialog) {
     const HWND list = ::GetDlgItem(dialog, win32::IdReconcileList);
-    if (list == nullptr || done) return;
-    done = true;
     opening = ItemText(dialog, win32::IdReconcileOpening);
     ::SetDlgItemTextA(dialog, win32::IdReconcileDate, "07/31/26");
     ::SetDlgItemTextA(dialog, win32::IdReconcileBalance, "1,654.40");
@@ -131,11 +168,24 @@ TEST_F(ReconcileWindowTest, TheKeysTickTheStatementOffWithTheDifferenceLive) {
     totals.push_back(Totals(dialog));
     EXPECT_TRUE(Ticked(list, 0));
     EXPECT_FALSE(Ticked(list, 2));
+    return win32::IdReconcileFinish;  // with a difference: the question
   };
-  hook.Press(win32::IdReconcileFinish);  // with a difference: the question
-  hook.Press(IDNO);                      // No keeps the window open
-  hook.Press(IDCANCEL);                  // the window, again
-  hook.Press(IDYES);                     // forget the ticks
+  // Enter answers both questions No, which keeps the window open: Cancel then asks again,
+  // and Yes forgets the ticks.
+  auto answer = [&](const std::string& text) {
+    if (text.rfind("The statement and the cleared balance differ", 0) == 0 || ++forgetQuestions == 1) {
+      cancelNext = true;
+      return EnterKey;
+    }
+    return IDYES;
+  };
+  auto later = [&] {
+    if (!cancelNext) return 0;
+    cancelNext = false;
+    return IDCANCEL;
+  };
+  std::vector<std::string> boxes;
+  Drive(hook, boxes, first, answer, later);
   Command(win32::CmdReconcile);
   PumpMessages();
 
@@ -149,33 +199,28 @@ TEST_F(ReconcileWindowTest, TheKeysTickTheStatementOffWithTheDifferenceLive) {
   ASSERT_EQ(differenceColours.size(), 2u);
   EXPECT_EQ(differenceColours[0], RGB(192, 0, 0));
   EXPECT_EQ(differenceColours[1], ::GetSysColor(COLOR_WINDOWTEXT));
-  ASSERT_EQ(hook.seen.size(), 4u);
-  EXPECT_EQ(hook.seen[0].caption, "Reconcile");
-  EXPECT_EQ(hook.seen[1].caption, "Reconcile");
-  EXPECT_EQ(hook.seen[1].text,
-            "The statement and the cleared balance differ by 1,200.00. Add a transaction of 1,200.00 dated "
-            "07/31/26 with the description \"Reconcile adjustment\", marked R?");
-  EXPECT_EQ(hook.seen[1].defaultId, IDNO);
-  EXPECT_EQ(hook.seen[3].text, "Forget the transactions you ticked?");
+  for (const SeenBox& box : hook.seen) EXPECT_EQ(box.caption, "Reconcile");
+  EXPECT_EQ(boxes, (std::vector<std::string>{
+                       "The statement and the cleared balance differ by 1,200.00. Add a transaction of 1,200.00 "
+                       "dated 07/31/26 with the description \"Reconcile adjustment\", marked R?",
+                       "Forget the transactions you ticked?", "Forget the transactions you ticked?"}));
   EXPECT_EQ(tallyfold::testing::ReadBytes(path), before);
 }
 
 TEST_F(ReconcileWindowTest, FinishMarksTheTickedAndTheRegisterShowsTheCurrentView) {
   MessageBoxHook hook;
-  bool done = false;
-  hook.inspect = [&](HWND dialog) {
-    const HWND list = ::GetDlgItem(dialog, win32::IdReconcileList);
-    if (list == nullptr || done) return;
-    done = true;
+  auto first = [](HWND dialog) {
     ::SetDlgItemTextA(dialog, win32::IdReconcileDate, "07/31/26");
     ::SetDlgItemTextA(dialog, win32::IdReconcileBalance, "1654.40");
     ::SendMessageA(dialog, WM_COMMAND, win32::IdReconcileNext, 0);
-    Key(list, 'A', true);
+    Key(::GetDlgItem(dialog, win32::IdReconcileList), 'A', true);
+    return win32::IdReconcileFinish;
   };
-  hook.Press(win32::IdReconcileFinish);
+  std::vector<std::string> boxes;
+  Drive(hook, boxes, first, [](const std::string&) { return IDOK; }, [] { return 0; });
   Command(win32::CmdReconcile);
   PumpMessages();
-  ASSERT_EQ(hook.seen.size(), 1u);
+  EXPECT_TRUE(boxes.empty());  // no question: it balanced
   TransactionList list;
   ASSERT_TRUE(ReadAccountFile(path, list));
   std::string marks;

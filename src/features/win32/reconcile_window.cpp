@@ -104,6 +104,7 @@ void Ask(WindowState& state, const std::string& text, AlertButtons buttons, Aler
   Alert alert{text, ReconcileCaption, buttons, icon, AlertOwner::Window(state.dialog)};
   alert.defaultButton = defaultButton;
   result = state.ports->alerts.Show(alert);
+
   ::SetForegroundWindow(state.dialog);
 }
 
@@ -312,9 +313,6 @@ void Initialise(WindowState& state) {
   const HWND dialog = state.dialog;
   ReconcileWindowPorts& ports = *state.ports;
   const DisplayScale scale = ScaleOf(dialog);
-  const SIZE frame = FrameSizeForClient(dialog, scale.Pixels(ClientWidth), scale.Pixels(ClientHeight));
-  ::SetWindowPos(dialog, nullptr, 0, 0, frame.cx, frame.cy, SWP_NOMOVE | SWP_NOZORDER);
-  PlaceDialog(dialog, -1, 0, 0);
   ::SendMessageA(dialog, WM_SETFONT, reinterpret_cast<WPARAM>(ports.dialogFont), FALSE);
   for (const Item& item : Items()) {
     const HWND control = ::GetDlgItem(dialog, item.id);
@@ -343,7 +341,11 @@ void Initialise(WindowState& state) {
     ::SetDlgItemTextA(dialog, IdReconcileBalance, CentsAmountText(postponed.endingCents).c_str());
     state.resumePending = true;
   }
+  // Sized and placed last: placing it activates it, and the window is then whole.
+  const SIZE frame = FrameSizeForClient(dialog, scale.Pixels(ClientWidth), scale.Pixels(ClientHeight));
+  ::SetWindowPos(dialog, nullptr, 0, 0, frame.cx, frame.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   ShowStep(state, true);
+  PlaceDialog(dialog, -1, 0, 0);
 }
 
 std::string ItemText(HWND dialog, int id) {
@@ -487,6 +489,13 @@ INT_PTR CALLBACK ReconcileProc(HWND dialog, UINT message, WPARAM wParam, LPARAM 
       break;
     }
     case WM_COMMAND:
+      if (state == nullptr || state->dialog == nullptr) break;
+      // The list step's commands need its list.
+      if (state->session == nullptr &&
+          (LOWORD(wParam) == IdReconcileShowLater || LOWORD(wParam) == IdReconcileFinish ||
+           LOWORD(wParam) == IdReconcileFinishLater)) {
+        return TRUE;
+      }
       switch (LOWORD(wParam)) {
         case IDOK:  // Enter: the default button
           ::SendMessageA(dialog, WM_COMMAND, state->statementStep ? IdReconcileNext : IdReconcileFinish, 0);
