@@ -87,6 +87,9 @@ if(TALLYFOLD_BUILD_TESTS)
   # File > Import with an overlapping bank statement, Import, the same file again, Cancel.
   add_test(NAME e2e-import COMMAND ${PROJECT_SOURCE_DIR}/tests/e2e/import_e2e.sh ${CMAKE_BINARY_DIR})
   set_tests_properties(e2e-import PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
+  # Edit > Reconcile with the keyboard: Finish, Ctrl+Z and Ctrl+Y, Undo Last Reconcile later.
+  add_test(NAME e2e-reconcile COMMAND ${PROJECT_SOURCE_DIR}/tests/e2e/reconcile_e2e.sh ${CMAKE_BINARY_DIR})
+  set_tests_properties(e2e-reconcile PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
   # Quick entry: a repeat transaction with a few keys, the completion on the screen.
   add_test(NAME e2e-quick COMMAND ${PROJECT_SOURCE_DIR}/tests/e2e/quick_e2e.sh ${CMAKE_BINARY_DIR})
   add_test(NAME e2e-dpi COMMAND ${PROJECT_SOURCE_DIR}/tests/e2e/dpi_e2e.sh ${CMAKE_BINARY_DIR})

@@ -58,12 +58,12 @@ const std::vector<Item>& Items() {
       {"BUTTON", "&Show later transactions", IdReconcileShowLater, BS_AUTOCHECKBOX | WS_TABSTOP, Margin, 310,
        200, 20, false},
       {"STATIC", "", IdReconcileTickedCounts, SS_RIGHT | SS_NOPREFIX, 220, 312, 408, 20, false},
-      {"STATIC", "Cleared balance:", IdReconcileClearedLabel, SS_LEFT, Margin, 342, 110, 20, false},
-      {"STATIC", "", IdReconcileCleared, SS_RIGHT | SS_NOPREFIX, 122, 342, 90, 20, false},
-      {"STATIC", "Statement ending balance:", IdReconcileEndingLabel, SS_LEFT, 226, 342, 160, 20, false},
-      {"STATIC", "", IdReconcileEnding, SS_RIGHT | SS_NOPREFIX, 386, 342, 90, 20, false},
-      {"STATIC", "Difference:", IdReconcileDifferenceLabel, SS_LEFT, 490, 342, 70, 20, false},
-      {"STATIC", "", IdReconcileDifference, SS_RIGHT | SS_NOPREFIX, 556, 342, 72, 20, false},
+      {"STATIC", "Cleared balance:", IdReconcileClearedLabel, SS_LEFT, Margin, 342, 105, 20, false},
+      {"STATIC", "", IdReconcileCleared, SS_RIGHT | SS_NOPREFIX, 117, 342, 85, 20, false},
+      {"STATIC", "Statement ending balance:", IdReconcileEndingLabel, SS_LEFT, 216, 342, 175, 20, false},
+      {"STATIC", "", IdReconcileEnding, SS_RIGHT | SS_NOPREFIX, 391, 342, 85, 20, false},
+      {"STATIC", "Difference:", IdReconcileDifferenceLabel, SS_LEFT, 490, 342, 72, 20, false},
+      {"STATIC", "", IdReconcileDifference, SS_RIGHT | SS_NOPREFIX, 562, 342, 66, 20, false},
       {"BUTTON", "< &Back", IdReconcileBack, BS_PUSHBUTTON | WS_TABSTOP, Margin, 402, 100, ButtonHeight, false},
       {"BUTTON", "&Finish", IdReconcileFinish, BS_DEFPUSHBUTTON | WS_TABSTOP, 640 - 3 * (Margin + ButtonWidth),
        402, ButtonWidth, ButtonHeight, false},
@@ -405,7 +405,9 @@ void UndoLast(WindowState& state) {
   state.changed = true;
   state.session.reset();  // the candidates changed
   Tell(state, UndoLastReconcileMessage(outcome, ports.dates));
-  FillStatementStep(state);
+  FillStatementStep(state);  // greys Undo Last Reconcile, which had the focus
+  ::SetActiveWindow(state.dialog);
+  ::SetFocus(::GetDlgItem(state.dialog, IdReconcileBalance));
 }
 
 void Finish(WindowState& state) {
