@@ -1,6 +1,7 @@
 // Edit > Reconcile in the real window: the statement step, the list's keys (Space, amount
 // digits, Enter, Ctrl+A), the live totals with the difference in red, Finish greyed and
-// enabled, the adjustment question's default, and one save of the R marks.
+// enabled, the adjustment question's default, one save of the R marks, and Finish Later
+// resumed the next time.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
@@ -232,6 +233,48 @@ TEST_F(ReconcileWindowTest, FinishMarksTheTickedAndTheRegisterShowsTheCurrentVie
   EXPECT_EQ(Text(0, 3), "Coffee");
   EXPECT_EQ(Text(1, 3), "");
   EXPECT_EQ(TheApp().account.list.view, ViewFilter::Current);
+}
+
+TEST_F(ReconcileWindowTest, FinishLaterBringsTheStatementAndTicksBackAndCancelForgetsThem) {
+  struct Opened {
+    std::string date;
+    std::string balance;
+    std::vector<bool> ticks;
+  };
+  std::vector<Opened> opened;
+  // Each run: what the window opened with, then (when told) a statement and a tick.
+  auto run = [&](bool tickRent, int press) {
+    MessageBoxHook hook;
+    std::vector<std::string> boxes;
+    auto first = [&](HWND dialog) {
+      Opened seen{ItemText(dialog, win32::IdReconcileDate), ItemText(dialog, win32::IdReconcileBalance), {}};
+      if (tickRent) {
+        ::SetDlgItemTextA(dialog, win32::IdReconcileDate, "07/31/26");
+        ::SetDlgItemTextA(dialog, win32::IdReconcileBalance, "1,654.40");
+      }
+      ::SendMessageA(dialog, WM_COMMAND, win32::IdReconcileNext, 0);
+      const HWND list = ::GetDlgItem(dialog, win32::IdReconcileList);
+      const int rows = static_cast<int>(::SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+      for (int row = 0; row < rows; ++row) seen.ticks.push_back(Ticked(list, row));
+      if (tickRent) Key(list, VK_SPACE);
+      opened.push_back(seen);
+      return press;
+    };
+    Drive(hook, boxes, first, [](const std::string&) { return IDYES; }, [] { return 0; });
+    Command(win32::CmdReconcile);
+    PumpMessages();
+    return boxes;
+  };
+  EXPECT_TRUE(run(true, win32::IdReconcileFinishLater).empty());
+  EXPECT_EQ(tallyfold::testing::ReadBytes(path), before);
+  EXPECT_EQ(run(false, IDCANCEL), (std::vector<std::string>{"Forget the transactions you ticked?"}));
+  run(false, IDCANCEL);
+  ASSERT_EQ(opened.size(), 3u);
+  EXPECT_EQ(opened[1].date, "07/31/26");
+  EXPECT_EQ(opened[1].balance, "1,654.40");
+  EXPECT_EQ(opened[1].ticks, (std::vector<bool>{true, false, false, false}));
+  EXPECT_EQ(opened[2].balance, "");  // forgotten
+  EXPECT_EQ(tallyfold::testing::ReadBytes(path), before);
 }
 
 TEST_F(ReconcileWindowTest, WithNoAccountOpenItSaysSo) {
