@@ -23,6 +23,7 @@
 #include "cli/option_values.h"
 #include "cli/path_checks.h"
 #include "cli/password_gate.h"
+#include "cli/reconcile_commands.h"
 #include "cli/report_command.h"
 #include "cli/register_table.h"
 #include "cli/row_text.h"
@@ -512,6 +513,8 @@ int Info(Context& context) { return ShowAccountInfo(context.file(), context.io);
 int ImportPreview(Context& context) { return PreviewImport(context.args, context.io); }
 int Import(Context& context) { return ImportStatement(context.args, context.io); }
 int Report(Context& context) { return PrintReport(context.args, context.io); }
+int Statements(Context& context) { return PrintStatements(context.args, context.io); }
+int ReconcilePreview(Context& context) { return PreviewReconcile(context.args, context.io); }
 
 struct Command {
   std::string_view name;
@@ -535,7 +538,7 @@ constexpr KnownOption ExportOptions[] = {{"--view", "", true},
                                         PasswordOption};
 constexpr KnownOption PasswordOnly[] = {PasswordOption};
 
-constexpr std::array<Command, 8> Commands = {{
+constexpr std::array<Command, 10> Commands = {{
     {"show", FileOperand, ShowOptions, ShowUsage, Show},
     {"export", FileOperand, ExportOptions, ExportUsage, Export},
     {"balance", BalanceOperands, PasswordOnly, BalanceUsage, Balance},
@@ -544,6 +547,8 @@ constexpr std::array<Command, 8> Commands = {{
     {"import-preview", ImportPreviewOperands, ImportPreviewOptions, ImportPreviewUsage, ImportPreview},
     {"import", ImportOperands, ImportOptions, ImportUsage, Import},
     {"report", ReportOperands, ReportOptions, ReportUsage, Report},
+    {"statements", FileOperand, StatementsOptions, StatementsUsage, Statements},
+    {"reconcile-preview", FileOperand, ReconcilePreviewOptions, ReconcilePreviewUsage, ReconcilePreview},
 }};
 
 const Command* FindCommand(std::string_view name) {

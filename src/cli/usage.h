@@ -22,6 +22,8 @@ inline constexpr std::string_view GeneralUsage =
     "  import-preview FILE BANKFILE  what importing a bank statement would add\n"
     "  import FILE BANKFILE    adds what import-preview lists as new\n"
     "  report FILE             months or descriptions and their totals, as Reports shows them\n"
+    "  statements FILE         the statements reconciled, oldest first\n"
+    "  reconcile-preview FILE  what reconciling a statement (--date, --balance) would leave\n"
     "  help [COMMAND]          this text, or the options of one command\n"
     "  --version               the version of tallyfold-cli\n"
     "\n"

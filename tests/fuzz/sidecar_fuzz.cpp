@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the sidecar reader as the Imports memory, then reads every record
 // as a remembered import, finds their records in a small register, and checks that what was
-// read is written back to the same records.
+// read is written back to the same records. The same bytes are read as the Reconcile memory
+// too: its statements, their records and a postponed reconcile, found in the same register.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "features/reconcile.h"
 #include "import/import_memory.h"
 #include "store/record_identity.h"
 #include "store/sidecar_file.h"
@@ -15,8 +17,28 @@
 
 using namespace tallyfold;
 
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  {
+    SidecarState reconcile;
+    if (ParseSidecar(bytes, SidecarKind::Reconcile, reconcile.records)) {
+      TransactionList list;
+      TransactionRecord& rent = *list.AppendBlank()->record;
+      SetFieldText(rent.dateKey, "20131202");
+      SetFieldText(rent.description, "RENT");
+      rent.payment = 850;
+      rent.mark[0] = 'R';
+      list.AppendBlank();
+      const ReconcileMemory memory = ReadReconcileMemory(reconcile);
+      for (const ChangedMember& changed : ChangedSinceLastStatement(memory, list)) {
+        if (changed.change != MemberChange::Deleted && changed.now != list.head->record) std::abort();
+      }
+      ReconcileSession session(list, "20131231", 0);
+      session.TickRemembered(memory.postponed.ticked);
+      if (session.TickedCount() > session.RowCount()) std::abort();
+    }
+  }
   std::vector<std::string> records;
   if (!ParseSidecar(bytes, SidecarKind::Imports, records)) return 0;
 

@@ -96,6 +96,7 @@ TEST(MainWindow, TheMenuHoldsEveryCommandInItsPlace) {
       {{1, 3}, 1008, "&New Transaction"},          {{1, 4}, 1009, "&Delete Transaction"},
       {{1, 6}, 1040, "&Find...\tCtrl+F"},          {{1, 8}, 1017, "&Insert Date\tAlt+D"},
       {{1, 10}, 1022, "&Calculator\tF2"},          {{1, 12}, 1010, "&Balance Checkbook..."},
+      {{1, 13}, 1420, "R&econcile...\tCtrl+R"},
       {{2, 0}, 1012, "&Current"},                  {{2, 1}, 1011, "&All"},
       {{3, 0}, -1, "&Date Format"},                {{3, 0, 0}, 1026, "MM/DD/YY"},
       {{3, 0, 1}, 1027, "DD/MM/YY"},               {{3, 0, 2}, 1028, "YY/MM/DD"},

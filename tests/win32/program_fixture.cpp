@@ -84,6 +84,8 @@ std::string OpenAccount(const std::string& name, const std::vector<TransactionRe
     return {};
   }
   app.account.currentAccountPath = path;
+  // Its sidecars as opening it reads them: none of an earlier test's remembered.
+  LoadAccountSidecars(app.account, app.files, app.alerts);
   app.account.list.view = ViewFilter::Current;
   app.account.list.RecomputeBalances();
   app.account.list.topIndex = app.account.list.PageEndIndex();

@@ -15,6 +15,7 @@ add_library(tallyfold_gui STATIC
   src/features/win32/win32_print_device.cpp
   src/features/win32/print_account.cpp
   src/features/win32/find_dialog.cpp
+  src/features/win32/reconcile_window.cpp
   src/app/win32/main_window.cpp
   src/dialogs/win32/style_checks.cpp
   src/app/win32/main_window_setup.cpp
@@ -88,6 +89,9 @@ if(TALLYFOLD_BUILD_TESTS)
   # File > Import with an overlapping bank statement, Import, the same file again, Cancel.
   add_test(NAME e2e-import COMMAND ${PROJECT_SOURCE_DIR}/tests/e2e/import_e2e.sh ${CMAKE_BINARY_DIR})
   set_tests_properties(e2e-import PROPERTIES TIMEOUT 300)
+  # Edit > Reconcile with the keyboard: Finish, Ctrl+Z and Ctrl+Y, Undo Last Reconcile later.
+  add_test(NAME e2e-reconcile COMMAND ${PROJECT_SOURCE_DIR}/tests/e2e/reconcile_e2e.sh ${CMAKE_BINARY_DIR})
+  set_tests_properties(e2e-reconcile PROPERTIES TIMEOUT 300)
   # Quick entry: a repeat transaction with a few keys, the completion on the screen.
   add_test(NAME e2e-quick COMMAND ${PROJECT_SOURCE_DIR}/tests/e2e/quick_e2e.sh ${CMAKE_BINARY_DIR})
   add_test(NAME e2e-dpi COMMAND ${PROJECT_SOURCE_DIR}/tests/e2e/dpi_e2e.sh ${CMAKE_BINARY_DIR})

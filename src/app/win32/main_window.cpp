@@ -9,6 +9,7 @@
 #include "features/balance_dialog.h"
 #include "features/export_command.h"
 #include "features/win32/print_account.h"
+#include "features/win32/reconcile_window.h"
 #include "features/password_commands.h"
 #include "reports/win32/reports_window.h"
 #include "accounts/account_dialogs.h"
@@ -229,6 +230,28 @@ void Import() {
   }
 }
 
+// Edit > Reconcile: the window over the open account; after a change the register shows the
+// Current view again.
+void Reconcile(HWND window) {
+  App& app = TheApp();
+  if (!app.account.accountOpen) {
+    app.alerts.Inform(NoAccountToReconcileMessage, ReconcileCaption);
+    return;
+  }
+  app.findDialog.Close();
+  ReconcileWindowPorts ports{app.account, app.dataFile, app.alerts, app.dates, app.fonts.arialBold13,
+                             app.fonts.arial13};
+  const ReconcileWindowResult result = RunReconcileWindow(window, ports);
+  if (result == ReconcileWindowResult::ChangedOutside && app.grid->ReloadIfChangedOutside()) return;
+  if (result == ReconcileWindowResult::Unchanged) {
+    Refresh();
+    return;
+  }
+  app.grid->RebuildDescriptionIndex();
+  SetViewCheck(CmdViewCurrent);
+  UpdateUndoItems();
+}
+
 void InsertDate() {
   GridEvent event;
   event.type = InsertDateEvent;
@@ -322,6 +345,9 @@ bool OnCommand(HWND window, int id) {
       return true;
     case CmdImport:
       if (Check()) Import();
+      return true;
+    case CmdReconcile:
+      if (Check()) Reconcile(window);
       return true;
     case CmdReports:
       if (Check()) {
