@@ -31,9 +31,10 @@
 namespace tallyfold {
 
 enum class SidecarKind : std::uint8_t {
-  Imports = 0,  // import/import_memory.h
+  Imports = 0,    // import/import_memory.h
+  Schedules = 1,  // schedules/schedule.h
 };
-inline constexpr std::size_t SidecarKindCount = 1;
+inline constexpr std::size_t SidecarKindCount = 2;
 
 // The kind's name on the file's first line and its file extension.
 std::string_view SidecarKindName(SidecarKind kind);
