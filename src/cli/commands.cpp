@@ -24,6 +24,7 @@
 #include "cli/path_checks.h"
 #include "cli/password_gate.h"
 #include "cli/report_command.h"
+#include "cli/schedule_commands.h"
 #include "cli/register_table.h"
 #include "cli/row_text.h"
 #include "cli/usage.h"
@@ -512,6 +513,10 @@ int Info(Context& context) { return ShowAccountInfo(context.file(), context.io);
 int ImportPreview(Context& context) { return PreviewImport(context.args, context.io); }
 int Import(Context& context) { return ImportStatement(context.args, context.io); }
 int Report(Context& context) { return PrintReport(context.args, context.io); }
+int Schedules(Context& context) { return ListSchedules(context.args, context.io); }
+int ScheduleAdd(Context& context) { return AddScheduleCommand(context.args, context.io); }
+int Due(Context& context) { return ListDue(context.args, context.io); }
+int Forecast(Context& context) { return PrintForecast(context.args, context.io); }
 
 struct Command {
   std::string_view name;
@@ -535,7 +540,7 @@ constexpr KnownOption ExportOptions[] = {{"--view", "", true},
                                         PasswordOption};
 constexpr KnownOption PasswordOnly[] = {PasswordOption};
 
-constexpr std::array<Command, 8> Commands = {{
+constexpr std::array<Command, 12> Commands = {{
     {"show", FileOperand, ShowOptions, ShowUsage, Show},
     {"export", FileOperand, ExportOptions, ExportUsage, Export},
     {"balance", BalanceOperands, PasswordOnly, BalanceUsage, Balance},
@@ -544,6 +549,10 @@ constexpr std::array<Command, 8> Commands = {{
     {"import-preview", ImportPreviewOperands, ImportPreviewOptions, ImportPreviewUsage, ImportPreview},
     {"import", ImportOperands, ImportOptions, ImportUsage, Import},
     {"report", ReportOperands, ReportOptions, ReportUsage, Report},
+    {"schedules", ScheduleOperands, SchedulesOptions, SchedulesUsage, Schedules},
+    {"schedule-add", ScheduleOperands, ScheduleAddOptions, ScheduleAddUsage, ScheduleAdd},
+    {"due", ScheduleOperands, DueOptions, DueUsage, Due},
+    {"forecast", ScheduleOperands, ForecastOptions, ForecastUsage, Forecast},
 }};
 
 const Command* FindCommand(std::string_view name) {

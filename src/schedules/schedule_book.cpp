@@ -147,6 +147,21 @@ std::vector<DueOccurrence> DueOccurrences(const AccountState& account, std::int3
   return Pending(account, today);
 }
 
+std::optional<DueOccurrence> NextToEnter(const AccountState& account, std::uint32_t number) {
+  for (const Schedule& schedule : ReadSchedules(account)) {
+    if (schedule.number != number) continue;
+    const std::optional<Occurrence> next = NextOccurrence(schedule);
+    if (!next) return std::nullopt;
+    DueOccurrence due;
+    due.scheduleNumber = number;
+    due.occurrence = *next;
+    due.entersByItself = schedule.whenDue == WhenDue::EnterByItself;
+    due.record = OccurrenceRecord(schedule, *next, HighestCheckNumber(account.list) + 1);
+    return due;
+  }
+  return std::nullopt;
+}
+
 std::string EnterStepName(std::size_t transactions) { return "Enter Scheduled" + Count(transactions); }
 std::string SkipStepName(std::size_t transactions) { return "Skip Scheduled" + Count(transactions); }
 

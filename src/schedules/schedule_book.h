@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,10 @@ std::vector<DueOccurrence> DueOccurrences(const AccountState& account, std::int3
 // "Enter Scheduled (3 transactions)", "Skip Scheduled (1 transaction)".
 std::string EnterStepName(std::size_t transactions);
 std::string SkipStepName(std::size_t transactions);
+
+// The schedule's next occurrence not dealt with, whatever its date (Enter Now), or nothing
+// when the schedule has ended.
+std::optional<DueOccurrence> NextToEnter(const AccountState& account, std::uint32_t number);
 
 // Enters the chosen occurrences (their records in register order) and marks them dealt with,
 // in one save that is one Undo step. False (nothing changed) when the save failed; a save

@@ -22,6 +22,7 @@ add_library(tallyfold_gui STATIC
   src/register/win32/win32_grid_view.cpp
   src/import/win32/win32_open_file.cpp
   src/import/win32/import_dialogs.cpp
+  src/schedules/win32/schedule_windows.cpp
   src/reports/win32/reports_window.cpp
   src/reports/win32/reports_state.cpp
   src/reports/win32/reports_painter.cpp
