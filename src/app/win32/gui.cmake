@@ -98,6 +98,9 @@ if(TALLYFOLD_BUILD_TESTS)
   # View > Reports over the sample account: each page drawn and photographed.
   add_test(NAME e2e-reports COMMAND ${PROJECT_SOURCE_DIR}/tests/e2e/reports_e2e.sh ${CMAKE_BINARY_DIR})
   set_tests_properties(e2e-reports PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
+  # Scheduled transactions due since the account was last open: the Due window, Enter, Undo.
+  add_test(NAME e2e-schedules COMMAND ${PROJECT_SOURCE_DIR}/tests/e2e/schedules_e2e.sh ${CMAKE_BINARY_DIR})
+  set_tests_properties(e2e-schedules PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
 endif()
 add_dependencies(Tallyfold tallyfold_artwork)
 

@@ -428,12 +428,12 @@ INT_PTR CALLBACK ListProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPara
       }
       const HWND list = ::GetDlgItem(dialog, IdSchedulesList);
       ::SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
-      AddColumn(list, 0, "Description", 170, false);
-      AddColumn(list, 1, "Payment", 80, true);
-      AddColumn(list, 2, "Deposit", 80, true);
+      AddColumn(list, 0, "Description", 150, false);
+      AddColumn(list, 1, "Payment", 76, true);
+      AddColumn(list, 2, "Deposit", 76, true);
       AddColumn(list, 3, "How often", 110, false);
-      AddColumn(list, 4, "Next date", 70, false);
-      AddColumn(list, 5, "When due", 60, false);
+      AddColumn(list, 4, "Next date", 68, false);
+      AddColumn(list, 5, "When due", 96, false);
       FillSchedules(dialog, *state, 0);
       ::SetFocus(list);
       return FALSE;
