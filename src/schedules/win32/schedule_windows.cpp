@@ -248,9 +248,9 @@ bool EnterOrSkip(const ScheduleWindowPorts& ports, INT_PTR choice, const std::ve
 
 // ---- The schedule editor -------------------------------------------------------------------
 
-constexpr const char* EditorLabels[] = {"N&um:", "&Description:", "&Payment:", "De&posit:",
+constexpr const char* EditorLabels[] = {"N&um:", "&Description:", "&Payment:", "Dep&osit:",
                                         "&First date:", "&How often:", "E&very:", "E&nds:",
-                                        "&Times or date:", "On a &weekend:", "When d&ue:"};
+                                        "&Times or date:", "On a &weekend:", "When du&e:"};
 constexpr int EditorFieldCount = 11;
 constexpr bool EditorFieldIsList[EditorFieldCount] = {false, false, false, false, false, true,
                                                       false, true, false, true, true};
