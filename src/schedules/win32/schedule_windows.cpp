@@ -183,7 +183,6 @@ INT_PTR CALLBACK DueProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam
       state = reinterpret_cast<DueState*>(lParam);
       ::SetWindowLongPtrA(dialog, DWLP_USER, lParam);
       UseFonts(dialog, *state->ports);
-      SizeAndCentre(dialog, DueWidth, DueHeight);
       const int buttonsTop = DueHeight - Margin - ButtonHeight;
       Place(dialog, IdDueHeading, Margin, Margin, DueWidth - 2 * Margin, 34);
       Place(dialog, IdDueList, Margin, Margin + 40, DueWidth - 2 * Margin, buttonsTop - Margin - 48);
@@ -208,6 +207,8 @@ INT_PTR CALLBACK DueProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam
         SetCheck(list, static_cast<int>(row), true);
       }
       if (!state->due.empty()) FocusRow(list, 0);
+      // Sized and placed once it is filled: it may show and activate there.
+      SizeAndCentre(dialog, DueWidth, DueHeight);
       ::SetFocus(list);
       return FALSE;
     }
@@ -290,7 +291,6 @@ INT_PTR CALLBACK EditorProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
       state = reinterpret_cast<EditorState*>(lParam);
       ::SetWindowLongPtrA(dialog, DWLP_USER, lParam);
       UseFonts(dialog, *state->ports);
-      SizeAndCentre(dialog, EditorWidth, EditorHeight);
       for (int field = 0; field < EditorFieldCount; ++field) {
         const int top = Margin + field * EditorRow;
         Place(dialog, IdEditorFirstLabel + field, Margin, top + 4, 110, 18);
@@ -311,6 +311,7 @@ INT_PTR CALLBACK EditorProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
       FillList(dialog, 7, schedules::EndChoices.data(), schedules::EndChoices.size(), fields.end);
       FillList(dialog, 9, schedules::WeekendChoices.data(), schedules::WeekendChoices.size(), fields.weekend);
       FillList(dialog, 10, schedules::WhenDueChoices.data(), schedules::WhenDueChoices.size(), fields.whenDue);
+      SizeAndCentre(dialog, EditorWidth, EditorHeight);
       ::SetFocus(Field(dialog, 0));
       return FALSE;
     }
@@ -418,7 +419,6 @@ INT_PTR CALLBACK ListProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPara
       state = reinterpret_cast<ListState*>(lParam);
       ::SetWindowLongPtrA(dialog, DWLP_USER, lParam);
       UseFonts(dialog, *state->ports);
-      SizeAndCentre(dialog, ListWidth, ListHeight);
       const int buttonsLeft = ListWidth - Margin - ButtonWidth;
       Place(dialog, IdSchedulesList, Margin, Margin, buttonsLeft - 2 * Margin, ListHeight - 2 * Margin);
       const int buttons[] = {IdSchedulesNew, IdSchedulesEdit, IdSchedulesDelete, IdSchedulesEnterNow, IDCANCEL};
@@ -435,6 +435,7 @@ INT_PTR CALLBACK ListProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPara
       AddColumn(list, 4, "Next date", 68, false);
       AddColumn(list, 5, "When due", 96, false);
       FillSchedules(dialog, *state, 0);
+      SizeAndCentre(dialog, ListWidth, ListHeight);
       ::SetFocus(list);
       return FALSE;
     }
