@@ -10,7 +10,7 @@ namespace tallyfold::schedules {
 namespace {
 
 // Days from 0000-03-01 to the date, the usual civil-calendar reckoning.
-std::int64_t DaysFromCivil(std::int64_t year, unsigned month, unsigned day) {
+constexpr std::int64_t DaysFromCivil(std::int64_t year, unsigned month, unsigned day) {
   year -= month <= 2 ? 1 : 0;
   const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
   const unsigned yearOfEra = static_cast<unsigned>(year - era * 400);
@@ -19,8 +19,9 @@ std::int64_t DaysFromCivil(std::int64_t year, unsigned month, unsigned day) {
   return era * 146097 + static_cast<std::int64_t>(dayOfEra);
 }
 
-const std::int64_t Epoch = DaysFromCivil(FirstYear, 1, 1);
-const std::int32_t LastDay =
+// Constants, so that no other file's static initialisation ever sees them unset.
+constexpr std::int64_t Epoch = DaysFromCivil(FirstYear, 1, 1);
+constexpr std::int32_t LastDay =
     static_cast<std::int32_t>(DaysFromCivil(LastYear, 12, 31) - DaysFromCivil(FirstYear, 1, 1));
 
 bool ReadNumber(std::string_view text, std::int64_t low, std::int64_t high, std::int64_t& value) {

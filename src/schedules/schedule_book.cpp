@@ -67,7 +67,8 @@ void MarkAll(std::vector<Schedule>& schedules, const std::vector<DueOccurrence>&
 std::vector<DueOccurrence> Pending(const AccountState& account, std::int32_t lastDay) {
   std::vector<DueOccurrence> pending;
   if (Sidecar(account).unreadable) return pending;
-  for (const Schedule& schedule : ReadSchedules(account)) {
+  const std::vector<Schedule> schedules = ReadSchedules(account);
+  for (const Schedule& schedule : schedules) {
     for (const Occurrence& occurrence :
          OccurrencesBetween(schedule, INT32_MIN, lastDay, schedule.dealtCount)) {
       if (IsDealtWith(schedule, occurrence.index)) continue;
@@ -83,15 +84,16 @@ std::vector<DueOccurrence> Pending(const AccountState& account, std::int32_t las
     if (a.occurrence.day != b.occurrence.day) return a.occurrence.day < b.occurrence.day;
     return a.scheduleNumber < b.scheduleNumber;
   });
-  int check = HighestCheckNumber(account.list);
-  const std::vector<Schedule> schedules = ReadSchedules(account);
+  // The schedules are in number order: each occurrence finds its own by a binary search.
+  int check = -1;
   for (DueOccurrence& due : pending) {
-    for (const Schedule& schedule : schedules) {
-      if (schedule.number == due.scheduleNumber && schedule.num == "+") {
-        check = check >= 9999 ? 9999 : check + 1;
-        due.record = OccurrenceRecord(schedule, due.occurrence, check);
-      }
-    }
+    const auto found = std::lower_bound(
+        schedules.begin(), schedules.end(), due.scheduleNumber,
+        [](const Schedule& schedule, std::uint32_t number) { return schedule.number < number; });
+    if (found == schedules.end() || found->number != due.scheduleNumber || found->num != "+") continue;
+    if (check < 0) check = HighestCheckNumber(account.list);
+    check = check >= 9999 ? 9999 : check + 1;
+    due.record = OccurrenceRecord(*found, due.occurrence, check);
   }
   return pending;
 }
