@@ -25,11 +25,12 @@ constexpr std::int32_t LastDay =
     static_cast<std::int32_t>(DaysFromCivil(LastYear, 12, 31) - DaysFromCivil(FirstYear, 1, 1));
 
 bool ReadNumber(std::string_view text, std::int64_t low, std::int64_t high, std::int64_t& value) {
-  if (text.empty() || text.size() > 18) return false;
+  // Written as to_string writes it: no sign, no leading zeros.
+  if (text.empty() || text.size() > 18 || (text.size() > 1 && text[0] == '0')) return false;
   const char* end = text.data() + text.size();
   const auto [stop, error] = std::from_chars(text.data(), end, value);
   return error == std::errc() && stop == end && value >= low && value <= high &&
-         (text[0] != '+');
+         text[0] >= '0' && text[0] <= '9';
 }
 
 template <class Enum>
@@ -255,7 +256,9 @@ bool ReadScheduleRecord(const std::string& record, Schedule& schedule) {
       return false;
     }
     read.dealtBeyond.push_back(index);
-    beyond = comma == std::string_view::npos ? std::string_view{} : beyond.substr(comma + 1);
+    if (comma == std::string_view::npos) break;
+    beyond = beyond.substr(comma + 1);
+    if (beyond.empty()) return false;  // a list ends with a number
   }
   if (!ScheduleProblem(read).empty()) return false;
   schedule = std::move(read);

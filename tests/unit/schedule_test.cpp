@@ -151,6 +151,9 @@ TEST(ScheduleRecord, RefusesDamagedAndHostileRecords) {
       "S\t1\t\tRent\t85000\t0\t20250131\t3\t1\t0\t0\t0\t0\t2\t\t1",       // beyond below the count
       "S\t1\t\tRent\t85000\t0\t20250131\t3\t1\t0\t0\t0\t0\t0\t\t5,4",     // beyond out of order
       "S\t1\t\tRent\t85000\t0\t20250131\t3\t1\t0\t0\t0\t0\t0\t\t+5",      // a signed index
+      "S\t1\t\tRent\t85000\t0\t20250131\t3\t1\t0\t0\t0\t0\t0\t\t5,",      // a list cut short
+      "S\t1\t\tRent\t085000\t0\t20250131\t3\t1\t0\t0\t0\t0\t0\t\t",         // a leading zero
+      "S\t1\t\tRent\t85000\t0\t20250131\t3\t1\t0\t-0\t0\t0\t0\t\t",          // a minus zero
       "S\t1\t\t\t85000\t0\t20250131\t3\t1\t0\t0\t0\t0\t0\t\t",            // no description
   };
   for (const char* record : damaged) {
