@@ -92,8 +92,10 @@ keys Escape
 wait_for_window_gone "Schedule"
 keys Escape
 wait_for_window_gone "Scheduled Transactions"
+keys alt+v s   # View > Show Scheduled Ahead: the next rent in grey italics below the register
+shot ahead 0.8
 keys alt+F4
 wait_for_exit
 file_is "$out/expected.ckb"
 rm -f "$out/probe.png"
-echo "e2e-schedules passed; screenshots in $out: due.png entered.png schedules.png editor.png"
+echo "e2e-schedules passed; screenshots in $out: due.png entered.png schedules.png editor.png ahead.png"

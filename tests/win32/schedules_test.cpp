@@ -182,3 +182,41 @@ TEST_F(SchedulesWindowTest, TheEditorsFieldsInTabOrderMakeTheSchedule) {
 
 }  // namespace
 }  // namespace tallyfold::win32test
+
+namespace tallyfold::win32test {
+namespace {
+
+TEST_F(SchedulesWindowTest, TheRowsAheadAreGreyItalicAndNeverTakeTheFocus) {
+  AddOnce("Phone", Today() + 3, 2999);
+  Command(win32::CmdShowScheduledAhead);
+  PumpMessages();
+  App& app = TheApp();
+  // In the Current view the register shows Coffee, then the phone bill.
+  const int lastRow = app.grid->lastShownRow();
+  ASSERT_EQ(app.grid->aheadFirstRow(), lastRow + 1);
+  EXPECT_EQ(app.grid->aheadRowCount(), 1);
+  EXPECT_EQ(Text(lastRow + 1, 3), "Phone");
+  EXPECT_EQ(Text(lastRow + 1, 4), "29.99");
+  EXPECT_EQ(Text(lastRow + 1, 6), "966.51");  // 1,000.00 - 3.50 - 29.99
+  ::UpdateWindow(MainWindow());
+  for (int field = 1; field <= 6; ++field) ::UpdateWindow(Field(lastRow + 1, field));
+  PumpMessages();
+  LOGFONTA font{};
+  ::GetObjectA(reinterpret_cast<HFONT>(::SendMessageA(Field(lastRow + 1, 3), WM_GETFONT, 0, 0)), sizeof font, &font);
+  EXPECT_TRUE(font.lfItalic);
+  // A click there, or a move down from the last row, keeps the focus on the last row.
+  app.grid->SetFocusToRecordAndField(lastRow + 1, 3, -1, -1);
+  EXPECT_EQ(app.grid->focusedRow(), lastRow);
+  // Down from the last row opens a new transaction's row there; the row ahead moves below it.
+  Press(VK_DOWN);
+  EXPECT_LE(app.grid->focusedRow(), app.grid->lastShownRow());
+  EXPECT_EQ(app.grid->aheadFirstRow(), app.grid->lastShownRow() + 1);
+  // Off again: the row is empty.
+  Command(win32::CmdShowScheduledAhead);
+  PumpMessages();
+  EXPECT_EQ(app.grid->aheadRowCount(), 0);
+  EXPECT_EQ(Text(app.grid->lastShownRow() + 1, 3), "");
+}
+
+}  // namespace
+}  // namespace tallyfold::win32test

@@ -12,6 +12,7 @@
 #include "features/password_commands.h"
 #include "reports/win32/reports_window.h"
 #include "schedules/schedule.h"
+#include "schedules/schedule_book.h"
 #include "schedules/win32/schedule_windows.h"
 #include "accounts/account_dialogs.h"
 #include "accounts/account_info_dialog.h"
@@ -266,6 +267,28 @@ void Schedules(HWND window, bool dueCheckOnly) {
                               : RunScheduledTransactions(ports, dueCheckedDay));
 }
 
+// View > Show Scheduled Ahead, off when the program starts.
+void ToggleScheduledAhead() {
+  App& app = TheApp();
+  const bool on = (::GetMenuState(app.menu, CmdShowScheduledAhead, MF_BYCOMMAND) & MF_CHECKED) == 0;
+  ::CheckMenuItem(app.menu, CmdShowScheduledAhead, MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED));
+  if (on) {
+    app.grid->SetAheadSource([] {
+      App& shown = TheApp();
+      std::vector<AheadRow> rows;
+      if (!shown.account.accountOpen) return rows;
+      for (const schedules::ForecastRow& row :
+           schedules::Forecast(shown.account, Today(), ScheduledAheadDays)) {
+        rows.push_back({row.due.record, row.balance});
+      }
+      return rows;
+    });
+  } else {
+    app.grid->SetAheadSource({});
+  }
+  ShowEndOfView(1);
+}
+
 void InsertDate() {
   GridEvent event;
   event.type = InsertDateEvent;
@@ -365,6 +388,9 @@ bool OnCommand(HWND window, int id) {
       return true;
     case CmdDueCheck:
       if (Check()) Schedules(window, true);
+      return true;
+    case CmdShowScheduledAhead:
+      if (Check()) ToggleScheduledAhead();
       return true;
     case CmdReports:
       if (Check()) {

@@ -17,6 +17,9 @@ namespace tallyfold::win32 {
 // itself when an account is opened and at midnight.
 inline constexpr int CmdScheduledTransactions = 1440;
 inline constexpr int CmdDueCheck = 1441;
+// View > "Show &Scheduled Ahead": the next 30 days of schedules after the last transaction.
+inline constexpr int CmdShowScheduledAhead = 1442;
+inline constexpr int ScheduledAheadDays = 30;
 
 // Control ids of the windows.
 inline constexpr int IdDueHeading = 3401;
