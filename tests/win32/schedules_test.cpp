@@ -62,6 +62,8 @@ class SchedulesWindowTest : public ::testing::Test {
   void TearDown() override {
     CloseAccount(path);
     std::filesystem::remove(SidecarPath(path, SidecarKind::Schedules));
+    // The next test's account starts without this one's schedules, as an opened account does.
+    TheApp().account.sidecars = AccountSidecars{};
   }
 
   void AddOnce(const std::string& description, std::int32_t day, std::int64_t paymentCents) {
