@@ -322,6 +322,7 @@ void AccountCommands::OpenAccount() {
   LoadInformation();
   // Changes are undoable from the account as opened.
   m_account.history.Arm(m_account, facts.recordCount);
+  if (m_hooks.accountOpened) m_hooks.accountOpened();
 }
 
 void AccountCommands::DeleteAccount() {

@@ -29,6 +29,8 @@ struct AccountCommandHooks {
   std::function<void(bool withAccount)> updateTitle;
   // The View menu back on "Current".
   std::function<void()> checkCurrentView;
+  // An account was opened and its register shown (the due check of scheduled transactions).
+  std::function<void()> accountOpened;
 };
 
 class AccountCommands {

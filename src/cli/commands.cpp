@@ -25,6 +25,7 @@
 #include "cli/password_gate.h"
 #include "cli/reconcile_commands.h"
 #include "cli/report_command.h"
+#include "cli/schedule_commands.h"
 #include "cli/register_table.h"
 #include "cli/row_text.h"
 #include "cli/usage.h"
@@ -515,6 +516,10 @@ int Import(Context& context) { return ImportStatement(context.args, context.io);
 int Report(Context& context) { return PrintReport(context.args, context.io); }
 int Statements(Context& context) { return PrintStatements(context.args, context.io); }
 int ReconcilePreview(Context& context) { return PreviewReconcile(context.args, context.io); }
+int Schedules(Context& context) { return ListSchedules(context.args, context.io); }
+int ScheduleAdd(Context& context) { return AddScheduleCommand(context.args, context.io); }
+int Due(Context& context) { return ListDue(context.args, context.io); }
+int Forecast(Context& context) { return PrintForecast(context.args, context.io); }
 
 struct Command {
   std::string_view name;
@@ -538,7 +543,7 @@ constexpr KnownOption ExportOptions[] = {{"--view", "", true},
                                         PasswordOption};
 constexpr KnownOption PasswordOnly[] = {PasswordOption};
 
-constexpr std::array<Command, 10> Commands = {{
+constexpr std::array<Command, 14> Commands = {{
     {"show", FileOperand, ShowOptions, ShowUsage, Show},
     {"export", FileOperand, ExportOptions, ExportUsage, Export},
     {"balance", BalanceOperands, PasswordOnly, BalanceUsage, Balance},
@@ -549,6 +554,10 @@ constexpr std::array<Command, 10> Commands = {{
     {"report", ReportOperands, ReportOptions, ReportUsage, Report},
     {"statements", FileOperand, StatementsOptions, StatementsUsage, Statements},
     {"reconcile-preview", FileOperand, ReconcilePreviewOptions, ReconcilePreviewUsage, ReconcilePreview},
+    {"schedules", ScheduleOperands, SchedulesOptions, SchedulesUsage, Schedules},
+    {"schedule-add", ScheduleOperands, ScheduleAddOptions, ScheduleAddUsage, ScheduleAdd},
+    {"due", ScheduleOperands, DueOptions, DueUsage, Due},
+    {"forecast", ScheduleOperands, ForecastOptions, ForecastUsage, Forecast},
 }};
 
 const Command* FindCommand(std::string_view name) {

@@ -122,6 +122,13 @@ class RegisterController {
   int focusedField() const { return m_focusedField; }
   // The last row that shows a record; -1 while none does.
   int lastShownRow() const { return m_lastShownRow; }
+  // View > Show Scheduled Ahead: where the rows below the end of the view come from (none:
+  // empty rows), and the rows they took at the last fill.
+  void SetAheadSource(std::function<std::vector<AheadRow>()> source) {
+    m_filler.aheadSource = std::move(source);
+  }
+  int aheadFirstRow() const { return m_filler.aheadFirstRow(); }
+  int aheadRowCount() const { return m_filler.aheadRowCount(); }
   bool onLastRecord() const { return m_context.onLastRecord; }
   int scrollMaximum() const { return m_scrollMaximum; }
   // The last save the register tried did not reach the file, or the last check refused a

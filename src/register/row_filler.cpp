@@ -63,6 +63,22 @@ int RowFiller::Fill(TransactionList& list, TransactionNode* node, int& focusedRo
     }
   }
 
+  // The rows ahead, below the end of the view.
+  m_aheadFirstRow = -1;
+  m_aheadRowCount = 0;
+  const std::vector<AheadRow> ahead =
+      node == nullptr && lastShownRow + 1 < GridRows && aheadSource ? aheadSource() : std::vector<AheadRow>();
+  if (!ahead.empty()) {
+    for (int row = lastShownRow + 1; row < GridRows && m_aheadRowCount < static_cast<int>(ahead.size()); ++row) {
+      const AheadRow& shown = ahead[static_cast<std::size_t>(m_aheadRowCount)];
+      GridRow& rowEdit = m_rows[static_cast<std::size_t>(row)];
+      rowEdit.ShowRecord(shown.record);
+      rowEdit.ShowBalance(shown.balance);
+      if (m_aheadFirstRow < 0) m_aheadFirstRow = row;
+      ++m_aheadRowCount;
+    }
+  }
+
   // 4.
   ShowBalanceBoxes(list);
   return lastShownRow;
@@ -86,6 +102,8 @@ void RowFiller::ShowBalanceBoxes(const TransactionList& list) {
 }
 
 void RowFiller::ClearAll() {
+  m_aheadFirstRow = -1;
+  m_aheadRowCount = 0;
   for (auto& row : m_rows) row.ClearRow();
   m_endingBox.Clear();
   m_openingBox.Clear();

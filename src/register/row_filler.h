@@ -3,6 +3,7 @@
 // ending balance boxes under the grid.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "ledger/transaction_list.h"
@@ -10,6 +11,13 @@
 #include "register/grid_row.h"
 
 namespace tallyfold {
+
+// A row shown after the last transaction that is no record: a scheduled transaction ahead
+// with the balance it would leave (View > Show Scheduled Ahead). Never stored, never focused.
+struct AheadRow {
+  TransactionRecord record{};
+  double balance = 0.0;
+};
 
 class RowFiller {
  public:
@@ -26,7 +34,16 @@ class RowFiller {
   void ShowBalanceBoxes(const TransactionList& list);
   void ClearAll();
 
+  // The rows ahead to show in the empty rows below the view's last record, asked for at each
+  // fill that reaches the end of the view (none when empty); the rows they took (from
+  // aheadFirstRow, aheadRowCount of them).
+  std::function<std::vector<AheadRow>()> aheadSource;
+  int aheadFirstRow() const { return m_aheadFirstRow; }
+  int aheadRowCount() const { return m_aheadRowCount; }
+
  private:
+  int m_aheadFirstRow = -1;
+  int m_aheadRowCount = 0;
   std::vector<GridRow>& m_rows;
   GridField& m_openingBox;
   GridField& m_endingBox;

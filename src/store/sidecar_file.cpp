@@ -65,6 +65,7 @@ std::string_view SidecarKindName(SidecarKind kind) {
   switch (kind) {
     case SidecarKind::Imports: return "imports";
     case SidecarKind::Reconcile: return "reconcile";
+    case SidecarKind::Schedules: return "schedules";
   }
   return "unknown";
 }
@@ -73,6 +74,7 @@ std::string_view SidecarExtension(SidecarKind kind) {
   switch (kind) {
     case SidecarKind::Imports: return "TFI";
     case SidecarKind::Reconcile: return "TFR";
+    case SidecarKind::Schedules: return "TFS";
   }
   return "TFX";
 }

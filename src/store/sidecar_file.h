@@ -33,8 +33,9 @@ namespace tallyfold {
 enum class SidecarKind : std::uint8_t {
   Imports = 0,    // import/import_memory.h
   Reconcile = 1,  // features/reconcile.h
+  Schedules = 2,  // schedules/schedule.h
 };
-inline constexpr std::size_t SidecarKindCount = 2;
+inline constexpr std::size_t SidecarKindCount = 3;
 
 // The kind's name on the file's first line and its file extension.
 std::string_view SidecarKindName(SidecarKind kind);

@@ -23,6 +23,7 @@ add_library(tallyfold_gui STATIC
   src/register/win32/win32_grid_view.cpp
   src/import/win32/win32_open_file.cpp
   src/import/win32/import_dialogs.cpp
+  src/schedules/win32/schedule_windows.cpp
   src/reports/win32/reports_window.cpp
   src/reports/win32/reports_state.cpp
   src/reports/win32/reports_painter.cpp
@@ -103,6 +104,9 @@ if(TALLYFOLD_BUILD_TESTS)
   # View > Reports over the sample account: each page drawn and photographed.
   add_test(NAME e2e-reports COMMAND ${PROJECT_SOURCE_DIR}/tests/e2e/reports_e2e.sh ${CMAKE_BINARY_DIR})
   set_tests_properties(e2e-reports PROPERTIES TIMEOUT 300)
+  # Scheduled transactions due since the account was last open: the Due window, Enter, Undo.
+  add_test(NAME e2e-schedules COMMAND ${PROJECT_SOURCE_DIR}/tests/e2e/schedules_e2e.sh ${CMAKE_BINARY_DIR})
+  set_tests_properties(e2e-schedules PROPERTIES TIMEOUT 300)
 endif()
 add_dependencies(Tallyfold tallyfold_artwork)
 

@@ -12,6 +12,9 @@
 #include "features/win32/reconcile_window.h"
 #include "features/password_commands.h"
 #include "reports/win32/reports_window.h"
+#include "schedules/schedule.h"
+#include "schedules/schedule_book.h"
+#include "schedules/win32/schedule_windows.h"
 #include "accounts/account_dialogs.h"
 #include "accounts/account_info_dialog.h"
 #include "dialogs/dialog_templates.h"
@@ -55,6 +58,11 @@ enum Command : int {
   CmdLastDateFormat = DateFormatCommandBase + 3,
 };
 
+// The timer that notices the day change while an account is open, and the day of the last due
+// check.
+constexpr UINT_PTR DayChangeTimer = 1440;
+std::int32_t dueCheckedDay = 0;
+
 void OnCreate(HWND window) {
   App& app = TheApp();
   RegisterHotLinkText(app.instance, "HAND", 0);
@@ -62,6 +70,7 @@ void OnCreate(HWND window) {
   app.menu = ::GetMenu(window);
   ::CheckMenuItem(app.menu, DateFormatCommandBase + app.dates.GetDateFormat(),
                   MF_BYCOMMAND | MF_CHECKED);
+  ::SetTimer(window, DayChangeTimer, 60 * 1000, nullptr);
   const HMENU system = ::GetSystemMenu(window, FALSE);
   for (UINT command : {SC_SIZE, SC_MAXIMIZE, SC_RESTORE}) {
     ::DeleteMenu(system, command, MF_BYCOMMAND);
@@ -252,6 +261,57 @@ void Reconcile(HWND window) {
   UpdateUndoItems();
 }
 
+// Scheduled transactions: the Due window when an account opens and when the day changes while
+// it is open, and Edit > Scheduled Transactions. The register shows what they entered.
+
+std::int32_t Today() {
+  const platform::LocalDate today = TheApp().clock.Today();
+  return schedules::DayNumber(today.year, today.month, today.day);
+}
+
+void AfterSchedules(bool recordsChanged) {
+  App& app = TheApp();
+  if (app.grid->ReloadIfChangedOutside()) return;
+  if (recordsChanged) {
+    app.grid->RebuildDescriptionIndex();
+    ShowEndOfView(1);
+  } else {
+    Refresh();
+  }
+}
+
+void Schedules(HWND window, bool dueCheckOnly) {
+  App& app = TheApp();
+  if (!app.account.accountOpen) return;
+  const ScheduleWindowPorts ports{window, app.account, app.dataFile, app.alerts, app.dates,
+                                  app.fonts.arialBold13, app.fonts.arial13};
+  dueCheckedDay = Today();
+  AfterSchedules(dueCheckOnly ? RunDueCheck(ports, dueCheckedDay)
+                              : RunScheduledTransactions(ports, dueCheckedDay));
+}
+
+// View > Show Scheduled Ahead, off when the program starts.
+void ToggleScheduledAhead() {
+  App& app = TheApp();
+  const bool on = (::GetMenuState(app.menu, CmdShowScheduledAhead, MF_BYCOMMAND) & MF_CHECKED) == 0;
+  ::CheckMenuItem(app.menu, CmdShowScheduledAhead, MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED));
+  if (on) {
+    app.grid->SetAheadSource([] {
+      App& shown = TheApp();
+      std::vector<AheadRow> rows;
+      if (!shown.account.accountOpen) return rows;
+      for (const schedules::ForecastRow& row :
+           schedules::Forecast(shown.account, Today(), ScheduledAheadDays)) {
+        rows.push_back({row.due.record, row.balance});
+      }
+      return rows;
+    });
+  } else {
+    app.grid->SetAheadSource({});
+  }
+  ShowEndOfView(1);
+}
+
 void InsertDate() {
   GridEvent event;
   event.type = InsertDateEvent;
@@ -348,6 +408,15 @@ bool OnCommand(HWND window, int id) {
       return true;
     case CmdReconcile:
       if (Check()) Reconcile(window);
+      return true;
+    case CmdScheduledTransactions:
+      if (Check()) Schedules(window, false);
+      return true;
+    case CmdDueCheck:
+      if (Check()) Schedules(window, true);
+      return true;
+    case CmdShowScheduledAhead:
+      if (Check()) ToggleScheduledAhead();
       return true;
     case CmdReports:
       if (Check()) {
@@ -452,6 +521,8 @@ AccountCommandHooks MakeAccountCommandHooks(HWND window) {
     ::CheckMenuItem(app.menu, CmdViewCurrent, MF_BYCOMMAND | MF_CHECKED);
     app.viewCheckId = CmdViewCurrent;
   };
+  // After the open has drawn the register.
+  hooks.accountOpened = [window] { ::PostMessageA(window, WM_COMMAND, CmdDueCheck, 0); };
   return hooks;
 }
 
@@ -581,6 +652,13 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         return 0;
       }
       break;
+    case WM_TIMER:
+      // Midnight with the account open: what fell due today.
+      if (wParam == DayChangeTimer && app.account.accountOpen && dueCheckedDay != 0 &&
+          Today() != dueCheckedDay && ::GetLastActivePopup(window) == window) {
+        ::PostMessageA(window, WM_COMMAND, CmdDueCheck, 0);
+      }
+      return 0;
     case WM_CLOSE:
       if (ReadyToClose()) ::DestroyWindow(window);
       return 0;

@@ -81,6 +81,7 @@ RegisterWindow::RegisterWindow(AccountState& account) : m_account(account) {}
 
 RegisterWindow::~RegisterWindow() {
   if (m_markBrush != nullptr) ::DeleteObject(m_markBrush);
+  if (m_aheadFont != nullptr) ::DeleteObject(m_aheadFont);
   for (HFONT font : m_smallerFonts) {
     if (font != nullptr) ::DeleteObject(font);
   }
@@ -416,7 +417,35 @@ HBRUSH RegisterWindow::FieldColours(HDC dc, HWND control) {
   SyncMark();
   const int index = IndexOf(control);
   if (index < 0 || index >= layout::RowEditCount) return nullptr;
-  if (layout::RowOfIndex(index) != MarkedRow()) return nullptr;
+  // A scheduled transaction ahead: grey italics on the field's own background. The fields of
+  // its row take an italic font made from theirs, and give it back when the row is a record's
+  // or empty again.
+  const int row = layout::RowOfIndex(index);
+  const HFONT current = reinterpret_cast<HFONT>(::SendMessageA(control, WM_GETFONT, 0, 0));
+  if (m_grid != nullptr && m_grid->aheadRowCount() > 0 && row >= m_grid->aheadFirstRow() &&
+      row < m_grid->aheadFirstRow() + m_grid->aheadRowCount()) {
+    if (current != nullptr && (m_aheadFont == nullptr || current != m_aheadFont)) {
+      if (current != m_aheadSourceFont || m_aheadFont == nullptr) {
+        LOGFONTA description{};
+        ::GetObjectA(current, sizeof description, &description);
+        description.lfItalic = TRUE;
+        // Other fields may still use the old one: it is kept until the window goes.
+        if (m_aheadFont != nullptr) m_retiredFonts.push_back(m_aheadFont);
+        m_aheadFont = ::CreateFontIndirectA(&description);
+        m_aheadSourceFont = current;
+      }
+      ::SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(m_aheadFont), FALSE);
+      ::InvalidateRect(control, nullptr, TRUE);
+    }
+    ::SetTextColor(dc, ::GetSysColor(COLOR_GRAYTEXT));
+    ::SetBkColor(dc, ::GetSysColor(COLOR_WINDOW));
+    return ::GetSysColorBrush(COLOR_WINDOW);
+  }
+  if (current != nullptr && current == m_aheadFont && m_aheadSourceFont != nullptr) {
+    ::SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(m_aheadSourceFont), FALSE);
+    ::InvalidateRect(control, nullptr, TRUE);
+  }
+  if (row != MarkedRow()) return nullptr;
   const COLORREF shade = MarkedRowColour();
   if (m_markBrush == nullptr || shade != m_markColour) {
     if (m_markBrush != nullptr) ::DeleteObject(m_markBrush);

@@ -127,6 +127,9 @@ class RegisterWindow {
 
   AccountState& m_account;
   RegisterController* m_grid = nullptr;
+  // The italic font of the rows ahead, made from the fields' font.
+  HFONT m_aheadFont = nullptr;
+  HFONT m_aheadSourceFont = nullptr;
   std::array<HWND, layout::GridEditCount> m_edits{};
   HWND m_scrollBar = nullptr;
   WNDPROC m_standardEditProc = nullptr;

@@ -1,0 +1,274 @@
+#include "schedules/schedule_book.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "ledger/transaction_list.h"
+#include "store/sidecar_file.h"
+#include "values/dates.h"
+#include "values/fixed_text.h"
+#include "values/money.h"
+
+namespace tallyfold::schedules {
+namespace {
+
+SidecarState& Sidecar(AccountState& account) { return account.sidecars.of(SidecarKind::Schedules); }
+const SidecarState& Sidecar(const AccountState& account) {
+  return account.sidecars.of(SidecarKind::Schedules);
+}
+
+// Writes the schedules back: each schedule's record in place of the one read, the records
+// that could not be read kept as they are.
+void WriteSchedules(AccountState& account, const std::vector<Schedule>& schedules) {
+  SidecarState& sidecar = Sidecar(account);
+  std::vector<std::string> records;
+  Schedule ignored;
+  for (const std::string& record : sidecar.records) {
+    if (!ReadScheduleRecord(record, ignored)) records.push_back(record);
+  }
+  for (const Schedule& schedule : schedules) records.push_back(ScheduleRecord(schedule));
+  if (records != sidecar.records) {
+    sidecar.records = std::move(records);
+    sidecar.changed = true;
+  }
+}
+
+// Saves the account after its schedules (and perhaps its list) changed; on failure the
+// sidecar's records are put back as they were (what was written stays known).
+bool SaveScheduleChange(AccountState& account, DataFile& file, Alerts& alerts,
+                        const SidecarState& before, const std::string& stepName) {
+  account.history.LabelNextStep(stepName);
+  if (SaveAccount(account, file, alerts)) return true;
+  SidecarState& sidecar = Sidecar(account);
+  SidecarState restored = before;
+  restored.written = std::move(sidecar.written);
+  restored.stamp = sidecar.stamp;
+  restored.path = sidecar.path;
+  restored.changed = restored.records != restored.written;
+  sidecar = std::move(restored);
+  return false;
+}
+
+std::string Count(std::size_t transactions) {
+  return " (" + std::to_string(transactions) +
+         (transactions == 1 ? " transaction)" : " transactions)");
+}
+
+void MarkAll(std::vector<Schedule>& schedules, const std::vector<DueOccurrence>& chosen) {
+  for (const DueOccurrence& due : chosen) {
+    for (Schedule& schedule : schedules) {
+      if (schedule.number == due.scheduleNumber) MarkDealtWith(schedule, due.occurrence.index);
+    }
+  }
+}
+
+// The occurrences not dealt with dated up to lastDay, in date order, "+" numbered.
+std::vector<DueOccurrence> Pending(const AccountState& account, std::int32_t lastDay) {
+  std::vector<DueOccurrence> pending;
+  if (Sidecar(account).unreadable) return pending;
+  const std::vector<Schedule> schedules = ReadSchedules(account);
+  for (const Schedule& schedule : schedules) {
+    for (const Occurrence& occurrence :
+         OccurrencesBetween(schedule, INT32_MIN, lastDay, schedule.dealtCount)) {
+      if (IsDealtWith(schedule, occurrence.index)) continue;
+      DueOccurrence due;
+      due.scheduleNumber = schedule.number;
+      due.occurrence = occurrence;
+      due.entersByItself = schedule.whenDue == WhenDue::EnterByItself;
+      due.record = OccurrenceRecord(schedule, occurrence, 0);
+      pending.push_back(due);
+    }
+  }
+  std::stable_sort(pending.begin(), pending.end(), [](const DueOccurrence& a, const DueOccurrence& b) {
+    if (a.occurrence.day != b.occurrence.day) return a.occurrence.day < b.occurrence.day;
+    return a.scheduleNumber < b.scheduleNumber;
+  });
+  // The schedules are in number order: each occurrence finds its own by a binary search.
+  int check = -1;
+  for (DueOccurrence& due : pending) {
+    const auto found = std::lower_bound(
+        schedules.begin(), schedules.end(), due.scheduleNumber,
+        [](const Schedule& schedule, std::uint32_t number) { return schedule.number < number; });
+    if (found == schedules.end() || found->number != due.scheduleNumber || found->num != "+") continue;
+    if (check < 0) check = HighestCheckNumber(account.list);
+    check = check >= 9999 ? 9999 : check + 1;
+    due.record = OccurrenceRecord(*found, due.occurrence, check);
+  }
+  return pending;
+}
+
+}  // namespace
+
+std::vector<Schedule> ReadSchedules(const AccountState& account) {
+  std::vector<Schedule> schedules;
+  for (const std::string& record : Sidecar(account).records) {
+    Schedule schedule;
+    if (ReadScheduleRecord(record, schedule)) schedules.push_back(std::move(schedule));
+  }
+  std::stable_sort(schedules.begin(), schedules.end(),
+                   [](const Schedule& a, const Schedule& b) { return a.number < b.number; });
+  return schedules;
+}
+
+int HighestCheckNumber(const TransactionList& list) {
+  int highest = 0;
+  for (const TransactionNode* node = list.head; node != nullptr; node = node->next) {
+    const std::string_view num = FieldText(node->record->numText);
+    int value = 0;
+    const auto [end, error] = std::from_chars(num.data(), num.data() + num.size(), value);
+    if (error == std::errc() && end == num.data() + num.size() && value >= 1 && value <= 9999) {
+      highest = std::max(highest, value);
+    }
+  }
+  return highest;
+}
+
+TransactionRecord OccurrenceRecord(const Schedule& schedule, const Occurrence& occurrence,
+                                   int checkNumber) {
+  TransactionRecord record{};
+  int year = 0, month = 0, day = 0;
+  CalendarDate(occurrence.day, year, month, day);
+  SetFieldText(record.dateKey, MakeDateKey(year, month, day));
+  record.year = static_cast<std::uint16_t>(year);
+  record.dayOfYear = static_cast<std::uint16_t>(DayOfYear(year, month, day));
+  const std::string num =
+      schedule.num == "+" ? (checkNumber > 0 ? std::to_string(checkNumber) : std::string("+"))
+                          : schedule.num;
+  SetFieldText(record.numText, num);
+  int numValue = 0;
+  std::from_chars(num.data(), num.data() + num.size(), numValue);
+  record.numValue = static_cast<std::uint16_t>(std::clamp(numValue, 0, 65535));
+  SetFieldText(record.description, schedule.description);
+  record.payment = static_cast<double>(schedule.paymentCents) / 100.0;
+  record.deposit = static_cast<double>(schedule.depositCents) / 100.0;
+  return record;
+}
+
+std::vector<DueOccurrence> DueOccurrences(const AccountState& account, std::int32_t today) {
+  return Pending(account, today);
+}
+
+std::optional<DueOccurrence> NextToEnter(const AccountState& account, std::uint32_t number) {
+  for (const Schedule& schedule : ReadSchedules(account)) {
+    if (schedule.number != number) continue;
+    const std::optional<Occurrence> next = NextOccurrence(schedule);
+    if (!next) return std::nullopt;
+    DueOccurrence due;
+    due.scheduleNumber = number;
+    due.occurrence = *next;
+    due.entersByItself = schedule.whenDue == WhenDue::EnterByItself;
+    due.record = OccurrenceRecord(schedule, *next, HighestCheckNumber(account.list) + 1);
+    return due;
+  }
+  return std::nullopt;
+}
+
+std::string EnterStepName(std::size_t transactions) { return "Enter Scheduled" + Count(transactions); }
+std::string SkipStepName(std::size_t transactions) { return "Skip Scheduled" + Count(transactions); }
+
+bool EnterOccurrences(AccountState& account, DataFile& file, Alerts& alerts,
+                      const std::vector<DueOccurrence>& chosen) {
+  if (chosen.empty() || Sidecar(account).unreadable) return false;
+  const bool neededSaving = account.unsavedChanges;
+  std::vector<const TransactionRecord*> records;
+  for (const DueOccurrence& due : chosen) records.push_back(&due.record);
+  std::stable_sort(records.begin(), records.end(),
+                   [](const TransactionRecord* a, const TransactionRecord* b) {
+                     return BelongsBefore(*a, *b);
+                   });
+  // Each goes after the records of its date the register holds, before the blank rows.
+  TransactionList& list = account.list;
+  TransactionNode* lastDated = list.tail;
+  while (lastDated != nullptr && !HasDate(*lastDated->record)) lastDated = lastDated->prev;
+  TransactionNode* stop = lastDated != nullptr ? lastDated->next : list.head;
+  std::vector<TransactionNode*> added;
+  TransactionNode* cursor = list.head;
+  for (const TransactionRecord* record : records) {
+    while (cursor != stop && (!HasDate(*cursor->record) || !BelongsBefore(*record, *cursor->record))) {
+      cursor = cursor->next;
+    }
+    TransactionNode* node = list.InsertBlankBeforeNode(cursor);
+    *node->record = *record;
+    list.RecordChanged(node);
+    added.push_back(node);
+  }
+  const auto takeOut = [&] {
+    for (TransactionNode* node : added) list.RemoveNode(node);
+    list.UpdateBalances();
+  };
+  const BalanceStatus status = list.UpdateBalances();
+  if (status != BalanceStatus::WithinLimits) {
+    ReportBalanceStatus(status, alerts);
+    takeOut();
+    return false;
+  }
+  const SidecarState before = Sidecar(account);
+  std::vector<Schedule> schedules = ReadSchedules(account);
+  MarkAll(schedules, chosen);
+  WriteSchedules(account, schedules);
+  if (!SaveScheduleChange(account, file, alerts, before, EnterStepName(chosen.size()))) {
+    takeOut();
+    account.unsavedChanges = account.unsavedChanges || neededSaving;
+    return false;
+  }
+  return true;
+}
+
+bool SkipOccurrences(AccountState& account, DataFile& file, Alerts& alerts,
+                     const std::vector<DueOccurrence>& chosen) {
+  if (chosen.empty() || Sidecar(account).unreadable) return false;
+  const SidecarState before = Sidecar(account);
+  std::vector<Schedule> schedules = ReadSchedules(account);
+  MarkAll(schedules, chosen);
+  WriteSchedules(account, schedules);
+  return SaveScheduleChange(account, file, alerts, before, SkipStepName(chosen.size()));
+}
+
+std::vector<ForecastRow> Forecast(const AccountState& account, std::int32_t today, int days) {
+  std::vector<ForecastRow> rows;
+  double balance = account.list.endingBalance;
+  for (DueOccurrence& due : Pending(account, today + std::max(0, days))) {
+    balance = money::SnapToZero(balance + due.record.deposit - due.record.payment);
+    rows.push_back({std::move(due), balance});
+  }
+  return rows;
+}
+
+bool AddSchedule(AccountState& account, DataFile& file, Alerts& alerts, Schedule schedule,
+                 std::uint32_t* added) {
+  if (Sidecar(account).unreadable) return false;
+  std::vector<Schedule> schedules = ReadSchedules(account);
+  std::uint32_t highest = 0;
+  for (const Schedule& kept : schedules) highest = std::max(highest, kept.number);
+  schedule.number = highest + 1;
+  const SidecarState before = Sidecar(account);
+  schedules.push_back(schedule);
+  WriteSchedules(account, schedules);
+  if (!SaveScheduleChange(account, file, alerts, before, "New Schedule")) return false;
+  if (added != nullptr) *added = schedule.number;
+  return true;
+}
+
+bool ReplaceSchedule(AccountState& account, DataFile& file, Alerts& alerts,
+                     const Schedule& schedule) {
+  if (Sidecar(account).unreadable) return false;
+  std::vector<Schedule> schedules = ReadSchedules(account);
+  for (Schedule& kept : schedules) {
+    if (kept.number == schedule.number) kept = schedule;
+  }
+  const SidecarState before = Sidecar(account);
+  WriteSchedules(account, schedules);
+  return SaveScheduleChange(account, file, alerts, before, "Edit Schedule");
+}
+
+bool DeleteSchedule(AccountState& account, DataFile& file, Alerts& alerts, std::uint32_t number) {
+  if (Sidecar(account).unreadable) return false;
+  std::vector<Schedule> schedules = ReadSchedules(account);
+  std::erase_if(schedules, [number](const Schedule& kept) { return kept.number == number; });
+  const SidecarState before = Sidecar(account);
+  WriteSchedules(account, schedules);
+  return SaveScheduleChange(account, file, alerts, before, "Delete Schedule");
+}
+
+}  // namespace tallyfold::schedules

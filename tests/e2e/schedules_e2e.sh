@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# Scheduled transactions caught up as a person meets them: an account whose monthly rent was
+# last dealt with three months ago is opened, the Due transactions window lists the three
+# occurrences since, Enter adds them in date order (the file otherwise byte for byte as it
+# was), Ctrl+Z gives the earlier file back and Ctrl+Y the three again; opened again, nothing
+# is due. Then Edit > Scheduled Transactions shows the schedule.
+#   tests/e2e/schedules_e2e.sh <mingw build folder>
+set -euo pipefail
+source "$(dirname "$0")/lib.sh" "$1" e2e-schedules e2e-schedules
+
+window_text_exe="$build/e2e-window-text.exe"
+[ -f "$window_text_exe" ] || fail "no e2e-window-text.exe in $build"
+account="$app/CKdata/CHECK1.CKB"
+mkdir -p "$app/CKdata"
+
+# The account, the account with the three rents, and the schedule: monthly on the 1st from
+# six months ago, its first four occurrences dealt with (the last three months ago).
+python3 - "$account" "$out/expected.ckb" "$app/CKdata/CHECK1.TFS" <<'PY'
+import datetime, struct, sys
+def header(name):
+    return struct.pack('<BB89sd9sHH16s', 0xFE, 0, name.encode(), 1000.0, b'20200101', 2020, 1, b'')
+def record(mark, key, num, text, payment, deposit):
+    y, m, d = int(key[:4]), int(key[4:6]), int(key[6:])
+    doy = datetime.date(y, m, d).timetuple().tm_yday
+    return struct.pack('<2s9sHH5sH90sdd', mark.encode(), key.encode(), y, doy, num.encode(),
+                       int(num) if num.isdigit() else 0, text.encode(), payment, deposit)
+def month_start(months_back):
+    today = datetime.date.today()
+    index = today.year * 12 + today.month - 1 - months_back
+    return datetime.date(index // 12, index % 12 + 1, 1).strftime('%Y%m%d')
+old = [('R', '20200101', '', 'OPENING BALANCE', 0.0, 1000.0),
+       ('', '20200102', '', 'Coffee', 3.5, 0.0)]
+rents = [('', month_start(back), '', 'Rent', 850.0, 0.0) for back in (2, 1, 0)]
+open(sys.argv[1], 'wb').write(header('Household') + b''.join(record(*r) for r in old))
+open(sys.argv[2], 'wb').write(header('Household') + b''.join(record(*r) for r in old + rents))
+schedule = '\t'.join(['S', '1', '', 'Rent', '85000', '0', month_start(6), '3', '1', '0', '0', '0',
+                      '0', '4', month_start(3), ''])
+body = 'Tallyfold schedules 1\n' + schedule + '\n'
+checksum = 1469598103934665603
+for byte in body.encode():
+    checksum = ((checksum ^ byte) * 1099511628211) % (1 << 64)
+open(sys.argv[3], 'w', newline='\n').write(body + 'end 1 %016x\n' % checksum)
+PY
+cp "$account" "$out/before.ckb"
+
+window_texts() {
+  (cd "$app" && wine "$window_text_exe" "$1" 10) 2>>"$out/window-text.log" ||
+    fail "could not read the texts of the \"$1\" window"
+}
+file_is() {
+  for _ in $(seq 100); do cmp -s "$account" "$1" && return 0; sleep 0.1; done
+  fail "the account file is not $(basename "$1") byte for byte"
+}
+open_account() {
+  keys o   # Open Existing Account: the one account is chosen
+  wait_for_window "Open Existing Account" >/dev/null
+  keys Return
+  wait_for_title "Tallyfold - [Household]"
+}
+
+start_program
+wait_for_intro
+open_account
+wait_for_window "Due transactions" >/dev/null
+texts=$(window_texts "Due transactions")
+grep -qxF $'3401\t3 scheduled transactions are due. Enter adds the checked ones, Skip marks them dealt with, Later asks again next time.' <<<"$texts" ||
+  fail "the Due window does not say that three are due: $texts"
+shot due 0.8
+keys Return   # Enter, the default button
+wait_for_window_gone "Due transactions"
+file_is "$out/expected.ckb"
+shot entered 0.5
+keys ctrl+z
+file_is "$out/before.ckb"
+keys ctrl+y
+file_is "$out/expected.ckb"
+keys alt+F4
+wait_for_exit
+
+start_program
+wait_for_intro
+open_account
+sleep 3
+xdotool search --onlyvisible --name '^Due transactions$' >/dev/null 2>&1 && fail "something is due again"
+keys ctrl+j
+wait_for_window "Scheduled Transactions" >/dev/null
+shot schedules 0.8
+keys alt+e   # Edit...: the schedule's fields
+wait_for_window "Schedule" >/dev/null
+shot editor 0.8
+keys Escape
+wait_for_window_gone "Schedule"
+keys Escape
+wait_for_window_gone "Scheduled Transactions"
+keys alt+v s   # View > Show Scheduled Ahead: the next rent in grey italics below the register
+shot ahead 0.8
+keys alt+F4
+wait_for_exit
+file_is "$out/expected.ckb"
+rm -f "$out/probe.png"
+echo "e2e-schedules passed; screenshots in $out: due.png entered.png schedules.png editor.png ahead.png"
