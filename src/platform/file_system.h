@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tallyfold::platform {
 
@@ -82,6 +83,19 @@ class FileSystem {
     FileStamp stamp;
     stamp.exists = Exists(path) && !IsFolder(path);
     return stamp;
+  }
+  // The names (not paths) of the regular files in a folder, in no order; false when the
+  // folder cannot be listed.
+  virtual bool ListFiles(const std::string& folder, std::vector<std::string>& names) {
+    names.clear();
+    (void)folder;
+    return false;
+  }
+  // The bytes free to this user on the drive holding the path; false when it cannot be told.
+  virtual bool FreeBytes(const std::string& path, std::uint64_t& bytes) {
+    (void)path;
+    bytes = 0;
+    return false;
   }
   // The error code of the last failed call on this thread.
   virtual std::uint32_t LastError() const = 0;

@@ -64,6 +64,7 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
 std::string_view SidecarKindName(SidecarKind kind) {
   switch (kind) {
     case SidecarKind::Imports: return "imports";
+    case SidecarKind::Backup: return "backup";
   }
   return "unknown";
 }
@@ -71,6 +72,7 @@ std::string_view SidecarKindName(SidecarKind kind) {
 std::string_view SidecarExtension(SidecarKind kind) {
   switch (kind) {
     case SidecarKind::Imports: return "TFI";
+    case SidecarKind::Backup: return "TFB";
   }
   return "TFX";
 }

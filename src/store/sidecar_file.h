@@ -32,8 +32,9 @@ namespace tallyfold {
 
 enum class SidecarKind : std::uint8_t {
   Imports = 0,  // import/import_memory.h
+  Backup = 1,   // store/account_backups.h: the record of a backup, beside the backup's copy
 };
-inline constexpr std::size_t SidecarKindCount = 1;
+inline constexpr std::size_t SidecarKindCount = 2;
 
 // The kind's name on the file's first line and its file extension.
 std::string_view SidecarKindName(SidecarKind kind);
