@@ -12,7 +12,9 @@ namespace tallyfold::platform {
 
 enum class FileAccess { Read, ReadWrite };
 // Exclusive keeps every other handle out while the file is open; ShareRead lets readers in.
-enum class FileShare { Exclusive, ShareRead };
+// ShareAll lets others read, write, replace and remove it meanwhile: a reader that must never
+// stand in the way of the program's own saves (a backup copying the account).
+enum class FileShare { Exclusive, ShareRead, ShareAll };
 // OpenAlways opens an existing file or creates an empty one (for appending).
 enum class FileDisposition { OpenExisting, CreateAlways, OpenAlways };
 enum class SeekOrigin { Begin = 0, Current = 1, End = 2 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <set>
 
@@ -41,7 +42,7 @@ enum class ReadResult { Read, Missing, Failed };
 ReadResult ReadWholeFile(platform::FileSystem& files, const std::string& path, std::string& bytes) {
   bytes.clear();
   if (files.KindOf(path) != platform::PathKind::File) return ReadResult::Missing;
-  const auto handle = files.Open(path, platform::FileAccess::Read, platform::FileShare::ShareRead,
+  const auto handle = files.Open(path, platform::FileAccess::Read, platform::FileShare::ShareAll,
                                  platform::FileDisposition::OpenExisting);
   if (handle == nullptr) return ReadResult::Failed;
   std::uint64_t size = 0;
@@ -480,16 +481,17 @@ BackupOutcome TakeBackup(platform::FileSystem& files, const BackupRequest& reque
     total += source.bytes.size();
     sources.push_back(std::move(source));
   }
-  std::string accountName;
-  {
-    QuietAlerts alerts;
-    const LoadedFacts facts = LoadForFacts(files, request.accountPath);
-    if (!facts.loaded) {
-      outcome.problem = "the account does not load: " + facts.problem;
-      return outcome;
-    }
-    accountName = facts.accountName;
+  // The name from the header as read: the account file is opened once only, shared, so the
+  // program's own save is never held up by a backup.
+  const std::string& accountBytes = sources.front().bytes;
+  if (accountBytes.size() < sizeof(AccountHeader) ||
+      static_cast<unsigned char>(accountBytes[0]) != AccountFileType) {
+    outcome.problem = "the account file is not a Tallyfold account file";
+    return outcome;
   }
+  AccountHeader header{};
+  std::memcpy(&header, accountBytes.data(), sizeof header);
+  const std::string accountName(FieldText(header.accountName));
 
   if (files.KindOf(request.folder) != platform::PathKind::Folder &&
       !files.CreateFolder(request.folder)) {
@@ -558,6 +560,90 @@ std::string RestoreBackup(platform::FileSystem& files, const std::string& backup
 
 std::string DefaultBackupFolder(const std::string& dataFolder) {
   return FolderPath(dataFolder) + BackupFolderName + platform::PathSeparator;
+}
+
+std::string BackupSettingsPath(const std::string& optionsFolder) {
+  return SidecarPath(FolderPath(optionsFolder) + BackupFolderName, SidecarKind::Backup);
+}
+
+BackupSettings LoadBackupSettings(platform::FileSystem& files, const std::string& path) {
+  BackupSettings settings;
+  std::vector<std::string> records;
+  if (ReadSidecarFile(files, path, SidecarKind::Backup, records) != SidecarRead::Read) {
+    return settings;
+  }
+  std::vector<std::string> fields;
+  for (const std::string& record : records) {
+    if (!SplitSidecarFields(record, fields) || fields.size() < 2) continue;
+    if (fields[0] == "folder") settings.folder = fields[1];
+    if (fields[0] == "second") settings.secondFolder = fields[1];
+    if (fields[0] == "counts" && fields.size() >= 4) {
+      int values[3];
+      bool sound = true;
+      for (int i = 0; i < 3 && sound; ++i) {
+        const std::string& text = fields[static_cast<std::size_t>(i) + 1];
+        sound = !text.empty() && text.size() <= 4 &&
+                text.find_first_not_of("0123456789") == std::string::npos;
+        if (sound) values[i] = std::stoi(text);
+      }
+      if (sound) settings.counts = {values[0], values[1], values[2]};
+    }
+  }
+  return settings;
+}
+
+bool SaveBackupSettings(platform::FileSystem& files, const std::string& path,
+                        const BackupSettings& settings) {
+  const std::vector<std::string> records{
+      JoinSidecarFields({"folder", settings.folder}),
+      JoinSidecarFields({"second", settings.secondFolder}),
+      JoinSidecarFields({"counts", std::to_string(settings.counts.recent),
+                         std::to_string(settings.counts.daily),
+                         std::to_string(settings.counts.monthly)})};
+  bool placeRefused = false;
+  return WriteSidecarFile(files, path, SidecarKind::Backup, records, placeRefused);
+}
+
+void BackupSchedule::AccountOpened(std::uint64_t revision) {
+  m_revision = revision;
+  m_backedUpSinceOpen = false;
+}
+
+bool BackupSchedule::Due(std::uint64_t revision, std::uint32_t nowMilliseconds) const {
+  if (m_running || revision == m_revision) return false;
+  return !m_backedUpSinceOpen || nowMilliseconds - m_startedAt >= IntervalMilliseconds;
+}
+
+void BackupSchedule::Started(std::uint64_t revision, std::uint32_t nowMilliseconds) {
+  m_running = true;
+  m_revision = revision;
+  m_backedUpSinceOpen = true;
+  m_startedAt = nowMilliseconds;
+}
+
+void BackupSchedule::Finished(const BackupOutcome& outcome) {
+  m_running = false;
+  m_last = outcome.result;
+  m_problem = outcome.problem;
+}
+
+std::string BackupSchedule::TitleSuffix() const {
+  switch (m_last) {
+    case BackupResult::Done: return {};
+    case BackupResult::Failed: return BackupFailedTitle;
+    case BackupResult::Paused: return BackupPausedTitle;
+  }
+  return {};
+}
+
+std::string BackupSchedule::TakeClosingMessage(const std::string& accountName) {
+  if (m_last == BackupResult::Done) return {};
+  std::string text = BackupFailedOnCloseFormat;
+  text.replace(text.find("%s"), 2, accountName);
+  text.replace(text.find("%s"), 2, m_problem);
+  m_last = BackupResult::Done;
+  m_problem.clear();
+  return text;
 }
 
 }  // namespace tallyfold

@@ -119,4 +119,51 @@ std::string RestoreBackup(platform::FileSystem& files, const std::string& backup
 // The backup folder of a data folder ("CKdata/" -> "CKdata/Backups/").
 std::string DefaultBackupFolder(const std::string& dataFolder);
 
+// What Options > Backups sets, kept in CKoptions beside the options file (Backups.TFB, a
+// sidecar of kind Backup): an empty folder is the default beside the data.
+struct BackupSettings {
+  std::string folder;
+  std::string secondFolder;
+  BackupCounts counts;
+};
+std::string BackupSettingsPath(const std::string& optionsFolder);
+// The settings the file holds; the defaults for a missing or unreadable file, and for each
+// value a record does not give soundly.
+BackupSettings LoadBackupSettings(platform::FileSystem& files, const std::string& path);
+bool SaveBackupSettings(platform::FileSystem& files, const std::string& path,
+                        const BackupSettings& settings);
+
+inline constexpr const char* BackupFailedTitle = " - last backup failed";
+inline constexpr const char* BackupPausedTitle = " - backups paused";
+// Said once when an account whose last backup failed is closed; captioned "Tallyfold".
+inline constexpr const char* BackupFailedOnCloseFormat =
+    "The last backup of %s failed: %s. Its earlier backups are kept.";
+
+// When the open account is backed up: at its first save after it is opened, then at most once
+// an hour while it changes; one backup at a time. It also keeps what the title and the closing
+// message say of the last backup.
+class BackupSchedule {
+ public:
+  static constexpr std::uint32_t IntervalMilliseconds = 60u * 60u * 1000u;
+
+  // The account just opened is at this revision (its saves move it on).
+  void AccountOpened(std::uint64_t revision);
+  bool Due(std::uint64_t revision, std::uint32_t nowMilliseconds) const;
+  void Started(std::uint64_t revision, std::uint32_t nowMilliseconds);
+  void Finished(const BackupOutcome& outcome);
+  bool running() const { return m_running; }
+  // What the title adds after the account's name: empty after a good backup.
+  std::string TitleSuffix() const;
+  // The message for closing the account (then cleared), empty when the last backup was good.
+  std::string TakeClosingMessage(const std::string& accountName);
+
+ private:
+  std::uint64_t m_revision = 0;       // the revision last backed up (or opened)
+  bool m_backedUpSinceOpen = false;
+  std::uint32_t m_startedAt = 0;
+  bool m_running = false;
+  BackupResult m_last = BackupResult::Done;
+  std::string m_problem;
+};
+
 }  // namespace tallyfold

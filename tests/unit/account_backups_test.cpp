@@ -266,5 +266,70 @@ TEST_F(BackupsTest, ABackupThatCannotBeWrittenFailsAndLeavesNothingHalfDone) {
   EXPECT_EQ(files.files[Account], HouseholdBytes());
 }
 
+TEST(BackupScheduleTest, BacksUpTheFirstSaveAfterOpeningThenAtMostHourly) {
+  const std::uint32_t hour = 60u * 60u * 1000u;
+  BackupSchedule schedule;
+  schedule.AccountOpened(7);
+  struct Step {
+    const char* what;
+    std::uint64_t revision;
+    std::uint32_t now;
+    bool due;
+  };
+  const Step steps[] = {
+      {"opened, nothing saved", 7, 0, false},
+      {"the first save", 8, 10, true},
+      {"saves within the hour", 9, hour, false},
+      {"an hour after the last backup", 9, hour + 10, true},
+      {"an hour on, but nothing saved since", 9, 3 * hour, false},
+  };
+  for (const Step& step : steps) {
+    EXPECT_EQ(schedule.Due(step.revision, step.now), step.due) << step.what;
+    if (step.due) {
+      schedule.Started(step.revision, step.now);
+      EXPECT_FALSE(schedule.Due(step.revision + 1, step.now + 2 * hour)) << "one at a time";
+      schedule.Finished({BackupResult::Done, "", ""});
+    }
+  }
+  schedule.AccountOpened(9);
+  EXPECT_TRUE(schedule.Due(10, 3 * hour + 1)) << "the first save after opening again";
+}
+
+TEST(BackupScheduleTest, TheTitleAndTheClosingMessageTellOfAFailedBackupUntilAGoodOne) {
+  BackupSchedule schedule;
+  EXPECT_EQ(schedule.TitleSuffix(), "");
+  schedule.Finished({BackupResult::Failed, "", "the backup folder cannot be made"});
+  EXPECT_EQ(schedule.TitleSuffix(), " - last backup failed");
+  schedule.Finished({BackupResult::Paused, "", "the drive is nearly full"});
+  EXPECT_EQ(schedule.TitleSuffix(), " - backups paused");
+  EXPECT_EQ(schedule.TakeClosingMessage("Household"),
+            "The last backup of Household failed: the drive is nearly full. Its earlier backups "
+            "are kept.");
+  EXPECT_EQ(schedule.TakeClosingMessage("Household"), "") << "said once";
+  schedule.Finished({BackupResult::Failed, "", "x"});
+  schedule.Finished({BackupResult::Done, "/b/CHECK1-20261231-082417.CKB", ""});
+  EXPECT_EQ(schedule.TitleSuffix(), "");
+  EXPECT_EQ(schedule.TakeClosingMessage("Household"), "");
+}
+
+TEST(BackupSettingsTest, AreKeptBesideTheOptionsAndReadBackWithDefaultsForWhatIsMissing) {
+  testing::MemoryFileSystem files;
+  const std::string path = BackupSettingsPath("/prog/CKoptions/");
+  EXPECT_EQ(path, "/prog/CKoptions/Backups.TFB");
+  BackupSettings none = LoadBackupSettings(files, path);
+  EXPECT_EQ(none.folder, "");
+  EXPECT_EQ(none.counts.recent, 10);
+  EXPECT_EQ(none.counts.daily, 30);
+  EXPECT_EQ(none.counts.monthly, 24);
+
+  ASSERT_TRUE(SaveBackupSettings(files, path, {"", "D:\\Copies\\", {5, 7, 12}}));
+  const BackupSettings read = LoadBackupSettings(files, path);
+  EXPECT_EQ(read.folder, "");
+  EXPECT_EQ(read.secondFolder, "D:\\Copies\\");
+  EXPECT_EQ(read.counts.recent, 5);
+  EXPECT_EQ(read.counts.daily, 7);
+  EXPECT_EQ(read.counts.monthly, 12);
+}
+
 }  // namespace
 }  // namespace tallyfold

@@ -123,8 +123,9 @@ class PosixFileSystem final : public FileSystem {
     }
     // Advisory locks keep two copies of the program (or the program and the tool) from
     // using one file at once, as the sharing modes do on Windows.
+    // ShareAll takes no lock: it stands in nobody's way.
     const int lock = share == FileShare::Exclusive ? LOCK_EX : LOCK_SH;
-    if (::flock(fd, lock | LOCK_NB) != 0) {
+    if (share != FileShare::ShareAll && ::flock(fd, lock | LOCK_NB) != 0) {
       Failed();
       ::close(fd);
       return nullptr;

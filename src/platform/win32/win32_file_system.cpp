@@ -102,7 +102,10 @@ class Win32FileSystem final : public FileSystem {
                                    FileDisposition disposition) override {
     const DWORD desired =
         access == FileAccess::Read ? GENERIC_READ : (GENERIC_READ | GENERIC_WRITE);
-    const DWORD shareMode = share == FileShare::Exclusive ? 0 : FILE_SHARE_READ;
+    const DWORD shareMode = share == FileShare::Exclusive ? 0
+                            : share == FileShare::ShareRead
+                                ? FILE_SHARE_READ
+                                : FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
     const DWORD creation = disposition == FileDisposition::CreateAlways ? CREATE_ALWAYS
                            : disposition == FileDisposition::OpenAlways ? OPEN_ALWAYS
                                                                         : OPEN_EXISTING;
