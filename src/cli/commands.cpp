@@ -19,6 +19,7 @@
 #include "cli/cli_alerts.h"
 #include "cli/import_command.h"
 #include "cli/import_preview_command.h"
+#include "cli/backups_command.h"
 #include "cli/info_command.h"
 #include "cli/option_values.h"
 #include "cli/path_checks.h"
@@ -512,6 +513,8 @@ int Info(Context& context) { return ShowAccountInfo(context.file(), context.io);
 int ImportPreview(Context& context) { return PreviewImport(context.args, context.io); }
 int Import(Context& context) { return ImportStatement(context.args, context.io); }
 int Report(Context& context) { return PrintReport(context.args, context.io); }
+int Backups(Context& context) { return ListAccountBackups(context.args, context.io); }
+int Verify(Context& context) { return VerifyAccountFile(context.file(), context.io); }
 
 struct Command {
   std::string_view name;
@@ -534,8 +537,11 @@ constexpr KnownOption ExportOptions[] = {{"--view", "", true},
                                         {"--output", "-o", true},
                                         PasswordOption};
 constexpr KnownOption PasswordOnly[] = {PasswordOption};
+// A file or a data folder: the path checks of FILE are the command's own.
+constexpr std::string_view BackupsOperand[] = {"TARGET"};
+constexpr KnownOption BackupsOptions[] = {{"--tsv", "", false}, PasswordOption};
 
-constexpr std::array<Command, 8> Commands = {{
+constexpr std::array<Command, 10> Commands = {{
     {"show", FileOperand, ShowOptions, ShowUsage, Show},
     {"export", FileOperand, ExportOptions, ExportUsage, Export},
     {"balance", BalanceOperands, PasswordOnly, BalanceUsage, Balance},
@@ -544,6 +550,8 @@ constexpr std::array<Command, 8> Commands = {{
     {"import-preview", ImportPreviewOperands, ImportPreviewOptions, ImportPreviewUsage, ImportPreview},
     {"import", ImportOperands, ImportOptions, ImportUsage, Import},
     {"report", ReportOperands, ReportOptions, ReportUsage, Report},
+    {"backups", BackupsOperand, BackupsOptions, BackupsUsage, Backups},
+    {"verify", FileOperand, PasswordOnly, VerifyUsage, Verify},
 }};
 
 const Command* FindCommand(std::string_view name) {
