@@ -29,6 +29,9 @@ struct AccountCommandHooks {
   std::function<void(bool withAccount)> updateTitle;
   // The View menu back on "Current".
   std::function<void()> checkCurrentView;
+  // Delete Account first takes a last checked backup of the account: what went wrong, empty
+  // when it was taken.
+  std::function<std::string(const std::string& accountPath)> backUpBeforeDelete;
 };
 
 class AccountCommands {

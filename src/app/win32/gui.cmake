@@ -15,6 +15,7 @@ add_library(tallyfold_gui STATIC
   src/features/win32/win32_print_device.cpp
   src/features/win32/print_account.cpp
   src/features/win32/find_dialog.cpp
+  src/features/win32/backup_window.cpp
   src/app/win32/main_window.cpp
   src/dialogs/win32/style_checks.cpp
   src/app/win32/main_window_setup.cpp
@@ -87,6 +88,9 @@ if(TALLYFOLD_BUILD_TESTS)
   add_test(NAME e2e-import COMMAND ${PROJECT_SOURCE_DIR}/tests/e2e/import_e2e.sh ${CMAKE_BINARY_DIR})
   set_tests_properties(e2e-import PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
   # Quick entry: a repeat transaction with a few keys, the completion on the screen.
+  # Backups taken by themselves, and Restore from Backup after damage and after Delete Account.
+  add_test(NAME e2e-backups COMMAND ${PROJECT_SOURCE_DIR}/tests/e2e/backups_e2e.sh ${CMAKE_BINARY_DIR})
+  set_tests_properties(e2e-backups PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
   add_test(NAME e2e-quick COMMAND ${PROJECT_SOURCE_DIR}/tests/e2e/quick_e2e.sh ${CMAKE_BINARY_DIR})
   add_test(NAME e2e-dpi COMMAND ${PROJECT_SOURCE_DIR}/tests/e2e/dpi_e2e.sh ${CMAKE_BINARY_DIR})
   set_tests_properties(e2e-dpi PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
