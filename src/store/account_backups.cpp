@@ -266,15 +266,51 @@ std::vector<NamedBackup> BackupsByName(platform::FileSystem& files, const std::s
   return found;
 }
 
+// After a backup passed its check: the account's older backups beyond the rotation go, and so
+// does what a backup cut short by a crash left (copies without their record, temporary files).
 void ApplyRotation(platform::FileSystem& files, const std::string& folder, const std::string& stem,
                    const BackupCounts& counts) {
-  const std::vector<NamedBackup> backups = BackupsByName(files, folder, stem);
-  std::vector<BackupTime> times;
-  for (const NamedBackup& backup : backups) times.push_back(backup.time);
-  const std::vector<bool> kept = BackupsKept(times, counts);
-  for (std::size_t i = 0; i < backups.size(); ++i) {
-    if (!kept[i]) RemoveBackupFiles(files, backups[i].path);
+  std::vector<NamedBackup> backups = BackupsByName(files, folder, stem);
+  std::vector<NamedBackup> complete;
+  for (const NamedBackup& backup : backups) {
+    if (files.KindOf(SidecarPath(backup.path, SidecarKind::Backup)) == platform::PathKind::File) {
+      complete.push_back(backup);
+    } else {
+      RemoveBackupFiles(files, backup.path);
+    }
   }
+  std::vector<std::string> names;
+  files.ListFiles(folder, names);
+  for (const std::string& name : names) {
+    if (name.rfind("~tf", 0) == 0) files.RemoveFile(FolderPath(folder) + name);
+  }
+  std::vector<BackupTime> times;
+  for (const NamedBackup& backup : complete) times.push_back(backup.time);
+  const std::vector<bool> kept = BackupsKept(times, counts);
+  for (std::size_t i = 0; i < complete.size(); ++i) {
+    if (!kept[i]) RemoveBackupFiles(files, complete[i].path);
+  }
+}
+
+// The time itself, or the first second after it that names no backup of the account yet: a
+// backup is never written over another.
+BackupTime FreeBackupTime(platform::FileSystem& files, const std::string& folder,
+                          const std::string& accountFile, BackupTime time) {
+  for (int tries = 0; tries < 600; ++tries) {
+    const std::string path = FolderPath(folder) + BackupFileName(accountFile, time);
+    if (files.KindOf(path) == platform::PathKind::NotFound &&
+        files.KindOf(SidecarPath(path, SidecarKind::Backup)) == platform::PathKind::NotFound) {
+      return time;
+    }
+    if (++time.second == 60) {
+      time.second = 0;
+      if (++time.minute == 60) {
+        time.minute = 0;
+        time.hour = (time.hour + 1) % 24;
+      }
+    }
+  }
+  return time;
 }
 
 // Writes one backup of the sources into the folder; the path of its account file, or empty.
@@ -513,8 +549,9 @@ BackupOutcome TakeBackup(platform::FileSystem& files, const BackupRequest& reque
     }
   }
 
-  outcome.path = WriteBackup(files, request.folder, accountFile, accountName, request.time,
-                             sources, outcome.problem);
+  const BackupTime time = FreeBackupTime(files, request.folder, accountFile, request.time);
+  outcome.path =
+      WriteBackup(files, request.folder, accountFile, accountName, time, sources, outcome.problem);
   if (outcome.path.empty()) {
     WriteLog("Backup of %s failed: %s", request.accountPath.c_str(), outcome.problem.c_str());
     return outcome;
@@ -525,7 +562,8 @@ BackupOutcome TakeBackup(platform::FileSystem& files, const BackupRequest& reque
   if (!request.secondFolder.empty() &&
       files.KindOf(request.secondFolder) == platform::PathKind::Folder) {
     std::string ignored;
-    if (!WriteBackup(files, request.secondFolder, accountFile, accountName, request.time, sources,
+    if (!WriteBackup(files, request.secondFolder, accountFile, accountName,
+                     FreeBackupTime(files, request.secondFolder, accountFile, time), sources,
                      ignored)
              .empty()) {
       ApplyRotation(files, request.secondFolder, stem, request.counts);
@@ -559,7 +597,11 @@ std::string RestoreBackup(platform::FileSystem& files, const std::string& backup
 }
 
 std::string DefaultBackupFolder(const std::string& dataFolder) {
-  return FolderPath(dataFolder) + BackupFolderName + platform::PathSeparator;
+  // In the separator the data folder's path is written with.
+  const char separator = !dataFolder.empty() && platform::IsPathSeparator(dataFolder.back())
+                             ? dataFolder.back()
+                             : platform::PathSeparator;
+  return FolderPath(dataFolder) + BackupFolderName + separator;
 }
 
 std::string BackupSettingsPath(const std::string& optionsFolder) {

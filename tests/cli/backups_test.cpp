@@ -15,22 +15,25 @@ using tallyfold::testing::MakeRecord;
 using tallyfold::testing::ReadBytes;
 using tallyfold::testing::WriteBytes;
 
+const std::string Sep(1, platform::PathSeparator);
+
 class BackupsCliTest : public CliTest {
  protected:
+  std::string InData(const std::string& name) const { return folder.Path("CKdata") + Sep + name; }
   void SetUp() override {
     fs::create_directories(folder.root() / "CKdata");
     fs::create_directories(folder.root() / "CKoptions");
-    household = WriteAccount("CKdata/CHECK1.CKB",
+    household = WriteAccount("CKdata" + Sep + "CHECK1.CKB",
                              {MakeRecord(2026, 11, 30, "", "OPENING BALANCE", 0, 1000, true),
                               MakeRecord(2026, 12, 1, "101", "Rent", 850, 0)},
                              "Household");
-    savings = WriteAccount("CKdata/CHECK2.CKB", {MakeRecord(2026, 12, 3, "", "Interest", 0, 1.5)},
+    savings = WriteAccount("CKdata" + Sep + "CHECK2.CKB", {MakeRecord(2026, 12, 3, "", "Interest", 0, 1.5)},
                            "Savings");
   }
   std::string BackUp(const std::string& account, const BackupTime& time) {
     BackupRequest request;
     request.accountPath = account;
-    request.folder = folder.Path("CKdata/Backups/");
+    request.folder = InData("Backups") + Sep;
     request.time = time;
     const BackupOutcome outcome = TakeBackup(platform::SystemFileSystem(), request);
     EXPECT_EQ(outcome.result, BackupResult::Done) << outcome.problem;
@@ -76,7 +79,7 @@ TEST_F(BackupsCliTest, NoBackupsIsANegativeAnswerAndNoTargetAnError) {
   result = Run({"backups", household});
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.out, "No backups of " + household + ".\n");
-  const std::string nowhere = folder.Path("CKdata/CHECK9.CKB");
+  const std::string nowhere = InData("CHECK9.CKB");
   result = Run({"backups", nowhere});
   EXPECT_EQ(result.status, 2);
   EXPECT_EQ(result.err, ErrorLine("there is no account file or data folder " + nowhere));
@@ -85,11 +88,10 @@ TEST_F(BackupsCliTest, NoBackupsIsANegativeAnswerAndNoTargetAnError) {
 TEST_F(BackupsCliTest, VerifySaysWhatIsWrongWithAnAccountOrABackup) {
   const std::string backup = BackUp(household, {2026, 12, 31, 8, 24, 17});
   std::vector<unsigned char> bytes = ReadBytes(household);
-  const std::string cut = folder.Path("CKdata/CHECK3.CKB");
+  const std::string cut = InData("CHECK3.CKB");
   WriteBytes(cut, std::vector<unsigned char>(bytes.begin(), bytes.end() - 28));
-  const std::string text = folder.Path("CKdata/letter.txt");
+  const std::string text = InData("letter.txt");
   WriteBytes(text, {'D', 'e', 'a', 'r', ' ', 'b', 'a', 'n', 'k'});
-  const std::string flipped = folder.Path("CKdata/Backups/CHECK1-20261231-082417.CKB");
   struct Case {
     std::string path;
     int status;
@@ -113,7 +115,7 @@ TEST_F(BackupsCliTest, VerifySaysWhatIsWrongWithAnAccountOrABackup) {
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.out, backup + ": damaged: its account file's digest does not match the one "
                                  "recorded with the backup\n");
-  const std::string nowhere = folder.Path("CKdata/CHECK9.CKB");
+  const std::string nowhere = InData("CHECK9.CKB");
   result = Run({"verify", nowhere});
   EXPECT_EQ(result.status, 2);
   EXPECT_EQ(result.err, ErrorLine(nowhere + " cannot be read: it is not there"));

@@ -266,6 +266,18 @@ TEST_F(BackupsTest, ABackupThatCannotBeWrittenFailsAndLeavesNothingHalfDone) {
   EXPECT_EQ(files.files[Account], HouseholdBytes());
 }
 
+TEST_F(BackupsTest, ABackupNeverTakesAnotherOnesNameAndClearsWhatACrashLeft) {
+  // What a backup killed part-way leaves: a copy without its record, a temporary file.
+  files.folders[Folder] = true;
+  files.files["/data/Backups/CHECK1-20261231-070000.CKB"] = HouseholdBytes();
+  files.files["/data/Backups/~tf01234567"] = {'x'};
+  BackUp({2026, 12, 31, 8, 24, 17});
+  BackUp({2026, 12, 31, 8, 24, 17});  // the same second
+  EXPECT_EQ(FileNames(files, Folder),
+            (std::set<std::string>{"CHECK1-20261231-082417.CKB", "CHECK1-20261231-082417.TFB",
+                                   "CHECK1-20261231-082418.CKB", "CHECK1-20261231-082418.TFB"}));
+}
+
 TEST(BackupScheduleTest, BacksUpTheFirstSaveAfterOpeningThenAtMostHourly) {
   const std::uint32_t hour = 60u * 60u * 1000u;
   BackupSchedule schedule;

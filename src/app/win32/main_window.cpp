@@ -124,6 +124,7 @@ void OnBackupDone(HWND window, BackupOutcome* finished) {
 // A backup taken now, on this thread (Back Up Now, Delete Account): what went wrong, or empty.
 std::string BackUpNow(const BackupSettings& settings, const std::string& accountPath) {
   App& app = TheApp();
+  const BackupsHeld held;
   const BackupOutcome outcome = TakeBackup(
       app.files, MakeBackupRequest(settings, app.locations.DataFolder(), accountPath, app.clock));
   if (accountPath == Backups().accountPath) Backups().schedule.Finished(outcome);
@@ -133,9 +134,12 @@ std::string BackUpNow(const BackupSettings& settings, const std::string& account
 void RestoreFromBackupCommand(HWND window) {
   App& app = TheApp();
   Win32BackupChooser chooser(window, app.fonts.arial13);
-  const std::string restored =
-      RestoreFromBackup(app.files, app.alerts, chooser, Backups().settings,
-                        app.locations.DataFolder(), app.clock);
+  std::string restored;
+  {
+    const BackupsHeld held;
+    restored = RestoreFromBackup(app.files, app.alerts, chooser, Backups().settings,
+                                 app.locations.DataFolder(), app.clock);
+  }
   if (restored.empty()) {
     if (app.grid != nullptr) app.grid->SetFocusToRecordAndField(-1, -1, -1, -1);
     return;

@@ -97,7 +97,7 @@ constexpr int ChooserHeight = 320;
 void FillBackupList(HWND list, const std::vector<BackupEntry>& backups) {
   ::SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
   const char* headings[] = {"Account", "File", "Time", "Transactions", "Ending Balance", "Check"};
-  const int widths[] = {120, 100, 125, 85, 95, 95};
+  const int widths[] = {110, 90, 125, 92, 105, 98};
   for (int c = 0; c < 6; ++c) {
     LVCOLUMNA column{};
     column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT | LVCF_SUBITEM;
@@ -281,6 +281,8 @@ INT_PTR CALLBACK OptionsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
   return FALSE;
 }
 
+SRWLOCK g_backupsLock = SRWLOCK_INIT;
+
 struct ThreadWork {
   HWND window;
   UINT message;
@@ -291,6 +293,7 @@ DWORD WINAPI BackupThread(LPVOID parameter) {
   std::unique_ptr<ThreadWork> work(static_cast<ThreadWork*>(parameter));
   auto outcome = std::make_unique<BackupOutcome>();
   try {
+    const BackupsHeld held;
     *outcome = TakeBackup(platform::SystemFileSystem(), work->request);
   } catch (const std::exception& error) {
     outcome->result = BackupResult::Failed;
@@ -345,6 +348,9 @@ bool RunBackupOptions(HWND owner, HFONT font, BackupSettings& settings,
   const SelfPlacedDialog dialog(BackupsDialogTitle, items);
   return dialog.Run(owner, &OptionsProc, reinterpret_cast<LPARAM>(&state)) == 1;
 }
+
+BackupsHeld::BackupsHeld() { ::AcquireSRWLockExclusive(&g_backupsLock); }
+BackupsHeld::~BackupsHeld() { ::ReleaseSRWLockExclusive(&g_backupsLock); }
 
 bool StartBackgroundBackup(HWND window, UINT message, const BackupRequest& request) {
   auto work = std::make_unique<ThreadWork>(ThreadWork{window, message, request});

@@ -40,6 +40,16 @@ bool RunBackupOptions(HWND owner, HFONT font, BackupSettings& settings,
                       const std::string& defaultFolder,
                       const std::function<void(const BackupSettings&)>& backUpNow);
 
+// Held while backups are written or restored, so that the backup thread and a command of the
+// window (Back Up Now, Delete Account, Restore from Backup) never work in the folder at once.
+class BackupsHeld {
+ public:
+  BackupsHeld();
+  ~BackupsHeld();
+  BackupsHeld(const BackupsHeld&) = delete;
+  BackupsHeld& operator=(const BackupsHeld&) = delete;
+};
+
 // Runs TakeBackup on a thread of its own and posts message to the window when it is done, with
 // a BackupOutcome* the receiver deletes as lParam. False when no thread could be started.
 bool StartBackgroundBackup(HWND window, UINT message, const BackupRequest& request);
