@@ -1,6 +1,7 @@
 #include "features/win32/backup_window.h"
 
 #include <commctrl.h>
+#include <shlobj.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -222,6 +223,24 @@ bool ReadOptions(HWND dialog, BackupSettings& settings) {
   return true;
 }
 
+// The system's folder dialog over the Backups dialog; the folder chosen goes into the box.
+void BrowseForFolder(HWND dialog, int editId, const char* prompt) {
+  char chosen[MAX_PATH] = {};
+  BROWSEINFOA browse{};
+  browse.hwndOwner = dialog;
+  browse.pszDisplayName = chosen;
+  browse.lpszTitle = prompt;
+  browse.ulFlags = BIF_RETURNONLYFSDIRS;
+  PIDLIST_ABSOLUTE folder = ::SHBrowseForFolderA(&browse);
+  if (folder == nullptr) return;
+  if (::SHGetPathFromIDListA(folder, chosen)) {
+    std::string path = chosen;
+    if (!path.empty() && path.back() != '\\') path += '\\';
+    ::SetDlgItemTextA(dialog, editId, path.c_str());
+  }
+  ::CoTaskMemFree(folder);
+}
+
 INT_PTR CALLBACK OptionsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   auto* state = reinterpret_cast<OptionsState*>(::GetWindowLongPtrA(dialog, DWLP_USER));
   if (INT_PTR brush = 0; DialogColours(message, brush)) return brush;
@@ -232,9 +251,14 @@ INT_PTR CALLBACK OptionsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
       SizeAndCentre(dialog, OptionsWidth, OptionsHeight, state->font);
       const int wide = OptionsWidth - 2 * Margin;
       Place(dialog, IdBackupFirstLabel, Margin, Margin, wide, 18);
-      Place(dialog, IdBackupFolder, Margin, Margin + 20, wide, 22);
+      constexpr int BrowseWidth = 80;
+      Place(dialog, IdBackupFolder, Margin, Margin + 20, wide - BrowseWidth - 6, 22);
+      Place(dialog, IdBackupBrowseFolder, OptionsWidth - Margin - BrowseWidth, Margin + 19,
+            BrowseWidth, ButtonHeight);
       Place(dialog, IdBackupFirstLabel + 1, Margin, Margin + 52, wide, 18);
-      Place(dialog, IdBackupSecondFolder, Margin, Margin + 72, wide, 22);
+      Place(dialog, IdBackupSecondFolder, Margin, Margin + 72, wide - BrowseWidth - 6, 22);
+      Place(dialog, IdBackupBrowseSecond, OptionsWidth - Margin - BrowseWidth, Margin + 71,
+            BrowseWidth, ButtonHeight);
       const int countsTop = Margin + 110;
       const int labelWidths[] = {90, 70, 90, 50, 100, 60};
       for (int i = 0; i < 3; ++i) {
@@ -258,6 +282,12 @@ INT_PTR CALLBACK OptionsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
       return TRUE;
     }
     case WM_COMMAND:
+      if (LOWORD(wParam) == IdBackupBrowseFolder || LOWORD(wParam) == IdBackupBrowseSecond) {
+        const bool first = LOWORD(wParam) == IdBackupBrowseFolder;
+        BrowseForFolder(dialog, first ? IdBackupFolder : IdBackupSecondFolder,
+                        first ? "The folder for the backups:" : "The second folder for the backups:");
+        return TRUE;
+      }
       if (LOWORD(wParam) == IdBackupNow) {
         BackupSettings typed = *state->settings;
         if (ReadOptions(dialog, typed) && *state->backUpNow) (*state->backUpNow)(typed);
@@ -334,8 +364,10 @@ bool RunBackupOptions(HWND owner, HFONT font, BackupSettings& settings,
   std::vector<Item> items = {
       {"STATIC", OptionLabels[0], IdBackupFirstLabel, SS_LEFT},
       {"EDIT", "", IdBackupFolder, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL},
+      {"BUTTON", "B&rowse...", IdBackupBrowseFolder, BS_PUSHBUTTON | WS_TABSTOP},
       {"STATIC", OptionLabels[1], IdBackupFirstLabel + 1, SS_LEFT},
       {"EDIT", "", IdBackupSecondFolder, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL},
+      {"BUTTON", "Br&owse...", IdBackupBrowseSecond, BS_PUSHBUTTON | WS_TABSTOP},
   };
   for (int i = 0; i < 3; ++i) {
     items.push_back({"STATIC", OptionLabels[2 + 2 * i], IdBackupFirstLabel + 2 + 2 * i, SS_LEFT});

@@ -22,6 +22,8 @@ inline constexpr int IdBackupDaily = 3113;
 inline constexpr int IdBackupMonthly = 3114;
 inline constexpr int IdBackupNow = 3115;
 inline constexpr int IdBackupFirstLabel = 3120;
+inline constexpr int IdBackupBrowseFolder = 3130;
+inline constexpr int IdBackupBrowseSecond = 3131;
 
 // The list of backups: account, time, transactions, ending balance and check.
 class Win32BackupChooser final : public BackupChooser {
