@@ -34,9 +34,47 @@ BackupRequest MakeBackupRequest(const BackupSettings& settings, const std::strin
   return request;
 }
 
+bool RestoreIntoOpenAccount(AccountState& account, DataFile& file, Alerts& alerts,
+                            const std::string& backupPath) {
+  AccountState backup;
+  backup.currentAccountPath = backupPath;
+  {
+    DataFile reader(file.files(), alerts, DataFileAccess::Inspection);
+    if (!LoadAccount(backupPath, backup.header, backup.list, reader, alerts)) return false;
+  }
+  LoadAccountInformation(backup, file.files(), alerts);
+  LoadAccountSidecars(backup, file.files(), alerts);
+
+  account.header = backup.header;
+  account.list.ClearList();
+  account.list.rowNodes.fill(nullptr);
+  account.list.topNode = nullptr;
+  TransactionNode* into = account.list.AppendBlankRun(backup.list.size());
+  for (const TransactionNode* from = backup.list.head; from != nullptr && into != nullptr;
+       from = from->next, into = into->next) {
+    *into->record = *from->record;
+  }
+  account.list.BalancesOutOfDate();
+  account.list.RecomputeBalances();
+  account.info = backup.info;
+  for (std::size_t kind = 0; kind < SidecarKindCount; ++kind) {
+    const auto sidecar = static_cast<SidecarKind>(kind);
+    if (sidecar == SidecarKind::Backup || account.sidecars.of(sidecar).unreadable) continue;
+    std::vector<std::string>& records = account.sidecars.of(sidecar).records;
+    if (records != backup.sidecars.of(sidecar).records) {
+      records = backup.sidecars.of(sidecar).records;
+      account.sidecars.of(sidecar).changed = true;
+    }
+  }
+  account.unsavedChanges = true;
+  account.history.LabelNextStep(RestoreStepName);
+  return SaveAccount(account, file, alerts);
+}
+
 std::string RestoreFromBackup(platform::FileSystem& files, Alerts& alerts, BackupChooser& chooser,
                               const BackupSettings& settings, const std::string& dataFolder,
-                              const platform::Clock& clock) {
+                              const platform::Clock& clock, AccountState* openAccount,
+                              DataFile* openFile) {
   const std::vector<BackupEntry> backups =
       ListBackups(files, BackupFolderFor(settings, dataFolder));
   if (backups.empty()) {
@@ -63,6 +101,12 @@ std::string RestoreFromBackup(platform::FileSystem& files, Alerts& alerts, Backu
     if (request.time.Key() == backup.time.Key()) ++request.time.second;
     // An account file too damaged to load is not backed up; its backups stay.
     TakeBackup(files, request);
+  }
+  if (openAccount != nullptr && openFile != nullptr && openAccount->accountOpen &&
+      openAccount->currentAccountPath == accountPath) {
+    if (!RestoreIntoOpenAccount(*openAccount, *openFile, alerts, backup.path)) return {};
+    alerts.Inform(Fill(RestoredFormat, backup.accountName, when), RestoreCaption);
+    return accountPath;
   }
   const std::string problem = RestoreBackup(files, backup.path, accountPath);
   if (!problem.empty()) {

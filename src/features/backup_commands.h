@@ -9,6 +9,7 @@
 #include "platform/file_system.h"
 #include "ports/alerts.h"
 #include "store/account_backups.h"
+#include "store/account_file.h"
 
 namespace tallyfold {
 
@@ -23,6 +24,7 @@ inline constexpr const char* BackupDamagedFormat = "This backup cannot be restor
 inline constexpr const char* RestoreQuestionFormat =
     "Restore the backup of %s taken %s?\nTallyfold first backs up the account's file as it is "
     "now, so this can be undone by restoring that backup.";
+inline constexpr const char* RestoreStepName = "Restore from Backup";
 inline constexpr const char* RestoredFormat = "The backup of %s taken %s has been restored.";
 // Delete Account: the last backup could not be taken.
 inline constexpr const char* NoLastBackupFormat =
@@ -41,12 +43,20 @@ class BackupChooser {
   virtual int Choose(const std::vector<BackupEntry>& backups) = 0;
 };
 
+// The backup put into the open account: its header, records, information sheet and sidecars
+// take the account's and are saved, one Undo step named "Restore from Backup". False when the
+// backup cannot be read or the save failed (its message shown).
+bool RestoreIntoOpenAccount(AccountState& account, DataFile& file, Alerts& alerts,
+                            const std::string& backupPath);
+
 // Lists the backups of every account of the data folder, lets the person choose one, refuses a
 // damaged one with its reason, asks, backs up the account's file as it is now (when there is
-// one) and puts the backup in its place. The path of the account restored, empty when nothing
-// was restored.
+// one) and puts the backup in its place: into the open account (one Undo step) when it is of
+// that account, else through the crash-safe replace of each file. The path of the account
+// restored, empty when nothing was restored.
 std::string RestoreFromBackup(platform::FileSystem& files, Alerts& alerts, BackupChooser& chooser,
                               const BackupSettings& settings, const std::string& dataFolder,
-                              const platform::Clock& clock);
+                              const platform::Clock& clock, AccountState* openAccount = nullptr,
+                              DataFile* openFile = nullptr);
 
 }  // namespace tallyfold

@@ -65,11 +65,18 @@ wait_for_exit
 
 # Damaged outside the program: "Power Co" becomes "Pxwer Co".
 printf 'x' | dd of="$account" bs=1 seek=$(( 256 + 28 + 1 )) conv=notrunc status=none
-[ "$(sha256sum <"$account")" != "$saved" ] || fail "the account was not damaged"
+damaged=$(sha256sum <"$account")
+[ "$damaged" != "$saved" ] || fail "the account was not damaged"
 open_household
 restore_first_backup damaged
 wait_for_title "Tallyfold - [Household]"
 [ "$(sha256sum <"$account")" = "$saved" ] || fail "Restore did not bring the account back as backed up"
+shot restored-open
+# For the open account the restore is one step: Ctrl+Z takes it back, Ctrl+Y does it again.
+keys ctrl+z
+[ "$(sha256sum <"$account")" = "$damaged" ] || fail "Ctrl+Z did not take the restore back"
+keys ctrl+y
+[ "$(sha256sum <"$account")" = "$saved" ] || fail "Ctrl+Y did not restore again"
 
 # Delete Account: a last backup first, then the files are gone; Restore brings them back.
 keys alt+f d

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "features/backup_commands.h"
+#include "store/outside_change.h"
+#include "store/undo_history.h"
 #include "support/fake_alerts.h"
 #include "support/memory_file_system.h"
 #include "support/test_files.h"
@@ -84,6 +86,34 @@ TEST_F(RestoreTest, NoOrCancelOrADamagedBackupLeavesTheAccountAlone) {
             "recorded with the backup.");
   EXPECT_EQ(files.files[Account], Household(900));
   EXPECT_EQ(ListBackups(files, "/p/CKdata/Backups/").size(), 1u);
+}
+
+TEST_F(RestoreTest, IntoTheOpenAccountItIsOneUndoStep) {
+  AccountState account;
+  DataFile file(files, alerts);
+  account.currentAccountPath = Account;
+  AccountFileFacts facts;
+  ASSERT_TRUE(LoadAccount(Account, account.header, account.list, file, alerts, &facts));
+  account.accountOpen = true;
+  RememberAccountFile(account, facts.stamp);
+  LoadAccountInformation(account, files, alerts);
+  LoadAccountSidecars(account, files, alerts);
+  account.history.Arm(account, facts.recordCount);
+
+  alerts.Answer(AlertResult::Yes);
+  EXPECT_EQ(RestoreFromBackup(files, alerts, chooser, {}, DataFolder, clock, &account, &file),
+            Account);
+  EXPECT_EQ(files.files[Account], Household(850));
+  EXPECT_DOUBLE_EQ(account.list.head->record->payment, 850);
+  ASSERT_TRUE(account.history.CanUndo());
+  EXPECT_EQ(account.history.NextUndo()->label, "Restore from Backup");
+
+  account.history.Undo(account);
+  {
+    UndoReplay replay(account.history);
+    ASSERT_TRUE(SaveAccount(account, file, alerts));
+  }
+  EXPECT_EQ(files.files[Account], Household(900));
 }
 
 TEST(RestoreWithoutBackups, SaysThereAreNone) {

@@ -1,6 +1,7 @@
 #include "app/win32/main_window.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,6 +64,8 @@ enum Command : int {
 constexpr UINT_PTR BackupTimerId = 1400;
 constexpr UINT BackupTimerMilliseconds = 2000;
 constexpr UINT BackupDoneMessage = WM_APP + 60;
+
+void ShowEndOfView(int focusField);
 
 struct WindowBackups {
   BackupSettings settings;
@@ -138,10 +141,24 @@ void RestoreFromBackupCommand(HWND window) {
   {
     const BackupsHeld held;
     restored = RestoreFromBackup(app.files, app.alerts, chooser, Backups().settings,
-                                 app.locations.DataFolder(), app.clock);
+                                 app.locations.DataFolder(), app.clock, &app.account,
+                                 &app.dataFile);
   }
   if (restored.empty()) {
     if (app.grid != nullptr) app.grid->SetFocusToRecordAndField(-1, -1, -1, -1);
+    return;
+  }
+  if (app.account.accountOpen && restored == app.account.currentAccountPath) {
+    // Restored into the open account (one Undo step): the register shows it as saved.
+    TransactionList& list = app.account.list;
+    static const TransactionRecord blank{};
+    if (list.tail == nullptr || std::memcmp(list.tail->record, &blank, sizeof blank) != 0) {
+      list.AppendBlank();
+    }
+    list.rowNodes.fill(nullptr);
+    app.grid->RebuildDescriptionIndex();
+    ShowEndOfView(1);
+    UpdateTitle(window, true);
     return;
   }
   // The account restored is opened as the file now holds it.
