@@ -7,6 +7,7 @@
 
 #include "register/outside_reload.h"
 #include "accounts/account_dialogs.h"
+#include "features/backup_commands.h"
 #include "dialogs/dialog_templates.h"
 #include "features/password_dialogs.h"
 #include "store/account_info.h"
@@ -330,6 +331,17 @@ void AccountCommands::DeleteAccount() {
   if (!choice.chosen) return;
   dialogs::DeleteVerifyDialog verify(choice.name, choice.fileName);
   if (m_dialogs.RunModal(verify) != IdOk) return;
+  if (m_hooks.backUpBeforeDelete) {
+    const std::string problem = m_hooks.backUpBeforeDelete(choice.path);
+    if (!problem.empty()) {
+      std::string text = NoLastBackupFormat;
+      text.replace(text.find("%s"), 2, problem);
+      Alert question{text, DeleteAccountCaption, AlertButtons::YesNo, AlertIcon::Warning,
+                     AlertOwner::MainWindow()};
+      question.defaultButton = 2;
+      if (m_alerts.Show(question) != AlertResult::Yes) return;
+    }
+  }
   platform::FileSystem& files = m_dataFile.files();
   files.RemoveFile(choice.path);
   if (files.Exists(choice.path)) {

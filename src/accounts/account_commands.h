@@ -31,6 +31,9 @@ struct AccountCommandHooks {
   std::function<void()> checkCurrentView;
   // An account was opened and its register shown (the due check of scheduled transactions).
   std::function<void()> accountOpened;
+  // Delete Account first takes a last checked backup of the account: what went wrong, empty
+  // when it was taken.
+  std::function<std::string(const std::string& accountPath)> backUpBeforeDelete;
 };
 
 class AccountCommands {

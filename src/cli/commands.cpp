@@ -19,6 +19,7 @@
 #include "cli/cli_alerts.h"
 #include "cli/import_command.h"
 #include "cli/import_preview_command.h"
+#include "cli/backups_command.h"
 #include "cli/info_command.h"
 #include "cli/option_values.h"
 #include "cli/path_checks.h"
@@ -520,6 +521,8 @@ int Schedules(Context& context) { return ListSchedules(context.args, context.io)
 int ScheduleAdd(Context& context) { return AddScheduleCommand(context.args, context.io); }
 int Due(Context& context) { return ListDue(context.args, context.io); }
 int Forecast(Context& context) { return PrintForecast(context.args, context.io); }
+int Backups(Context& context) { return ListAccountBackups(context.args, context.io); }
+int Verify(Context& context) { return VerifyAccountFile(context.file(), context.io); }
 
 struct Command {
   std::string_view name;
@@ -542,8 +545,11 @@ constexpr KnownOption ExportOptions[] = {{"--view", "", true},
                                         {"--output", "-o", true},
                                         PasswordOption};
 constexpr KnownOption PasswordOnly[] = {PasswordOption};
+// A file or a data folder: the path checks of FILE are the command's own.
+constexpr std::string_view BackupsOperand[] = {"TARGET"};
+constexpr KnownOption BackupsOptions[] = {{"--tsv", "", false}, PasswordOption};
 
-constexpr std::array<Command, 14> Commands = {{
+constexpr std::array<Command, 16> Commands = {{
     {"show", FileOperand, ShowOptions, ShowUsage, Show},
     {"export", FileOperand, ExportOptions, ExportUsage, Export},
     {"balance", BalanceOperands, PasswordOnly, BalanceUsage, Balance},
@@ -558,6 +564,8 @@ constexpr std::array<Command, 14> Commands = {{
     {"schedule-add", ScheduleOperands, ScheduleAddOptions, ScheduleAddUsage, ScheduleAdd},
     {"due", ScheduleOperands, DueOptions, DueUsage, Due},
     {"forecast", ScheduleOperands, ForecastOptions, ForecastUsage, Forecast},
+    {"backups", BackupsOperand, BackupsOptions, BackupsUsage, Backups},
+    {"verify", FileOperand, PasswordOnly, VerifyUsage, Verify},
 }};
 
 const Command* FindCommand(std::string_view name) {

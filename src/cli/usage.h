@@ -29,6 +29,8 @@ inline constexpr std::string_view GeneralUsage =
     "  schedule-add FILE       adds a scheduled transaction\n"
     "  due FILE                the scheduled transactions due and not yet entered\n"
     "  forecast FILE           the balance ahead with the scheduled transactions\n"
+    "  backups FILE|DATAFOLDER the backups of an account or of every account, with their checks\n"
+    "  verify FILE             whether an account file or a backup is sound, or what is wrong\n"
     "  help [COMMAND]          this text, or the options of one command\n"
     "  --version               the version of tallyfold-cli\n"
     "\n"
@@ -79,6 +81,26 @@ inline constexpr std::string_view CheckUsage =
     "\n"
     "Reads FILE as the program does and prints the account name, the number of records and\n"
     "the number of bytes after the last whole record, which the program ignores.\n";
+
+inline constexpr std::string_view BackupsUsage =
+    "usage: tallyfold-cli backups FILE|DATAFOLDER [--tsv]\n"
+    "\n"
+    "Lists the backups of the account FILE, or of every account of the data folder\n"
+    "DATAFOLDER (a CKdata folder), newest first, each with its time, its account, its number\n"
+    "of transactions, its ending balance (the All view's) and its check: ok, or what is wrong.\n"
+    "\n"
+    "  --tsv            one line a backup: path, account, time (YYYY-MM-DD HH:MM:SS),\n"
+    "                   transactions, ending, check, tab-separated, no heading\n"
+    "\n"
+    "Exit status 1 when there are no backups.\n";
+
+inline constexpr std::string_view VerifyUsage =
+    "usage: tallyfold-cli verify FILE\n"
+    "\n"
+    "Checks an account file or a backup: it loads as an account, its size is a header and\n"
+    "whole transactions, and for a backup every file of it has the size and digest recorded\n"
+    "when it was written. Exit status 0 when sound, 1 when damaged (what is wrong is\n"
+    "printed), 2 when it cannot be read.\n";
 
 inline constexpr std::string_view InfoUsage =
     "usage: tallyfold-cli info FILE\n"

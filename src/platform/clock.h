@@ -11,10 +11,18 @@ struct LocalDate {
   int day = 0;    // 1-31
 };
 
+struct LocalTimeOfDay {
+  int hour = 0;    // 0-23
+  int minute = 0;  // 0-59
+  int second = 0;  // 0-59
+};
+
 class Clock {
  public:
   virtual ~Clock() = default;
   virtual LocalDate Today() const = 0;
+  // The local time of day (midnight from a clock that cannot tell).
+  virtual LocalTimeOfDay TimeOfDay() const { return {}; }
   // A free-running millisecond counter (wraps after about 49 days).
   virtual std::uint32_t Milliseconds() const = 0;
 };

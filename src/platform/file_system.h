@@ -6,12 +6,15 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tallyfold::platform {
 
 enum class FileAccess { Read, ReadWrite };
 // Exclusive keeps every other handle out while the file is open; ShareRead lets readers in.
-enum class FileShare { Exclusive, ShareRead };
+// ShareAll lets others read, write, replace and remove it meanwhile: a reader that must never
+// stand in the way of the program's own saves (a backup copying the account).
+enum class FileShare { Exclusive, ShareRead, ShareAll };
 // OpenAlways opens an existing file or creates an empty one (for appending).
 enum class FileDisposition { OpenExisting, CreateAlways, OpenAlways };
 enum class SeekOrigin { Begin = 0, Current = 1, End = 2 };
@@ -82,6 +85,19 @@ class FileSystem {
     FileStamp stamp;
     stamp.exists = Exists(path) && !IsFolder(path);
     return stamp;
+  }
+  // The names (not paths) of the regular files in a folder, in no order; false when the
+  // folder cannot be listed.
+  virtual bool ListFiles(const std::string& folder, std::vector<std::string>& names) {
+    names.clear();
+    (void)folder;
+    return false;
+  }
+  // The bytes free to this user on the drive holding the path; false when it cannot be told.
+  virtual bool FreeBytes(const std::string& path, std::uint64_t& bytes) {
+    (void)path;
+    bytes = 0;
+    return false;
   }
   // The error code of the last failed call on this thread.
   virtual std::uint32_t LastError() const = 0;

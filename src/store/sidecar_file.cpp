@@ -66,6 +66,7 @@ std::string_view SidecarKindName(SidecarKind kind) {
     case SidecarKind::Imports: return "imports";
     case SidecarKind::Reconcile: return "reconcile";
     case SidecarKind::Schedules: return "schedules";
+    case SidecarKind::Backup: return "backup";
   }
   return "unknown";
 }
@@ -75,6 +76,7 @@ std::string_view SidecarExtension(SidecarKind kind) {
     case SidecarKind::Imports: return "TFI";
     case SidecarKind::Reconcile: return "TFR";
     case SidecarKind::Schedules: return "TFS";
+    case SidecarKind::Backup: return "TFB";
   }
   return "TFX";
 }

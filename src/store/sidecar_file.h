@@ -34,8 +34,9 @@ enum class SidecarKind : std::uint8_t {
   Imports = 0,    // import/import_memory.h
   Reconcile = 1,  // features/reconcile.h
   Schedules = 2,  // schedules/schedule.h
+  Backup = 3,     // store/account_backups.h: the record of a backup, beside the backup's copy
 };
-inline constexpr std::size_t SidecarKindCount = 3;
+inline constexpr std::size_t SidecarKindCount = 4;
 
 // The kind's name on the file's first line and its file extension.
 std::string_view SidecarKindName(SidecarKind kind);

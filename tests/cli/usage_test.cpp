@@ -27,6 +27,8 @@ TEST_F(CliTest, HelpGoesToStandardOutput) {
       {{"export", "-h"}, ExportUsage},
       {{"balance", "--help"}, BalanceUsage},
       {{"check", account, "--help"}, CheckUsage},
+      {{"help", "backups"}, BackupsUsage},
+      {{"verify", "--help"}, VerifyUsage},
   };
   for (const auto& [args, usage] : cases) {
     const CliResult result = Run(args);

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,8 @@ class MemoryFileSystem final : public platform::FileSystem {
   // port would give it).
   std::uint32_t failWritesWith = 0;
   std::uint32_t failReplacesWith = 0;
+  // The free space FreeBytes tells, for every path; none told while it is not set.
+  std::optional<std::uint64_t> freeBytes;
 
   // Another program writes the file: its bytes change and so does its write time, unless
   // sameTime asks for a change within the file system's time resolution.
@@ -82,6 +85,24 @@ class MemoryFileSystem final : public platform::FileSystem {
   bool CreateFolder(const std::string& path) override {
     folders[path] = true;
     return true;
+  }
+  // The files directly in the folder (a path with a separator after the folder's is not).
+  bool ListFiles(const std::string& folder, std::vector<std::string>& names) override {
+    names.clear();
+    std::string prefix = folder;
+    if (!prefix.empty() && prefix.back() != '/') prefix += '/';
+    if (folders.count(folder) == 0 && folders.count(prefix) == 0) return Error(3);
+    for (const auto& [path, bytes] : files) {
+      if (path.size() > prefix.size() && path.compare(0, prefix.size(), prefix) == 0 &&
+          path.find('/', prefix.size()) == std::string::npos) {
+        names.push_back(path.substr(prefix.size()));
+      }
+    }
+    return true;
+  }
+  bool FreeBytes(const std::string&, std::uint64_t& bytes) override {
+    bytes = freeBytes.value_or(0);
+    return freeBytes.has_value();
   }
   std::uint32_t LastError() const override { return m_error; }
 

@@ -90,8 +90,9 @@ TEST(MainWindow, TheMenuHoldsEveryCommandInItsPlace) {
       {{0, 0}, 1002, "Create &New Account..."},   {{0, 1}, 1003, "&Open Existing Account..."},
       {{0, 3}, 1004, "&Delete Existing Account..."}, {{0, 4}, 1030, "&Rename Open Account..."},
       {{0, 6}, 1031, "&Export Account Data..."},  {{0, 7}, 1080, "&Import..."},
-      {{0, 9}, 1038, "&Account Info..."},
-      {{0, 11}, 1007, "&Print..."},               {{0, 13}, 1023, "E&xit Checkbook"},
+      {{0, 8}, 1400, "Restore from &Backup..."},
+      {{0, 10}, 1038, "&Account Info..."},
+      {{0, 12}, 1007, "&Print..."},               {{0, 14}, 1023, "E&xit Checkbook"},
       {{1, 0}, 1070, "&Undo\tCtrl+Z"},             {{1, 1}, 1071, "&Redo\tCtrl+Y"},
       {{1, 3}, 1008, "&New Transaction"},          {{1, 4}, 1009, "&Delete Transaction"},
       {{1, 6}, 1040, "&Find...\tCtrl+F"},          {{1, 8}, 1017, "&Insert Date\tAlt+D"},
@@ -102,7 +103,8 @@ TEST(MainWindow, TheMenuHoldsEveryCommandInItsPlace) {
       {{3, 0, 1}, 1027, "DD/MM/YY"},               {{3, 0, 2}, 1028, "YY/MM/DD"},
       {{3, 0, 3}, 1029, "YY/DD/MM"},               {{3, 1}, -1, "&Password Protect"},
       {{3, 1, 0}, 1035, "Create Password..."},     {{3, 1, 1}, 1036, "Change Password..."},
-      {{3, 1, 2}, 1037, "Remove Password..."},     {{4, 0}, 1016, "&Tallyfold Help\tF1"},
+      {{3, 1, 2}, 1037, "Remove Password..."},     {{3, 2}, 1401, "&Backups..."},
+      {{4, 0}, 1016, "&Tallyfold Help\tF1"},
       {{4, 2}, 1000, "&About..."},
   };
   for (const MenuEntry& entry : entries) {
@@ -114,7 +116,7 @@ TEST(MainWindow, TheMenuHoldsEveryCommandInItsPlace) {
     EXPECT_EQ(MenuText(menu, position), entry.text);
     EXPECT_EQ(static_cast<int>(::GetMenuItemID(menu, position)), entry.id);
   }
-  EXPECT_EQ(::GetMenuItemCount(::GetSubMenu(bar, 0)), 14);  // separators included
+  EXPECT_EQ(::GetMenuItemCount(::GetSubMenu(bar, 0)), 15);  // separators included
   EXPECT_EQ(::GetMenuState(bar, 1012, MF_BYCOMMAND) & MF_CHECKED, static_cast<UINT>(MF_CHECKED));
   EXPECT_EQ(::GetMenuState(bar, 1026, MF_BYCOMMAND) & MF_CHECKED, static_cast<UINT>(MF_CHECKED));
 }

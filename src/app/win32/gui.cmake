@@ -16,6 +16,7 @@ add_library(tallyfold_gui STATIC
   src/features/win32/print_account.cpp
   src/features/win32/find_dialog.cpp
   src/features/win32/reconcile_window.cpp
+  src/features/win32/backup_window.cpp
   src/app/win32/main_window.cpp
   src/dialogs/win32/style_checks.cpp
   src/app/win32/main_window_setup.cpp
@@ -94,6 +95,9 @@ if(TALLYFOLD_BUILD_TESTS)
   add_test(NAME e2e-reconcile COMMAND ${PROJECT_SOURCE_DIR}/tests/e2e/reconcile_e2e.sh ${CMAKE_BINARY_DIR})
   set_tests_properties(e2e-reconcile PROPERTIES TIMEOUT 300)
   # Quick entry: a repeat transaction with a few keys, the completion on the screen.
+  # Backups taken by themselves, and Restore from Backup after damage and after Delete Account.
+  add_test(NAME e2e-backups COMMAND ${PROJECT_SOURCE_DIR}/tests/e2e/backups_e2e.sh ${CMAKE_BINARY_DIR})
+  set_tests_properties(e2e-backups PROPERTIES TIMEOUT 300)
   add_test(NAME e2e-quick COMMAND ${PROJECT_SOURCE_DIR}/tests/e2e/quick_e2e.sh ${CMAKE_BINARY_DIR})
   add_test(NAME e2e-dpi COMMAND ${PROJECT_SOURCE_DIR}/tests/e2e/dpi_e2e.sh ${CMAKE_BINARY_DIR})
   set_tests_properties(e2e-dpi PROPERTIES TIMEOUT 300)

@@ -17,6 +17,13 @@ class PosixClock final : public Clock {
     return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
   }
 
+  LocalTimeOfDay TimeOfDay() const override {
+    const time_t now = ::time(nullptr);
+    struct tm local {};
+    ::localtime_r(&now, &local);
+    return {local.tm_hour, local.tm_min, local.tm_sec};
+  }
+
   std::uint32_t Milliseconds() const override {
     using namespace std::chrono;
     return static_cast<std::uint32_t>(

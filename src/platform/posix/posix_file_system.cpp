@@ -1,5 +1,7 @@
 // The file port over POSIX calls, for native builds of the core and its tools.
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/statvfs.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -121,8 +123,9 @@ class PosixFileSystem final : public FileSystem {
     }
     // Advisory locks keep two copies of the program (or the program and the tool) from
     // using one file at once, as the sharing modes do on Windows.
+    // ShareAll takes no lock: it stands in nobody's way.
     const int lock = share == FileShare::Exclusive ? LOCK_EX : LOCK_SH;
-    if (::flock(fd, lock | LOCK_NB) != 0) {
+    if (share != FileShare::ShareAll && ::flock(fd, lock | LOCK_NB) != 0) {
       Failed();
       ::close(fd);
       return nullptr;
@@ -199,6 +202,28 @@ class PosixFileSystem final : public FileSystem {
 
   bool CreateFolder(const std::string& path) override {
     return ::mkdir(path.c_str(), 0777) == 0 || Failed();
+  }
+
+  bool ListFiles(const std::string& folder, std::vector<std::string>& names) override {
+    names.clear();
+    DIR* listing = ::opendir(folder.c_str());
+    if (listing == nullptr) return Failed();
+    while (const dirent* entry = ::readdir(listing)) {
+      const std::string name = entry->d_name;
+      struct stat info {};
+      if (::stat((folder + "/" + name).c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+        names.push_back(name);
+      }
+    }
+    ::closedir(listing);
+    return true;
+  }
+
+  bool FreeBytes(const std::string& path, std::uint64_t& bytes) override {
+    struct statvfs info {};
+    if (::statvfs(path.c_str(), &info) != 0) return Failed();
+    bytes = static_cast<std::uint64_t>(info.f_bavail) * info.f_frsize;
+    return true;
   }
 
   std::uint32_t LastError() const override { return t_lastError; }

@@ -15,6 +15,12 @@ class Win32Clock final : public Clock {
     return {now.wYear, now.wMonth, now.wDay};
   }
 
+  LocalTimeOfDay TimeOfDay() const override {
+    SYSTEMTIME now;
+    ::GetLocalTime(&now);
+    return {now.wHour, now.wMinute, now.wSecond};
+  }
+
   std::uint32_t Milliseconds() const override { return ::timeGetTime(); }
 };
 

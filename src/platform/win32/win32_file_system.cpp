@@ -102,7 +102,10 @@ class Win32FileSystem final : public FileSystem {
                                    FileDisposition disposition) override {
     const DWORD desired =
         access == FileAccess::Read ? GENERIC_READ : (GENERIC_READ | GENERIC_WRITE);
-    const DWORD shareMode = share == FileShare::Exclusive ? 0 : FILE_SHARE_READ;
+    const DWORD shareMode = share == FileShare::Exclusive ? 0
+                            : share == FileShare::ShareRead
+                                ? FILE_SHARE_READ
+                                : FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
     const DWORD creation = disposition == FileDisposition::CreateAlways ? CREATE_ALWAYS
                            : disposition == FileDisposition::OpenAlways ? OPEN_ALWAYS
                                                                         : OPEN_EXISTING;
@@ -204,6 +207,33 @@ class Win32FileSystem final : public FileSystem {
 
   bool CreateFolder(const std::string& path) override {
     return ::CreateDirectoryA(path.c_str(), nullptr) || Failed();
+  }
+
+  bool ListFiles(const std::string& folder, std::vector<std::string>& names) override {
+    names.clear();
+    std::string pattern = folder;
+    if (!pattern.empty() && pattern.back() != '\\' && pattern.back() != '/') pattern += '\\';
+    pattern += '*';
+    WIN32_FIND_DATAA found;
+    const HANDLE search = ::FindFirstFileA(pattern.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) {
+      if (::GetLastError() == ERROR_FILE_NOT_FOUND) return true;
+      return Failed();
+    }
+    do {
+      if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+        names.push_back(found.cFileName);
+      }
+    } while (::FindNextFileA(search, &found));
+    ::FindClose(search);
+    return true;
+  }
+
+  bool FreeBytes(const std::string& path, std::uint64_t& bytes) override {
+    ULARGE_INTEGER available{};
+    if (!::GetDiskFreeSpaceExA(path.c_str(), &available, nullptr, nullptr)) return Failed();
+    bytes = available.QuadPart;
+    return true;
   }
 
   std::uint32_t LastError() const override { return t_lastError; }
