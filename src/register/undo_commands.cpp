@@ -88,9 +88,6 @@ std::string UndoCommands::RedoMenuText() {
 
 bool UndoCommands::PutBackUnsaved() {
   const bool typing = HasUnsavedEdit();
-  // Every change to the list is saved at once or leaves unsavedChanges set: without it and
-  // without typing, the list is the file, and nothing is compared record by record.
-  if (!typing) return false;
   const std::optional<UndoStep> pending =
       m_account.history.PendingChanges(m_account, m_dataFile.files());
   const bool changed = pending && !pending->Empty();
