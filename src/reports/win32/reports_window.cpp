@@ -415,6 +415,7 @@ LRESULT CALLBACK ReportsProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
       state.tableScroll = nullptr;
       state.content.Clear();
       state.screenFonts.Release();
+      ReleaseScreenSurfaces();
       if (state.dialogFont != nullptr) ::DeleteObject(state.dialogFont);
       state.dialogFont = nullptr;
       if (Surroundings().mainWindow != nullptr && ::IsWindow(Surroundings().mainWindow)) {
