@@ -530,18 +530,27 @@ DrawnShapes DrawShapes(gp::Graphics& g, int scale, HDC dc, const RECT& area, int
   return {p.tableShown, std::move(p.labels)};
 }
 
-// The picture drawn at twice the size shrunk by averaging each 2 x 2 block: Wine's GDI+ scales
-// images without filtering. The strides are in bytes, the pixels 32-bit.
+// The picture drawn at twice the size shrunk by averaging each 2 x 2 block, each channel
+// rounded to the nearest: Wine's GDI+ scales images without filtering. The strides are in
+// bytes, the pixels 32-bit. Two channels at a time, 16 bits apart: four of them and the
+// rounding add up to at most 1,022, which never reaches the next one.
 void ShrinkByHalf(const BYTE* from, std::size_t fromStride, BYTE* to, std::size_t toStride,
                   int width, int height) {
+  constexpr std::uint32_t Even = 0x00FF00FF;  // blue and red; green and alpha once shifted
+  constexpr std::uint32_t Rounding = 0x00020002;
   for (int y = 0; y < height; ++y) {
-    const BYTE* upper = from + 2 * static_cast<std::size_t>(y) * fromStride;
-    const BYTE* lower = upper + fromStride;
-    BYTE* out = to + static_cast<std::size_t>(y) * toStride;
-    for (std::size_t x = 0; x < static_cast<std::size_t>(width) * 4; ++x) {
-      const std::size_t pixel = x / 4 * 8 + x % 4;
-      out[x] = static_cast<BYTE>(
-          (upper[pixel] + upper[pixel + 4] + lower[pixel] + lower[pixel + 4] + 2) / 4);
+    const auto* upper =
+        reinterpret_cast<const std::uint32_t*>(from + 2 * static_cast<std::size_t>(y) * fromStride);
+    const auto* lower = reinterpret_cast<const std::uint32_t*>(
+        reinterpret_cast<const BYTE*>(upper) + fromStride);
+    auto* out = reinterpret_cast<std::uint32_t*>(to + static_cast<std::size_t>(y) * toStride);
+    for (int x = 0; x < width; ++x) {
+      const std::uint32_t a = upper[2 * x], b = upper[2 * x + 1];
+      const std::uint32_t c = lower[2 * x], d = lower[2 * x + 1];
+      const std::uint32_t even = (a & Even) + (b & Even) + (c & Even) + (d & Even) + Rounding;
+      const std::uint32_t odd = ((a >> 8) & Even) + ((b >> 8) & Even) + ((c >> 8) & Even) +
+                                ((d >> 8) & Even) + Rounding;
+      out[x] = ((even >> 2) & Even) | (((odd >> 2) & Even) << 8);
     }
   }
 }
