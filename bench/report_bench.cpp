@@ -19,6 +19,7 @@
 #include "reports/report_axes.h"
 #include "reports/report_content.h"
 #include "reports/report_figures.h"
+#include "reports/report_line_raster.h"
 #include "reports/report_page_layout.h"
 #include "reports/report_placement.h"
 #include "reports/report_texts.h"
@@ -133,6 +134,47 @@ void BM_ReportBalancePage(benchmark::State& state) {
   state.counters["drawn_points"] = static_cast<double>(drawn);
 }
 
+// The reduced balance line of the whole account painted on the Balance page's picture, drawn
+// at twice the size of a 760 x 540 chart as the window draws it: the two-pixel line, four
+// pixels wide there. The points are made once, outside the clock (BM_ReportBalancePage times
+// them).
+void BM_ReportBalanceLineStroke(benchmark::State& state) {
+  const auto count = static_cast<std::size_t>(state.range(0));
+  AccountState* account = LoadedAccount(count);
+  if (account == nullptr) return state.SkipWithError("cannot load the account");
+  const reports::ScreenRect plot = BalancePlot;
+  reports::ReportContent content;
+  content.Make(*account, ExportRange{}, 0);
+  const reports::ReportFigures& f = content.Figures();
+  const reports::AmountAxis amounts = reports::MakeAmountAxis(f.lowest, f.highest, 7);
+  const std::int64_t firstDay = reports::DaySerial(f.points.front().year, f.points.front().dayOfYear);
+  const double span = static_cast<double>(
+      reports::DaySerial(f.points.back().year, f.points.back().dayOfYear) - firstDay);
+  std::vector<reports::ChartPoint> every;
+  std::vector<reports::BalanceLinePoint> along;
+  for (const reports::BalancePoint& point : f.points) {
+    const double day = static_cast<double>(reports::DaySerial(point.year, point.dayOfYear) - firstDay);
+    const float x = static_cast<float>(plot.left + day / span * plot.Width());
+    const float y = static_cast<float>(plot.bottom - (point.balance - amounts.low) /
+                                                         (amounts.high - amounts.low) *
+                                                         plot.Height());
+    every.push_back({x, y});
+    along.push_back({x, point.balance});
+  }
+  std::vector<reports::ChartPoint> line;
+  for (std::size_t index :
+       reports::BalanceLineToDraw(along, static_cast<float>(plot.left), plot.Width())) {
+    line.push_back({every[index].x * 2, every[index].y * 2});
+  }
+  std::vector<std::uint32_t> pixels(std::size_t{1520} * 1080, 0xFFFFFFFFu);
+  for (auto _ : state) {
+    reports::StrokeWideLine({pixels.data(), 1520, 1080}, line, 2.0f, 0xFF0054A6u);
+    benchmark::DoNotOptimize(pixels.data());
+    benchmark::ClobberMemory();
+  }
+  state.counters["drawn_points"] = static_cast<double>(line.size());
+}
+
 // The rows a Descriptions table of 20 rows in view makes.
 constexpr std::size_t DescriptionRowsInView = 20;
 
@@ -185,6 +227,7 @@ BENCHMARK(BM_ReportDescriptions)->Apply(ReportSizes)->Unit(benchmark::kMilliseco
 BENCHMARK(BM_ReportAll)->Apply(ReportSizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReportOneYear)->Apply(ReportSizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReportBalancePage)->Apply(ReportSizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReportBalanceLineStroke)->Apply(ReportSizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReportDescriptionsPage)->Apply(ReportSizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReportDescriptionRowsAll)->Apply(ReportSizes)->Unit(benchmark::kMillisecond);
 

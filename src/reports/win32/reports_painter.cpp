@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "reports/report_axes.h"
+#include "reports/report_line_raster.h"
 #include "reports/report_placement.h"
 #include "reports/report_texts.h"
 #include "values/money.h"
@@ -42,6 +43,11 @@ struct Painter {
   bool printing = false;
   int tableFirst = 0;
   int tableShown = 0;  // the rows the table drew
+  // The pixels g draws on, when they can be drawn on directly: the page's area at scale times
+  // its size, from its top left corner.
+  reports::PixelImage pixels;
+  int scale = 1;
+  POINT origin{};
 
   int S(int value) const { return Scale(value, dpi); }
   reports::PageMetrics Metrics() const {
@@ -189,12 +195,25 @@ void DrawBalance(Painter& p, HDC dc, HFONT font, const RECT& area) {
     // turns a stroke into a region edge by edge, at a cost that grows with the square of those
     // crossings. Short strokes that share their end points cost little each; a round cap where
     // two of them meet is the round join the single stroke has there.
-    constexpr std::size_t PieceLength = 8;
-    for (std::size_t start = 0; start + 1 < points.size(); start += PieceLength - 1) {
-      const std::size_t end = std::min(points.size(), start + PieceLength);
-      line.SetStartCap(start == 0 ? gp::LineCapFlat : gp::LineCapRound);
-      line.SetEndCap(end == points.size() ? gp::LineCapFlat : gp::LineCapRound);
-      p.g.DrawLines(&line, points.data() + start, static_cast<INT>(end - start));
+    if (p.pixels.pixels != nullptr) {
+      // Where the pixels can be reached, the line is painted on them straight: each of those
+      // strokes still cost Wine's GDI+ a tenth of a millisecond whatever its size.
+      p.g.Flush(gp::FlushIntentionSync);
+      std::vector<reports::ChartPoint> onPixels;
+      onPixels.reserve(points.size());
+      for (const gp::PointF& point : points) {
+        onPixels.push_back({(point.X - p.origin.x) * p.scale, (point.Y - p.origin.y) * p.scale});
+      }
+      reports::StrokeWideLine(p.pixels, onPixels, static_cast<float>(p.S(2) * p.scale) / 2.0f,
+                              static_cast<std::uint32_t>(LineColour.GetValue()));
+    } else {
+      constexpr std::size_t PieceLength = 8;
+      for (std::size_t start = 0; start + 1 < points.size(); start += PieceLength - 1) {
+        const std::size_t end = std::min(points.size(), start + PieceLength);
+        line.SetStartCap(start == 0 ? gp::LineCapFlat : gp::LineCapRound);
+        line.SetEndCap(end == points.size() ? gp::LineCapFlat : gp::LineCapRound);
+        p.g.DrawLines(&line, points.data() + start, static_cast<INT>(end - start));
+      }
     }
   }
   auto dot = [&](const gp::PointF& at, const gp::Color& colour, int radius) {
@@ -462,6 +481,179 @@ void DrawTableOnly(Painter& p, const RECT& area, ReportPage page) {
             });
 }
 
+// What a page's shapes leave to be drawn over them: the texts, and the table rows drawn.
+struct DrawnShapes {
+  int tableRows = 0;
+  std::vector<Label> labels;
+};
+
+// Draws the page's shapes on picture, scale times the size of area, over a white ground.
+DrawnShapes DrawShapes(gp::Graphics& g, int scale, HDC dc, const RECT& area, int dpi,
+                       const PageFonts& fonts, const PictureRequest& request, int lineHeight,
+                       reports::PixelImage pixels = {}) {
+  const INT width = std::max<INT>(1, area.right - area.left);
+  const INT height = std::max<INT>(1, area.bottom - area.top);
+  g.ScaleTransform(static_cast<gp::REAL>(scale), static_cast<gp::REAL>(scale));
+  g.TranslateTransform(static_cast<gp::REAL>(-area.left), static_cast<gp::REAL>(-area.top));
+  g.SetSmoothingMode(gp::SmoothingModeAntiAlias);
+  g.SetPixelOffsetMode(gp::PixelOffsetModeHalf);
+  if (pixels.pixels != nullptr) {
+    // The same white, without Wine's GDI+ going over the picture pixel by pixel.
+    std::fill(pixels.pixels,
+              pixels.pixels + static_cast<std::size_t>(pixels.width) * pixels.height,
+              static_cast<std::uint32_t>(gp::Color(255, 255, 255, 255).GetValue()));
+  } else {
+    gp::SolidBrush white(Colour(255, 255, 255));
+    g.FillRectangle(&white, static_cast<INT>(area.left), static_cast<INT>(area.top), width,
+                    height);
+  }
+  Painter p{g, dpi, lineHeight, {}};
+  p.printing = request.printing;
+  p.tableFirst = request.tableFirst;
+  p.pixels = pixels;
+  p.scale = scale;
+  p.origin = {area.left, area.top};
+  const HFONT font = fonts.normal;
+  const ReportPage page = request.page;
+  if (!State().content.Figures().hasData) {
+    p.Text(area.left, area.top, area.right, area.bottom, NoDataText, DT_CENTER | DT_VCENTER,
+           RGB(90, 90, 90));
+  } else if (request.tableOnly) {
+    DrawTableOnly(p, area, page);
+  } else if (page == ReportPage::Balance) {
+    DrawBalance(p, dc, font, area);
+  } else if (page == ReportPage::Months) {
+    DrawMonths(p, dc, font, area);
+  } else {
+    DrawDescriptions(p, dc, font, area);
+  }
+  return {p.tableShown, std::move(p.labels)};
+}
+
+// The picture drawn at twice the size shrunk by averaging each 2 x 2 block, each channel
+// rounded to the nearest: Wine's GDI+ scales images without filtering. The strides are in
+// bytes, the pixels 32-bit. Two channels at a time, 16 bits apart: four of them and the
+// rounding add up to at most 1,022, which never reaches the next one.
+void ShrinkByHalf(const BYTE* from, std::size_t fromStride, BYTE* to, std::size_t toStride,
+                  int width, int height) {
+  constexpr std::uint32_t Even = 0x00FF00FF;  // blue and red; green and alpha once shifted
+  constexpr std::uint32_t Rounding = 0x00020002;
+  for (int y = 0; y < height; ++y) {
+    const auto* upper =
+        reinterpret_cast<const std::uint32_t*>(from + 2 * static_cast<std::size_t>(y) * fromStride);
+    const auto* lower = reinterpret_cast<const std::uint32_t*>(
+        reinterpret_cast<const BYTE*>(upper) + fromStride);
+    auto* out = reinterpret_cast<std::uint32_t*>(to + static_cast<std::size_t>(y) * toStride);
+    for (int x = 0; x < width; ++x) {
+      const std::uint32_t a = upper[2 * x], b = upper[2 * x + 1];
+      const std::uint32_t c = lower[2 * x], d = lower[2 * x + 1];
+      const std::uint32_t even = (a & Even) + (b & Even) + (c & Even) + (d & Even) + Rounding;
+      const std::uint32_t odd = ((a >> 8) & Even) + ((b >> 8) & Even) + ((c >> 8) & Even) +
+                                ((d >> 8) & Even) + Rounding;
+      out[x] = ((even >> 2) & Even) | (((odd >> 2) & Even) << 8);
+    }
+  }
+}
+
+// The screen picture's surfaces, kept from one paint to the next and made again only when the
+// picture's size or resolution changes: the page at scale times its size in a DIB section
+// that a GDI+ bitmap draws on in place, and the page at its own size, in a DIB section of a
+// memory DC, into which the big one is shrunk and which is copied onto the target.
+class ScreenCanvas {
+ public:
+  ~ScreenCanvas() { Release(); }
+
+  // Ready for a picture of that size and resolution; false if the surfaces cannot be made.
+  bool Prepare(int width, int height, int dpi, int scale) {
+    if (m_picture != nullptr && width == m_width && height == m_height && dpi == m_dpi &&
+        scale == m_scale) {
+      return true;
+    }
+    Release();
+    m_dc = ::CreateCompatibleDC(nullptr);
+    if (m_dc == nullptr) return false;
+    m_big = MakeSurface(width * scale, height * scale, m_bigBits);
+    m_shown = scale == 1 ? nullptr : MakeSurface(width, height, m_shownBits);
+    if (m_big == nullptr || (scale != 1 && m_shown == nullptr)) {
+      Release();
+      return false;
+    }
+    if (scale == 1) m_shownBits = m_bigBits;
+    m_old = ::SelectObject(m_dc, scale == 1 ? m_big : m_shown);
+    m_picture = std::make_unique<gp::Bitmap>(width * scale, height * scale, width * scale * 4,
+                                             PixelFormat32bppARGB,
+                                             static_cast<BYTE*>(m_bigBits));
+    if (m_picture->GetLastStatus() != gp::Ok) {
+      Release();
+      return false;
+    }
+    m_width = width;
+    m_height = height;
+    m_dpi = dpi;
+    m_scale = scale;
+    return true;
+  }
+
+  gp::Bitmap& Picture() { return *m_picture; }
+  reports::PixelImage Pixels() {
+    return {static_cast<std::uint32_t*>(m_bigBits), m_width * m_scale, m_height * m_scale};
+  }
+
+  // The big picture shrunk to the page's size, then copied to dc at left, top.
+  void Show(HDC dc, int left, int top) {
+    ::GdiFlush();
+    if (m_scale == 2) {
+      ShrinkByHalf(static_cast<const BYTE*>(m_bigBits), static_cast<std::size_t>(m_width) * 8,
+                   static_cast<BYTE*>(m_shownBits), static_cast<std::size_t>(m_width) * 4,
+                   m_width, m_height);
+    }
+    ::BitBlt(dc, left, top, m_width, m_height, m_dc, 0, 0, SRCCOPY);
+  }
+
+  void Release() {
+    m_picture.reset();
+    if (m_dc != nullptr && m_old != nullptr) ::SelectObject(m_dc, m_old);
+    if (m_big != nullptr) ::DeleteObject(m_big);
+    if (m_shown != nullptr) ::DeleteObject(m_shown);
+    if (m_dc != nullptr) ::DeleteDC(m_dc);
+    m_dc = nullptr;
+    m_old = nullptr;
+    m_big = m_shown = nullptr;
+    m_bigBits = m_shownBits = nullptr;
+    m_width = m_height = m_dpi = m_scale = 0;
+  }
+
+ private:
+  // A top-down 32-bit DIB section.
+  static HBITMAP MakeSurface(int width, int height, void*& bits) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    bits = nullptr;
+    const HBITMAP bitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (bitmap != nullptr && bits == nullptr) {
+      ::DeleteObject(bitmap);
+      return nullptr;
+    }
+    return bitmap;
+  }
+
+  int m_width = 0, m_height = 0, m_dpi = 0, m_scale = 0;
+  HDC m_dc = nullptr;
+  HGDIOBJ m_old = nullptr;
+  HBITMAP m_big = nullptr;
+  HBITMAP m_shown = nullptr;
+  void* m_bigBits = nullptr;
+  void* m_shownBits = nullptr;
+  std::unique_ptr<gp::Bitmap> m_picture;
+};
+
+ScreenCanvas g_screenCanvas;
+
 }  // namespace
 
 int DrawPicture(HDC dc, const RECT& area, int dpi, const PageFonts& fonts,
@@ -477,68 +669,41 @@ int DrawPicture(HDC dc, const RECT& area, int dpi, const PageFonts& fonts,
   const HGDIOBJ oldFont = ::SelectObject(dc, font);
   ::GetTextMetricsA(dc, &metrics);
   ::SelectObject(dc, oldFont);
-  int tableRows = 0;
-  std::vector<Label> labels;
+  const int lineHeight = static_cast<int>(metrics.tmHeight + metrics.tmExternalLeading);
+  DrawnShapes drawn;
   const INT width = std::max<INT>(1, area.right - area.left);
   const INT height = std::max<INT>(1, area.bottom - area.top);
-  {
-    // The shapes are drawn into a bitmap twice the size and shrunk onto the page with
-    // filtering: smooth edges also where the system's GDI+ draws lines without anti-aliasing
-    // (Wine's). A printer's page has resolution enough to be drawn at its own size.
-    const INT k = static_cast<long long>(width) * height <= 1600 * 1200 ? 2 : 1;
+  // The shapes are drawn into a bitmap twice the size and shrunk onto the page with
+  // filtering: smooth edges also where the system's GDI+ draws lines without anti-aliasing
+  // (Wine's). A printer's page has resolution enough to be drawn at its own size.
+  const INT k = static_cast<long long>(width) * height <= 1600 * 1200 ? 2 : 1;
+  if (!request.printing && g_screenCanvas.Prepare(width, height, dpi, k)) {
+    // The screen: the surfaces kept from the last paint, drawn on in place.
+    gp::Graphics g(&g_screenCanvas.Picture());
+    drawn = DrawShapes(g, k, dc, area, dpi, fonts, request, lineHeight, g_screenCanvas.Pixels());
+    g_screenCanvas.Show(dc, area.left, area.top);
+  } else {
+    // A printer's page, or a screen whose surfaces could not be kept: drawn afresh.
     gp::Bitmap picture(width * k, height * k, PixelFormat32bppARGB);
     {
       gp::Graphics g(&picture);
-      g.ScaleTransform(static_cast<gp::REAL>(k), static_cast<gp::REAL>(k));
-      g.TranslateTransform(static_cast<gp::REAL>(-area.left), static_cast<gp::REAL>(-area.top));
-      g.SetSmoothingMode(gp::SmoothingModeAntiAlias);
-      g.SetPixelOffsetMode(gp::PixelOffsetModeHalf);
-      gp::SolidBrush white(Colour(255, 255, 255));
-      g.FillRectangle(&white, static_cast<INT>(area.left), static_cast<INT>(area.top), width,
-                      height);
-      Painter p{g, dpi, static_cast<int>(metrics.tmHeight + metrics.tmExternalLeading), {}};
-      p.printing = request.printing;
-      p.tableFirst = request.tableFirst;
-      const ReportPage page = request.page;
-      if (!state.content.Figures().hasData) {
-        p.Text(area.left, area.top, area.right, area.bottom, NoDataText, DT_CENTER | DT_VCENTER,
-               RGB(90, 90, 90));
-      } else if (request.tableOnly) {
-        DrawTableOnly(p, area, page);
-      } else if (page == ReportPage::Balance) {
-        DrawBalance(p, dc, font, area);
-      } else if (page == ReportPage::Months) {
-        DrawMonths(p, dc, font, area);
-      } else {
-        DrawDescriptions(p, dc, font, area);
-      }
-      tableRows = p.tableShown;
-      labels = std::move(p.labels);
+      drawn = DrawShapes(g, k, dc, area, dpi, fonts, request, lineHeight);
     }
-    // Shrunk by averaging each 2 x 2 block: Wine's GDI+ scales images without filtering.
     // A printer's page, drawn at its own size, needs no second bitmap.
     std::unique_ptr<gp::Bitmap> smaller;
-    if (k == 2) smaller = std::make_unique<gp::Bitmap>(width, height, PixelFormat32bppARGB);
     if (k == 2) {
-      gp::Bitmap& shrunk = *smaller;
+      smaller = std::make_unique<gp::Bitmap>(width, height, PixelFormat32bppARGB);
       gp::BitmapData from{};
       gp::BitmapData to{};
       gp::Rect big(0, 0, width * 2, height * 2);
       gp::Rect small(0, 0, width, height);
       if (picture.LockBits(&big, gp::ImageLockModeRead, PixelFormat32bppARGB, &from) == gp::Ok) {
-        if (shrunk.LockBits(&small, gp::ImageLockModeWrite, PixelFormat32bppARGB, &to) ==
+        if (smaller->LockBits(&small, gp::ImageLockModeWrite, PixelFormat32bppARGB, &to) ==
             gp::Ok) {
-          for (INT y = 0; y < height; ++y) {
-            const auto* top = reinterpret_cast<const BYTE*>(from.Scan0) + 2 * y * from.Stride;
-            const BYTE* bottom = top + from.Stride;
-            BYTE* out = reinterpret_cast<BYTE*>(to.Scan0) + y * to.Stride;
-            for (INT x = 0; x < width * 4; ++x) {
-              const INT pixel = x / 4 * 8 + x % 4;
-              out[x] = static_cast<BYTE>(
-                  (top[pixel] + top[pixel + 4] + bottom[pixel] + bottom[pixel + 4] + 2) / 4);
-            }
-          }
-          shrunk.UnlockBits(&to);
+          ShrinkByHalf(static_cast<const BYTE*>(from.Scan0), static_cast<std::size_t>(from.Stride),
+                       static_cast<BYTE*>(to.Scan0), static_cast<std::size_t>(to.Stride), width,
+                       height);
+          smaller->UnlockBits(&to);
         }
         picture.UnlockBits(&from);
       }
@@ -554,7 +719,7 @@ int DrawPicture(HDC dc, const RECT& area, int dpi, const PageFonts& fonts,
   // The texts in the dialog font, over the shapes.
   const int oldMode = ::SetBkMode(dc, TRANSPARENT);
   const HGDIOBJ before = ::SelectObject(dc, font);
-  for (Label& label : labels) {
+  for (Label& label : drawn.labels) {
     ::SelectObject(dc, label.bold ? bold : font);
     ::SetTextColor(dc, label.colour);
     ::DrawTextA(dc, label.text.c_str(), static_cast<int>(label.text.size()), &label.rect,
@@ -562,8 +727,10 @@ int DrawPicture(HDC dc, const RECT& area, int dpi, const PageFonts& fonts,
   }
   ::SelectObject(dc, before);
   ::SetBkMode(dc, oldMode);
-  return tableRows;
+  return drawn.tableRows;
 }
+
+void ReleaseScreenSurfaces() { g_screenCanvas.Release(); }
 
 reports::TableView ScreenTableView() {
   ReportsState& state = State();

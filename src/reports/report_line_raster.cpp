@@ -1,0 +1,92 @@
+#include "reports/report_line_raster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace tallyfold::reports {
+namespace {
+
+// Narrows [left, right] (offsets from the segment's start along the row) to where
+// low <= offset * slope <= high holds; empty when left > right.
+void Narrow(double slope, double low, double high, double& left, double& right) {
+  if (slope == 0.0) {
+    if (low > 0.0 || high < 0.0) left = std::numeric_limits<double>::infinity();
+    return;
+  }
+  double from = low / slope, to = high / slope;
+  if (slope < 0.0) std::swap(from, to);
+  left = std::max(left, from);
+  right = std::min(right, to);
+}
+
+// Widens [left, right] by the part of the row within r of a point dy above or below it,
+// that point offset along the row by dx.
+void AddDisc(double dx, double dy, double rr, double& left, double& right) {
+  const double reach = rr - dy * dy;
+  if (reach < 0.0) return;
+  const double half = std::sqrt(reach);
+  left = std::min(left, dx - half);
+  right = std::max(right, dx + half);
+}
+
+}  // namespace
+
+void StrokeWideLine(PixelImage image, std::span<const ChartPoint> points, float halfWidth,
+                    std::uint32_t colour) {
+  if (image.pixels == nullptr || image.width <= 0 || image.height <= 0 || points.size() < 2 ||
+      !(halfWidth > 0.0f)) {
+    return;
+  }
+  const double r = halfWidth;
+  const double rr = r * r;
+  constexpr double Infinity = std::numeric_limits<double>::infinity();
+  const std::size_t segments = points.size() - 1;
+  for (std::size_t s = 0; s < segments; ++s) {
+    const double ax = points[s].x, ay = points[s].y;
+    const double bx = points[s + 1].x, by = points[s + 1].y;
+    if (!std::isfinite(ax) || !std::isfinite(ay) || !std::isfinite(bx) || !std::isfinite(by)) {
+      continue;
+    }
+    // The line's two ends are flat; where two segments meet, each has a round end.
+    const bool roundStart = s != 0;
+    const bool roundEnd = s + 1 != segments;
+    const double dx = bx - ax, dy = by - ay;
+    const double length2 = dx * dx + dy * dy;
+    const double length = std::sqrt(length2);
+    const double top = std::min(ay, by) - r - 0.5, bottom = std::max(ay, by) + r - 0.5;
+    if (bottom < 0 || top > image.height - 1) continue;
+    const int j0 = std::max(0, static_cast<int>(std::ceil(top)));
+    const int j1 = std::min(image.height - 1, static_cast<int>(std::floor(bottom)));
+    for (int j = j0; j <= j1; ++j) {
+      // Along the row through the pixels' centres, the offsets x - ax the shape covers: the
+      // band beside the segment (between its two ends, within r of it), then the round ends.
+      const double cy = j + 0.5 - ay;
+      double left = -Infinity, right = Infinity;
+      if (length2 > 0.0) {
+        Narrow(dx, -cy * dy, length2 - cy * dy, left, right);
+        Narrow(dy, cy * dx - r * length, cy * dx + r * length, left, right);
+      } else {
+        left = Infinity;
+        right = -Infinity;
+      }
+      if (left > right) {
+        left = Infinity;
+        right = -Infinity;
+      }
+      if (roundStart || length2 == 0.0) AddDisc(0.0, cy, rr, left, right);
+      if (roundEnd) AddDisc(dx, by - (j + 0.5), rr, left, right);
+      if (left > right) continue;
+      // Pixel i is covered when its centre i + 0.5 lies in [ax + left, ax + right].
+      const double first = std::ceil(ax + left - 0.5);
+      const double last = std::floor(ax + right - 0.5);
+      if (last < 0.0 || first > image.width - 1) continue;
+      const int i0 = static_cast<int>(std::max(first, 0.0));
+      const int i1 = static_cast<int>(std::min(last, static_cast<double>(image.width - 1)));
+      std::uint32_t* row = image.pixels + static_cast<std::size_t>(j) * image.width;
+      std::fill(row + i0, row + i1 + 1, colour);
+    }
+  }
+}
+
+}  // namespace tallyfold::reports
