@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -145,6 +146,73 @@ TEST(DisplayResolution, TheRegistersRowsFieldsAndFontScale) {
   RECT client{};
   ::GetClientRect(MainWindow(), &client);
   EXPECT_GE(client.bottom, app.scale.Pixels(layout::FrameHeight));
+}
+
+// A 32-bit picture's pixels, top row first, read back from a DC it is selected into.
+struct Pixels32 {
+  int width = 0, height = 0;
+  std::vector<std::uint32_t> pixels;
+};
+
+Pixels32 ReadPixels(HDC dc, HBITMAP bitmap, int width, int height) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  Pixels32 read{width, height, std::vector<std::uint32_t>(static_cast<std::size_t>(width) * height)};
+  ::GetDIBits(dc, bitmap, 0, static_cast<UINT>(height), read.pixels.data(), &info, DIB_RGB_COLORS);
+  for (std::uint32_t& pixel : read.pixels) pixel &= 0xFFFFFFu;
+  return read;
+}
+
+// The intro screen's picture is the one drawn for the resolution, copied pixel for pixel: at
+// 144 and 192 DPI not the 96-DPI one enlarged (which would blur it).
+TEST(DisplayResolution, TheIntroPictureIsTheOneDrawnForTheResolution) {
+  struct Case {
+    int dpi;
+    const char* resource;
+    int width, height;
+  };
+  const Case cases[] = {{96, "IntroScr", 291, 162}, {144, "IntroScr150", 437, 243}, {192, "IntroScr200", 582, 324}};
+  const auto found = std::find_if(std::begin(cases), std::end(cases),
+                                  [](const Case& c) { return c.dpi == PrefixDpi(); });
+  ASSERT_NE(found, std::end(cases)) << "no picture for " << PrefixDpi() << " DPI";
+  const DisplayScale scale(found->dpi);
+
+  const HDC screen = ::GetDC(nullptr);
+  const HDC dc = ::CreateCompatibleDC(screen);
+  const int canvasWidth = scale.Pixels(400), canvasHeight = scale.Pixels(240);
+  const HBITMAP canvas = ::CreateCompatibleBitmap(screen, canvasWidth, canvasHeight);
+  const HGDIOBJ oldCanvas = ::SelectObject(dc, canvas);
+  win32::DrawIntroPictures(dc, scale);
+  ::SelectObject(dc, oldCanvas);
+  const Pixels32 drawn = ReadPixels(dc, canvas, canvasWidth, canvasHeight);
+
+  const auto resource = static_cast<HBITMAP>(
+      ::LoadImageA(::GetModuleHandleA(nullptr), found->resource, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+  ASSERT_NE(resource, nullptr) << found->resource;
+  BITMAP size{};
+  ::GetObjectA(resource, sizeof size, &size);
+  EXPECT_EQ(size.bmWidth, found->width);
+  EXPECT_EQ(size.bmHeight, found->height);
+  const Pixels32 picture = ReadPixels(dc, resource, size.bmWidth, size.bmHeight);
+
+  const int left = scale.Pixels(win32::IntroPictureX), top = scale.Pixels(win32::IntroPictureY);
+  int differing = 0;
+  for (int y = 0; y < picture.height; ++y)
+    for (int x = 0; x < picture.width; ++x)
+      if (drawn.pixels[static_cast<std::size_t>((top + y) * drawn.width + left + x)] !=
+          picture.pixels[static_cast<std::size_t>(y * picture.width + x)])
+        ++differing;
+  EXPECT_EQ(differing, 0) << "pixels of the intro picture not those of " << found->resource;
+
+  ::DeleteObject(resource);
+  ::DeleteObject(canvas);
+  ::DeleteDC(dc);
+  ::ReleaseDC(nullptr, screen);
 }
 
 // A dialog of the table is two pixels a layout unit at 96 DPI, at the prefix's resolution.
