@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -213,6 +214,39 @@ TEST(DisplayResolution, TheIntroPictureIsTheOneDrawnForTheResolution) {
   ::DeleteObject(canvas);
   ::DeleteDC(dc);
   ::ReleaseDC(nullptr, screen);
+}
+
+// Over a link the pointing hand is at the resolution's cursor size, and the cursor file has
+// an image drawn at that size (not the 32-pixel one enlarged).
+TEST(DisplayResolution, TheLinksHandIsDrawnAtTheResolutionsCursorSize) {
+  const int expected = PrefixDpi() == 192 ? 64 : PrefixDpi() == 144 ? 48 : 32;
+  const HMODULE module = ::GetModuleHandleA(nullptr);
+  const HRSRC group = ::FindResourceA(module, "HAND", MAKEINTRESOURCEA(12));  // a cursor group
+  ASSERT_NE(group, nullptr);
+  const auto directory = static_cast<PBYTE>(::LockResource(::LoadResource(module, group)));
+  const int imageId = ::LookupIconIdFromDirectoryEx(directory, FALSE, expected, expected, 0);
+  const HRSRC image = ::FindResourceA(module, MAKEINTRESOURCEA(imageId), MAKEINTRESOURCEA(1));  // a cursor
+  ASSERT_NE(image, nullptr);
+  // The image: its hot spot (two 16-bit figures), then the bitmap's header.
+  const auto bytes = static_cast<const BYTE*>(::LockResource(::LoadResource(module, image)));
+  BITMAPINFOHEADER header{};
+  std::memcpy(&header, bytes + 4, sizeof header);
+  EXPECT_EQ(header.biWidth, expected) << "the cursor file's image for " << expected << " pixels";
+
+  const HWND link = ::CreateWindowExA(0, win32::HotLinkClass, "help", WS_CHILD | WS_VISIBLE, 0, 0, 100, 20,
+                                      MainWindow(), nullptr, ::GetModuleHandleA(nullptr), nullptr);
+  ASSERT_NE(link, nullptr);
+  ::SetCursor(nullptr);
+  ::SendMessageA(link, WM_SETCURSOR, reinterpret_cast<WPARAM>(link), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  const HCURSOR hand = ::GetCursor();
+  ICONINFO info{};
+  ASSERT_TRUE(hand != nullptr && ::GetIconInfo(hand, &info));
+  BITMAP bitmap{};
+  ::GetObjectA(info.hbmColor != nullptr ? info.hbmColor : info.hbmMask, sizeof bitmap, &bitmap);
+  if (info.hbmColor != nullptr) ::DeleteObject(info.hbmColor);
+  if (info.hbmMask != nullptr) ::DeleteObject(info.hbmMask);
+  EXPECT_EQ(bitmap.bmWidth, expected) << "the cursor shown over the link";
+  ::DestroyWindow(link);
 }
 
 // A dialog of the table is two pixels a layout unit at 96 DPI, at the prefix's resolution.
