@@ -1,6 +1,6 @@
 # The program's resources: the menu, the accelerators, the icon, the hand cursor and the two
-# intro pictures. The pictures are made at build time by tools/make_artwork.cpp, compiled
-# with the build machine's own compiler.
+# intro pictures (each also drawn for 144 and 192 DPI). The pictures are made at build time by
+# tools/make_artwork.cpp, compiled with the build machine's own compiler.
 #
 # Included from the top-level CMakeLists.txt for Windows builds. It sets
 # TALLYFOLD_RESOURCE_FILES: list it among the sources of each executable that carries the
@@ -26,6 +26,10 @@ set(_tallyfold_artwork_tool "${TALLYFOLD_ARTWORK_DIR}/make_artwork${CMAKE_HOST_E
 set(TALLYFOLD_ARTWORK_FILES
   "${TALLYFOLD_ARTWORK_DIR}/IntroScr.bmp"
   "${TALLYFOLD_ARTWORK_DIR}/CopyRight.bmp"
+  "${TALLYFOLD_ARTWORK_DIR}/IntroScr150.bmp"
+  "${TALLYFOLD_ARTWORK_DIR}/IntroScr200.bmp"
+  "${TALLYFOLD_ARTWORK_DIR}/CopyRight150.bmp"
+  "${TALLYFOLD_ARTWORK_DIR}/CopyRight200.bmp"
   "${TALLYFOLD_ARTWORK_DIR}/CheckIcon.ico"
   "${TALLYFOLD_ARTWORK_DIR}/Hand.cur"
 )

@@ -4,8 +4,11 @@
 //
 // writes OUTDIR/IntroScr.bmp (the start-up picture), OUTDIR/CopyRight.bmp (the banner under it),
 // OUTDIR/CheckIcon.ico (the program's icon, 16 to 256 pixels) and OUTDIR/Hand.cur (the pointing
-// hand shown over links). Only the standard library: every shape is tested point by point with
-// 4x4 samples per pixel, and the files are written byte by byte.
+// hand shown over links, 32, 48 and 64 pixels). The two pictures are also drawn one and a half
+// and two times as large, for displays of 144 and 192 DPI: IntroScr150.bmp, IntroScr200.bmp,
+// CopyRight150.bmp and CopyRight200.bmp, the same drawing with its coordinates scaled, so they
+// are as sharp as the 96-DPI ones. Only the standard library: every shape is tested point by
+// point with 4x4 samples per pixel, and the files are written byte by byte.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -14,6 +17,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -36,13 +40,23 @@ Color Mix(Color from, Color to, double t) {
   return {lerp(from.r, to.r), lerp(from.g, to.g), lerp(from.b, to.b), lerp(from.a, to.a)};
 }
 
+// The drawing functions take coordinates in the pixels of the 96-DPI picture; a canvas drawn
+// at a scale (1.5 for 144 DPI, 2 for 192) has that many pixels for each of them, and the
+// shapes are sampled at its own pixels. Width, Height, At and Blend are the canvas's pixels.
 class Canvas {
  public:
-  Canvas(int width, int height, Color fill)
-      : m_width(width), m_height(height), m_pixels(static_cast<std::size_t>(width * height), fill) {}
+  Canvas(int width, int height, Color fill, double scale = 1.0)
+      : m_width(static_cast<int>(std::lround(width * scale))),
+        m_height(static_cast<int>(std::lround(height * scale))),
+        m_scale(scale),
+        m_pixels(static_cast<std::size_t>(m_width * m_height), fill) {}
 
   int Width() const { return m_width; }
   int Height() const { return m_height; }
+  double Scale() const { return m_scale; }
+  // A coordinate of the 96-DPI picture on this canvas: the edges of whole pixels rounded, so
+  // shapes that meet at 96 DPI still meet.
+  int ToCanvas(double coordinate) const { return static_cast<int>(std::lround(coordinate * m_scale)); }
   bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < m_width && y < m_height; }
   Color At(int x, int y) const { return m_pixels[Index(x, y)]; }
 
@@ -66,6 +80,7 @@ class Canvas {
 
   int m_width;
   int m_height;
+  double m_scale;
   std::vector<Color> m_pixels;
 };
 
@@ -81,16 +96,17 @@ using Inside = std::function<bool(double, double)>;
 void FillShape(Canvas& canvas, double left, double top, double right, double bottom,
                const Inside& inside, Color c) {
   constexpr int Samples = 4;
-  const int x0 = std::max(0, static_cast<int>(std::floor(left)));
-  const int y0 = std::max(0, static_cast<int>(std::floor(top)));
-  const int x1 = std::min(canvas.Width(), static_cast<int>(std::ceil(right)) + 1);
-  const int y1 = std::min(canvas.Height(), static_cast<int>(std::ceil(bottom)) + 1);
+  const double scale = canvas.Scale();
+  const int x0 = std::max(0, static_cast<int>(std::floor(left * scale)));
+  const int y0 = std::max(0, static_cast<int>(std::floor(top * scale)));
+  const int x1 = std::min(canvas.Width(), static_cast<int>(std::ceil(right * scale)) + 1);
+  const int y1 = std::min(canvas.Height(), static_cast<int>(std::ceil(bottom * scale)) + 1);
   for (int y = y0; y < y1; ++y) {
     for (int x = x0; x < x1; ++x) {
       int hits = 0;
       for (int sy = 0; sy < Samples; ++sy)
         for (int sx = 0; sx < Samples; ++sx)
-          if (inside(x + (sx + 0.5) / Samples, y + (sy + 0.5) / Samples)) ++hits;
+          if (inside((x + (sx + 0.5) / Samples) / scale, (y + (sy + 0.5) / Samples) / scale)) ++hits;
       canvas.Blend(x, y, c, hits / double(Samples * Samples));
     }
   }
@@ -98,12 +114,19 @@ void FillShape(Canvas& canvas, double left, double top, double right, double bot
 
 // Whole-pixel rectangle, no smoothing needed.
 void FillRect(Canvas& canvas, int x, int y, int w, int h, Color c) {
-  for (int j = y; j < y + h; ++j)
-    for (int i = x; i < x + w; ++i) canvas.Blend(i, j, c);
+  for (int j = canvas.ToCanvas(y); j < canvas.ToCanvas(y + h); ++j)
+    for (int i = canvas.ToCanvas(x); i < canvas.ToCanvas(x + w); ++i) canvas.Blend(i, j, c);
 }
 
+// One pixel of the 96-DPI picture.
+void FillPixel(Canvas& canvas, int x, int y, Color c) { FillRect(canvas, x, y, 1, 1, c); }
+
+// A colour for each of the canvas's rows, so the gradient is as smooth at every scale.
 void VerticalGradient(Canvas& canvas, int x, int y, int w, int h, Color top, Color bottom) {
-  for (int j = 0; j < h; ++j) FillRect(canvas, x, y + j, w, 1, Mix(top, bottom, j / double(h - 1)));
+  const int from = canvas.ToCanvas(y), to = canvas.ToCanvas(y + h);
+  const int left = canvas.ToCanvas(x), right = canvas.ToCanvas(x + w);
+  for (int j = from; j < to; ++j)
+    for (int i = left; i < right; ++i) canvas.Blend(i, j, Mix(top, bottom, (j - from) / double(to - from - 1)));
 }
 
 void FillRoundRect(Canvas& canvas, double left, double top, double right, double bottom,
@@ -322,7 +345,7 @@ void DrawTinyRight(Canvas& canvas, int right, int y, std::string_view text, Colo
     x -= width;
     for (int row = 0; row < 5; ++row)
       for (int column = 0; column < width; ++column)
-        if (glyph->rows[static_cast<std::size_t>(row * 4 + column)] == '#') canvas.Blend(x + column, y + row, c);
+        if (glyph->rows[static_cast<std::size_t>(row * 4 + column)] == '#') FillPixel(canvas, x + column, y + row, c);
     x -= 1;
   }
 }
@@ -499,8 +522,8 @@ void DrawPen(Canvas& canvas, Point tip, double angle) {
   StrokeLine(canvas, f(15, -2.0), f(86, -2.0), 1.0, WithAlpha(White, 70));       // shine
 }
 
-Canvas DrawIntroScreen() {
-  Canvas canvas(291, 162, Night);
+Canvas DrawIntroScreen(double scale) {
+  Canvas canvas(291, 162, Night, scale);
   VerticalGradient(canvas, 0, 0, 291, 162, Night, Dusk);
   const std::string_view title = "Tallyfold";
   DrawTextCentred(canvas, 147, 11, title, Shadow, 3);
@@ -624,16 +647,17 @@ constexpr int HandTop = 0;
 constexpr int HotX = HandLeft + 6;
 constexpr int HotY = HandTop + 0;
 
-Canvas DrawHand() {
-  Canvas canvas(32, 32, {0, 0, 0, 0});
+// The cursor at 32 pixels times `scale`.
+Canvas DrawHand(double scale) {
+  Canvas canvas(32, 32, {0, 0, 0, 0}, scale);
   for (int pass = 0; pass < 2; ++pass) {  // a soft shadow first, then the hand
     for (std::size_t row = 0; row < HandPixels.size(); ++row) {
       for (std::size_t column = 0; column < HandPixels[row].size(); ++column) {
         const char p = HandPixels[row][column];
         if (p == '.') continue;
         const int x = HandLeft + static_cast<int>(column), y = HandTop + static_cast<int>(row);
-        if (pass == 0) canvas.Blend(x + 1, y + 1, WithAlpha(Black, 80));
-        else canvas.Blend(x, y, p == 'X' ? Black : White);
+        if (pass == 0) FillPixel(canvas, x + 1, y + 1, WithAlpha(Black, 80));
+        else FillPixel(canvas, x, y, p == 'X' ? Black : White);
       }
     }
   }
@@ -643,15 +667,17 @@ Canvas DrawHand() {
 // ---------------------------------------------------------------------------------------------
 // The banner: the name, a line about the program and the credit, beside the icon.
 
-Canvas DrawCopyrightBanner() {
-  Canvas canvas(320, 50, Cream);
+Canvas DrawCopyrightBanner(double scale) {
+  Canvas canvas(320, 50, Cream, scale);
   VerticalGradient(canvas, 0, 0, 320, 50, Cream, Parchment);
   FillRect(canvas, 0, 0, 320, 3, Night);
   FillRect(canvas, 0, 47, 320, 3, Night);
-  Canvas icon(32, 32, {0, 0, 0, 0});
+  // The icon drawn at its own size for the scale (48 or 64 pixels), not enlarged.
+  const int iconSize = canvas.ToCanvas(32);
+  Canvas icon(iconSize, iconSize, {0, 0, 0, 0});
   DrawIcon(icon);
-  for (int y = 0; y < 32; ++y)
-    for (int x = 0; x < 32; ++x) canvas.Blend(12 + x, 9 + y, icon.At(x, y));
+  for (int y = 0; y < iconSize; ++y)
+    for (int x = 0; x < iconSize; ++x) canvas.Blend(canvas.ToCanvas(12) + x, canvas.ToCanvas(9) + y, icon.At(x, y));
   constexpr int Left = 56, Right = 308, Top = 8;
   DrawText(canvas, Left, Top, "Tallyfold", Night, 2);
   const std::string_view credit = "(c) The Tallyfold developers";  // on the name's baseline
@@ -913,11 +939,24 @@ int Run(int argc, char** argv) {
   }
   std::vector<IconEntry> iconEntries;
   for (const Canvas& icon : icons) iconEntries.push_back({&icon});
-  const Canvas hand = DrawHand();
-  const bool ok = Bitmap24(DrawIntroScreen()).Save(dir / "IntroScr.bmp") &&
-                  Bitmap24(DrawCopyrightBanner()).Save(dir / "CopyRight.bmp") &&
-                  IconFile(1, iconEntries).Save(dir / "CheckIcon.ico") &&
-                  IconFile(2, {{&hand, HotX, HotY}}).Save(dir / "Hand.cur");
+  // The hand at 32, 48 and 64 pixels, each with its hot spot on the tip of the finger.
+  std::vector<Canvas> hands;
+  for (const double scale : {1.0, 1.5, 2.0}) hands.push_back(DrawHand(scale));
+  std::vector<IconEntry> handEntries;
+  for (const Canvas& hand : hands)
+    handEntries.push_back({&hand, hand.ToCanvas(HotX), hand.ToCanvas(HotY)});
+  // The pictures at 96 DPI and at one and a half and two times that.
+  struct PictureScale {
+    double scale;
+    std::string_view suffix;
+  };
+  bool ok = IconFile(1, iconEntries).Save(dir / "CheckIcon.ico") &&
+            IconFile(2, handEntries).Save(dir / "Hand.cur");
+  for (const PictureScale& picture : {PictureScale{1.0, ""}, PictureScale{1.5, "150"}, PictureScale{2.0, "200"}}) {
+    const std::string suffix(picture.suffix);
+    ok = ok && Bitmap24(DrawIntroScreen(picture.scale)).Save(dir / ("IntroScr" + suffix + ".bmp")) &&
+         Bitmap24(DrawCopyrightBanner(picture.scale)).Save(dir / ("CopyRight" + suffix + ".bmp"));
+  }
   if (!ok) {
     std::cerr << "make_artwork: cannot write the pictures in " << dir.string() << "\n";
     return 1;

@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -145,6 +147,106 @@ TEST(DisplayResolution, TheRegistersRowsFieldsAndFontScale) {
   RECT client{};
   ::GetClientRect(MainWindow(), &client);
   EXPECT_GE(client.bottom, app.scale.Pixels(layout::FrameHeight));
+}
+
+// A 32-bit picture's pixels, top row first, read back from a DC it is selected into.
+struct Pixels32 {
+  int width = 0, height = 0;
+  std::vector<std::uint32_t> pixels;
+};
+
+Pixels32 ReadPixels(HDC dc, HBITMAP bitmap, int width, int height) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  Pixels32 read{width, height, std::vector<std::uint32_t>(static_cast<std::size_t>(width) * height)};
+  ::GetDIBits(dc, bitmap, 0, static_cast<UINT>(height), read.pixels.data(), &info, DIB_RGB_COLORS);
+  for (std::uint32_t& pixel : read.pixels) pixel &= 0xFFFFFFu;
+  return read;
+}
+
+// The intro screen's picture is the one drawn for the resolution, copied pixel for pixel: at
+// 144 and 192 DPI not the 96-DPI one enlarged (which would blur it).
+TEST(DisplayResolution, TheIntroPictureIsTheOneDrawnForTheResolution) {
+  struct Case {
+    int dpi;
+    const char* resource;
+    int width, height;
+  };
+  const Case cases[] = {{96, "IntroScr", 291, 162}, {144, "IntroScr150", 437, 243}, {192, "IntroScr200", 582, 324}};
+  const auto found = std::find_if(std::begin(cases), std::end(cases),
+                                  [](const Case& c) { return c.dpi == PrefixDpi(); });
+  ASSERT_NE(found, std::end(cases)) << "no picture for " << PrefixDpi() << " DPI";
+  const DisplayScale scale(found->dpi);
+
+  const HDC screen = ::GetDC(nullptr);
+  const HDC dc = ::CreateCompatibleDC(screen);
+  const int canvasWidth = scale.Pixels(400), canvasHeight = scale.Pixels(240);
+  const HBITMAP canvas = ::CreateCompatibleBitmap(screen, canvasWidth, canvasHeight);
+  const HGDIOBJ oldCanvas = ::SelectObject(dc, canvas);
+  win32::DrawIntroPictures(dc, scale);
+  ::SelectObject(dc, oldCanvas);
+  const Pixels32 drawn = ReadPixels(dc, canvas, canvasWidth, canvasHeight);
+
+  const auto resource = static_cast<HBITMAP>(
+      ::LoadImageA(::GetModuleHandleA(nullptr), found->resource, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+  ASSERT_NE(resource, nullptr) << found->resource;
+  BITMAP size{};
+  ::GetObjectA(resource, sizeof size, &size);
+  EXPECT_EQ(size.bmWidth, found->width);
+  EXPECT_EQ(size.bmHeight, found->height);
+  const Pixels32 picture = ReadPixels(dc, resource, size.bmWidth, size.bmHeight);
+
+  const int left = scale.Pixels(win32::IntroPictureX), top = scale.Pixels(win32::IntroPictureY);
+  int differing = 0;
+  for (int y = 0; y < picture.height; ++y)
+    for (int x = 0; x < picture.width; ++x)
+      if (drawn.pixels[static_cast<std::size_t>((top + y) * drawn.width + left + x)] !=
+          picture.pixels[static_cast<std::size_t>(y * picture.width + x)])
+        ++differing;
+  EXPECT_EQ(differing, 0) << "pixels of the intro picture not those of " << found->resource;
+
+  ::DeleteObject(resource);
+  ::DeleteObject(canvas);
+  ::DeleteDC(dc);
+  ::ReleaseDC(nullptr, screen);
+}
+
+// Over a link the pointing hand is at the resolution's cursor size, and the cursor file has
+// an image drawn at that size (not the 32-pixel one enlarged).
+TEST(DisplayResolution, TheLinksHandIsDrawnAtTheResolutionsCursorSize) {
+  const int expected = PrefixDpi() == 192 ? 64 : PrefixDpi() == 144 ? 48 : 32;
+  const HMODULE module = ::GetModuleHandleA(nullptr);
+  const HRSRC group = ::FindResourceA(module, "HAND", MAKEINTRESOURCEA(12));  // a cursor group
+  ASSERT_NE(group, nullptr);
+  const auto directory = static_cast<PBYTE>(::LockResource(::LoadResource(module, group)));
+  const int imageId = ::LookupIconIdFromDirectoryEx(directory, FALSE, expected, expected, 0);
+  const HRSRC image = ::FindResourceA(module, MAKEINTRESOURCEA(imageId), MAKEINTRESOURCEA(1));  // a cursor
+  ASSERT_NE(image, nullptr);
+  // The image: its hot spot (two 16-bit figures), then the bitmap's header.
+  const auto bytes = static_cast<const BYTE*>(::LockResource(::LoadResource(module, image)));
+  BITMAPINFOHEADER header{};
+  std::memcpy(&header, bytes + 4, sizeof header);
+  EXPECT_EQ(header.biWidth, expected) << "the cursor file's image for " << expected << " pixels";
+
+  const HWND link = ::CreateWindowExA(0, win32::HotLinkClass, "help", WS_CHILD | WS_VISIBLE, 0, 0, 100, 20,
+                                      MainWindow(), nullptr, ::GetModuleHandleA(nullptr), nullptr);
+  ASSERT_NE(link, nullptr);
+  ::SetCursor(nullptr);
+  ::SendMessageA(link, WM_SETCURSOR, reinterpret_cast<WPARAM>(link), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  const HCURSOR hand = ::GetCursor();
+  ICONINFO info{};
+  ASSERT_TRUE(hand != nullptr && ::GetIconInfo(hand, &info));
+  BITMAP bitmap{};
+  ::GetObjectA(info.hbmColor != nullptr ? info.hbmColor : info.hbmMask, sizeof bitmap, &bitmap);
+  if (info.hbmColor != nullptr) ::DeleteObject(info.hbmColor);
+  if (info.hbmMask != nullptr) ::DeleteObject(info.hbmMask);
+  EXPECT_EQ(bitmap.bmWidth, expected) << "the cursor shown over the link";
+  ::DestroyWindow(link);
 }
 
 // A dialog of the table is two pixels a layout unit at 96 DPI, at the prefix's resolution.

@@ -15,6 +15,26 @@ namespace {
 
 int g_hotLinkBackground = 0;
 
+// The link's cursor at the cursor size of the resolution (the .cur holds 32, 48 and 64
+// pixels), each size loaded once for the whole run.
+HINSTANCE g_hotLinkCursorModule = nullptr;
+const char* g_hotLinkCursorName = nullptr;
+
+HCURSOR HotLinkCursor(DisplayScale scale) {
+  struct Loaded {
+    int size;
+    HCURSOR cursor;
+  };
+  static std::vector<Loaded> loaded;
+  const int size = SystemMetricAt(SM_CXCURSOR, scale);
+  for (const Loaded& entry : loaded)
+    if (entry.size == size) return entry.cursor;
+  const auto cursor = static_cast<HCURSOR>(
+      ::LoadImageA(g_hotLinkCursorModule, g_hotLinkCursorName, IMAGE_CURSOR, size, size, 0));
+  if (cursor != nullptr) loaded.push_back({size, cursor});
+  return cursor;
+}
+
 // What a link control keeps: the font it was given and the address it opens.
 struct HotLinkState {
   HFONT font = nullptr;
@@ -96,6 +116,14 @@ LRESULT CALLBACK HotLinkTextWndProc(HWND window, UINT message, WPARAM wParam, LP
       const HotLinkState* state = StateOf(window);
       return reinterpret_cast<LRESULT>(state != nullptr ? state->font : nullptr);
     }
+    case WM_SETCURSOR:
+      if (LOWORD(lParam) == HTCLIENT && g_hotLinkCursorName != nullptr) {
+        if (const HCURSOR hand = HotLinkCursor(ScaleOf(window))) {
+          ::SetCursor(hand);
+          return TRUE;
+        }
+      }
+      return ::DefWindowProcA(window, message, wParam, lParam);
     case WM_LBUTTONDOWN:
       OpenLinkAddress(window);
       return 0;
@@ -183,22 +211,41 @@ std::string ExistingLinuxPath(const std::string& path) {
   return result;
 }
 
+// The picture drawn for the resolution: each is in the resources at 96 DPI (its own name) and
+// at 144 and 192 (the name and 150 or 200). Exact at those three; at another resolution the
+// nearest larger one, stretched down (above 192 the 192 one, stretched up).
+struct PictureForScale {
+  std::string name;
+  int dpi;
+};
+
+PictureForScale PictureFor(const char* name, DisplayScale scale) {
+  if (scale.Dpi() <= DisplayScale::DesignDpi) return {name, DisplayScale::DesignDpi};
+  if (scale.Dpi() <= 144) return {std::string(name) + "150", 144};
+  return {std::string(name) + "200", 192};
+}
+
 // The picture's place and size are 96-DPI pixels: at another resolution it is drawn larger.
 void DrawBitmap(HDC dc, DisplayScale scale, const char* name, int x, int y, int width,
                 int height) {
-  const HBITMAP picture = ::LoadBitmapA(TheApp().instance, name);
+  const PictureForScale chosen = PictureFor(name, scale);
+  HBITMAP picture = ::LoadBitmapA(TheApp().instance, chosen.name.c_str());
+  if (picture == nullptr) picture = ::LoadBitmapA(TheApp().instance, name);
   if (picture == nullptr) return;
+  BITMAP size{};
+  ::GetObjectA(picture, sizeof size, &size);
   const HDC memory = ::CreateCompatibleDC(dc);
   const HGDIOBJ old = ::SelectObject(memory, picture);
-  if (scale.IsDesign()) {
-    ::BitBlt(dc, x, y, width, height, memory, 0, 0, SRCCOPY);
+  const DisplayScale::Run across = scale.Span(x, width);
+  const DisplayScale::Run down = scale.Span(y, height);
+  if (chosen.dpi == scale.Dpi() && size.bmWidth > 0) {
+    // Drawn for this resolution: copied pixel for pixel.
+    ::BitBlt(dc, across.start, down.start, size.bmWidth, size.bmHeight, memory, 0, 0, SRCCOPY);
   } else {
-    const DisplayScale::Run across = scale.Span(x, width);
-    const DisplayScale::Run down = scale.Span(y, height);
     const int oldMode = ::SetStretchBltMode(dc, HALFTONE);
     ::SetBrushOrgEx(dc, 0, 0, nullptr);
-    ::StretchBlt(dc, across.start, down.start, across.length, down.length, memory, 0, 0, width,
-                 height, SRCCOPY);
+    ::StretchBlt(dc, across.start, down.start, across.length, down.length, memory, 0, 0,
+                 size.bmWidth, size.bmHeight, SRCCOPY);
     ::SetStretchBltMode(dc, oldMode);
   }
   ::SelectObject(memory, old);
@@ -208,8 +255,15 @@ void DrawBitmap(HDC dc, DisplayScale scale, const char* name, int x, int y, int 
 
 }  // namespace
 
+void DrawIntroPictures(HDC dc, DisplayScale scale) {
+  DrawBitmap(dc, scale, "IntroScr", IntroPictureX, IntroPictureY, 291, 162);
+  DrawBitmap(dc, scale, "CopyRight", CopyrightPictureX, CopyrightPictureY, 320, 50);
+}
+
 bool RegisterHotLinkText(HINSTANCE instance, const char* cursorName, int backgroundFlag) {
   g_hotLinkBackground = backgroundFlag;
+  g_hotLinkCursorModule = instance;
+  g_hotLinkCursorName = cursorName;
   WNDCLASSA link{};
   link.style = CS_HREDRAW | CS_VREDRAW;
   link.lpfnWndProc = &HotLinkTextWndProc;
@@ -233,9 +287,7 @@ INT_PTR CALLBACK IntroDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARA
     case WM_PAINT: {
       PAINTSTRUCT paint;
       const HDC dc = ::BeginPaint(dialog, &paint);
-      const DisplayScale scale = ScaleOf(dialog);
-      DrawBitmap(dc, scale, "IntroScr", IntroPictureX, IntroPictureY, 291, 162);
-      DrawBitmap(dc, scale, "CopyRight", CopyrightPictureX, CopyrightPictureY, 320, 50);
+      DrawIntroPictures(dc, ScaleOf(dialog));
       ::EndPaint(dialog, &paint);
       return 0;
     }

@@ -10,6 +10,8 @@
 
 #include <string>
 
+#include "values/display_scale.h"
+
 namespace tallyfold::win32 {
 
 inline constexpr const char* HotLinkClass = "HotLinkText";
@@ -19,6 +21,10 @@ inline constexpr int CopyrightPictureX = 10, CopyrightPictureY = 178;
 
 // backgroundFlag 0: the menu-colour class brush and text on white; 1: text on button face.
 bool RegisterHotLinkText(HINSTANCE instance, const char* cursorName, int backgroundFlag);
+
+// The intro screen's two pictures at their places for the resolution: at 96, 144 and 192 DPI
+// the ones drawn for it, pixel for pixel; at another the nearest larger one, stretched down.
+void DrawIntroPictures(HDC dc, DisplayScale scale);
 
 INT_PTR CALLBACK IntroDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 INT_PTR CALLBACK AboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
