@@ -11,8 +11,9 @@
 # bench/screen_watch.py captures the whole display again and again (every 15 ms or so) and
 # notes a checksum of each capture. The screen has settled when the action's result is there (a
 # title, a window, the file saved) and two consecutive captures are equal and differ from the
-# screen before the key. The figure is the time from the key to the first capture of that
-# settled screen: the settle interval (the confirming capture) is left out.
+# screen before the key. The figure is the time from the key to the first capture that shows
+# the settled screen (with the caret on or off): the settle interval (the confirming capture
+# and the wait for the caret) is left out.
 set -euo pipefail
 [ $# -ge 2 ] || { echo "usage: $0 <mingw build folder> <native build folder>" >&2; exit 2; }
 native=$(cd "$2" && pwd)
@@ -49,8 +50,12 @@ timed() {
   : >"$watch_log"
   python3 "$here/bench/screen_watch.py" "$watch_log" &
   watcher=$!
+  # Still: every capture of the last 200 ms the same.
   for _ in $(seq 1000); do
-    before=$(awk 'NR > 1 && $2 == last { print $2; exit } { last = $2 }' "$watch_log")
+    before=$(awk '{ time[NR] = $1; sum[NR] = $2 }
+      END { if (NR < 2 || time[NR] - time[1] < 200) exit
+            for (i = NR; i > 0 && time[NR] - time[i] <= 200; i--) if (sum[i] != sum[NR]) exit
+            print sum[NR] }' "$watch_log")
     [ -n "$before" ] && break
     sleep 0.02
   done
@@ -63,16 +68,25 @@ timed() {
   done
   local met
   met=$(now_ms)
+  local settled=""
   while [ $(( $(now_ms) - started )) -lt $(( wait_limit * 1000 )) ]; do
-    # The first two equal captures, both taken once the condition held, of a screen other
-    # than the one before the key; the figure is when the run of that screen began.
-    figure=$(awk -v met="$met" -v before="$before" -v started="$started" '
-      $2 != last { run = $1 }
-      NR > 1 && $2 == last && previous >= met && $2 != before { print run - started; exit }
+    # Two equal captures, both taken once the condition held, of a screen other than the one
+    # before the key: the screen has settled (the time of the second is noted).
+    settled=$(awk -v met="$met" -v before="$before" -v started="$started" '
+      $1 < started { next }
+      $2 == last && previous >= met && $2 != before { print $1; exit }
       { last = $2; previous = $1 }' "$watch_log")
-    [ -n "$figure" ] && break
+    [ -n "$settled" ] && break
     sleep 0.05
   done
+  if [ -n "$settled" ]; then
+    # A caret blinks every half second: the settled screen is every picture shown in the
+    # 600 ms after it settled, and the figure is the first capture after the key of one of them.
+    while [ $(( $(now_ms) - settled )) -lt 650 ]; do sleep 0.05; done
+    figure=$(awk -v settled="$settled" -v started="$started" '
+      NR == FNR { if ($1 >= settled - 20 && $1 <= settled + 600) final[$2] = 1; next }
+      $1 >= started && ($2 in final) { print $1 - started; exit }' "$watch_log" "$watch_log")
+  fi
   kill "$watcher" 2>/dev/null || true
   wait "$watcher" 2>/dev/null || true
   echo "${figure:--}"
