@@ -175,15 +175,15 @@ for size in $sizes; do
   result[ctrlend,$size]=$(median "${values[@]}")
   shot "ctrl-end-$size"
 
-  # Commit: the last transaction's description typed anew, Return; the save is part of it.
+  # Commit: the description of the transaction before the last typed anew, and Down, which
+  # leaves the row and commits it; the save is part of it.
   values=()
   for run in $(seq "$runs"); do
     keys ctrl+End
     keys Up Tab Tab
     typed "Latency edit $run"
-    keys Return   # on to the payment; Return there commits the row
     cp "$account" "$out/before-commit.ckb"
-    values+=("$(timed file_changed_from "$out/before-commit.ckb" -- Return)")
+    values+=("$(timed file_changed_from "$out/before-commit.ckb" -- Down)")
   done
   echo "commit: ${values[*]}" >&2
   result[commit,$size]=$(median "${values[@]}")
