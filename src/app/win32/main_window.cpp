@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "register/grid_event.h"
@@ -350,11 +351,14 @@ void ShowImported(const std::vector<TransactionNode*>& added) {
   TransactionList& list = app.account.list;
   list.UpdateBalances();
   app.grid->RecordsJoined(added);
+  // The first added record the view shows: a set, since a long account has many records
+  // before it and an import many records.
+  const std::unordered_set<const TransactionNode*> addedNodes(added.begin(), added.end());
   int index = -1;
   int position = 0;
   for (const TransactionNode* node = list.head; node != nullptr && index < 0; node = node->next) {
     if (!list.IsVisible(*node)) continue;
-    if (std::find(added.begin(), added.end(), node) != added.end()) index = position;
+    if (addedNodes.count(node) != 0) index = position;
     ++position;
   }
   if (index < 0) {
