@@ -69,7 +69,8 @@ journey_insert_date() {
   }
   [ "$(grep -c . <<<"$lines")" = 2 ] || fail "the account holds other transactions: $lines"
   local files
-  files=$(cd "$app/CKdata" && ls | sort | tr '\n' ' ')
+  # Beside the accounts only the backups' folder, which the automatic backup may have made.
+  files=$(cd "$app/CKdata" && ls | grep -vx Backups | sort | tr '\n' ' ')
   [ "$files" = "CHECK1.CKB CHECK1I.CKB SAMPLE.CKB " ] || fail "CKdata holds $files"
 }
 
