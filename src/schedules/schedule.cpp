@@ -27,10 +27,14 @@ constexpr std::int32_t LastDay =
 bool ReadNumber(std::string_view text, std::int64_t low, std::int64_t high, std::int64_t& value) {
   // Written as to_string writes it: no sign, no leading zeros.
   if (text.empty() || text.size() > 18 || (text.size() > 1 && text[0] == '0')) return false;
-  const char* end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, value);
-  return error == std::errc() && stop == end && value >= low && value <= high &&
-         text[0] >= '0' && text[0] <= '9';
+  // Digits read one by one (at most 18, so no overflow); std::from_chars miscompiled in the
+  // Windows test build.
+  value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + (c - '0');
+  }
+  return value >= low && value <= high;
 }
 
 template <class Enum>

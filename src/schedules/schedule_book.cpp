@@ -115,11 +115,15 @@ int HighestCheckNumber(const TransactionList& list) {
   int highest = 0;
   for (const TransactionNode* node = list.head; node != nullptr; node = node->next) {
     const std::string_view num = FieldText(node->record->numText);
+    // A Num of one to four digits, read digit by digit.
+    if (num.empty() || num.size() > 4) continue;
     int value = 0;
-    const auto [end, error] = std::from_chars(num.data(), num.data() + num.size(), value);
-    if (error == std::errc() && end == num.data() + num.size() && value >= 1 && value <= 9999) {
-      highest = std::max(highest, value);
+    bool digits = true;
+    for (const char c : num) {
+      digits = digits && c >= '0' && c <= '9';
+      value = value * 10 + (c - '0');
     }
+    if (digits && value >= 1) highest = std::max(highest, value);
   }
   return highest;
 }
@@ -136,8 +140,11 @@ TransactionRecord OccurrenceRecord(const Schedule& schedule, const Occurrence& o
       schedule.num == "+" ? (checkNumber > 0 ? std::to_string(checkNumber) : std::string("+"))
                           : schedule.num;
   SetFieldText(record.numText, num);
+  // What atoi gives for the Num, as the register stores it.
   int numValue = 0;
-  std::from_chars(num.data(), num.data() + num.size(), numValue);
+  for (std::size_t i = 0; i < num.size() && i < 9 && num[i] >= '0' && num[i] <= '9'; ++i) {
+    numValue = numValue * 10 + (num[i] - '0');
+  }
   record.numValue = static_cast<std::uint16_t>(std::clamp(numValue, 0, 65535));
   SetFieldText(record.description, schedule.description);
   record.payment = static_cast<double>(schedule.paymentCents) / 100.0;
