@@ -18,6 +18,7 @@ add_library(tallyfold_gui STATIC
   src/features/win32/reconcile_window.cpp
   src/features/win32/backup_window.cpp
   src/app/win32/main_window.cpp
+  src/app/win32/main_window_backups.cpp
   src/dialogs/win32/style_checks.cpp
   src/app/win32/main_window_setup.cpp
   src/register/win32/register_window.cpp

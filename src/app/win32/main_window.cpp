@@ -14,7 +14,6 @@
 #include "features/win32/print_account.h"
 #include "features/win32/reconcile_window.h"
 #include "features/password_commands.h"
-#include "features/win32/backup_window.h"
 #include "reports/win32/reports_window.h"
 #include "schedules/schedule.h"
 #include "schedules/schedule_book.h"
@@ -24,6 +23,7 @@
 #include "dialogs/dialog_templates.h"
 #include "app/win32/about_intro.h"
 #include "app/win32/app.h"
+#include "app/win32/main_window_backups.h"
 #include "dialogs/win32/dialog_runner.h"
 #include "dialogs/win32/display_dpi.h"
 #include "store/diagnostic_log.h"
@@ -69,142 +69,9 @@ enum Command : int {
 constexpr UINT_PTR DayChangeTimer = 1440;
 std::int32_t dueCheckedDay = 0;
 
-// Backups of the open account (features/backup_commands.h): taken on a thread of their own
-// after the save they follow, looked for by a timer.
-constexpr UINT_PTR BackupTimerId = 1400;
-constexpr UINT BackupTimerMilliseconds = 2000;
-constexpr UINT BackupDoneMessage = WM_APP + 60;
-
-void ShowEndOfView(int focusField);
-
-struct WindowBackups {
-  BackupSettings settings;
-  BackupSchedule schedule;
-  std::string accountPath;  // the account the schedule follows
-  std::string accountName;
-};
-
-WindowBackups& Backups() {
-  static WindowBackups backups;
-  return backups;
-}
-
-std::string BackupSettingsFile() { return BackupSettingsPath(TheApp().locations.OptionsFolder()); }
-
-// Says once what went wrong with the last backup of the account being closed.
-void TellOfFailedBackup() {
-  WindowBackups& backups = Backups();
-  const std::string message = backups.schedule.TakeClosingMessage(backups.accountName);
-  if (!message.empty()) {
-    TheApp().alerts.Show({message, "Tallyfold", AlertButtons::Ok, AlertIcon::Warning,
-                          AlertOwner::MainWindow()});
-  }
-}
-
-// Another account is open (or none): the schedule starts over for it.
-void FollowOpenAccount() {
-  App& app = TheApp();
-  WindowBackups& backups = Backups();
-  const std::string path = app.account.accountOpen ? app.account.currentAccountPath : std::string();
-  if (path == backups.accountPath) return;
-  TellOfFailedBackup();
-  backups.accountPath = path;
-  backups.schedule.AccountOpened(app.account.revision);
-}
-
-void OnBackupTimer() {
-  App& app = TheApp();
-  FollowOpenAccount();
-  WindowBackups& backups = Backups();
-  if (backups.accountPath.empty()) return;
-  const std::uint32_t now = app.clock.Milliseconds();
-  if (!backups.schedule.Due(app.account.revision, now)) return;
-  backups.accountName = std::string(FieldText(app.account.header.accountName));
-  const BackupRequest request = MakeBackupRequest(backups.settings, app.locations.DataFolder(),
-                                                  backups.accountPath, app.clock);
-  if (StartBackgroundBackup(app.mainWindow, BackupDoneMessage, request)) {
-    backups.schedule.Started(app.account.revision, now);
-  }
-}
-
-void OnBackupDone(HWND window, BackupOutcome* finished) {
-  const std::unique_ptr<BackupOutcome> outcome(finished);
-  if (outcome == nullptr) return;
-  Backups().schedule.Finished(*outcome);
-  UpdateTitle(window, TheApp().account.accountOpen);
-}
-
-// A backup taken now, on this thread (Back Up Now, Delete Account): what went wrong, or empty.
-std::string BackUpNow(const BackupSettings& settings, const std::string& accountPath) {
-  App& app = TheApp();
-  const BackupsHeld held;
-  const BackupOutcome outcome = TakeBackup(
-      app.files, MakeBackupRequest(settings, app.locations.DataFolder(), accountPath, app.clock));
-  if (accountPath == Backups().accountPath) Backups().schedule.Finished(outcome);
-  return outcome.result == BackupResult::Done ? std::string() : outcome.problem;
-}
-
-void RestoreFromBackupCommand(HWND window) {
-  App& app = TheApp();
-  Win32BackupChooser chooser(window, app.fonts.arial13);
-  std::string restored;
-  {
-    const BackupsHeld held;
-    restored = RestoreFromBackup(app.files, app.alerts, chooser, Backups().settings,
-                                 app.locations.DataFolder(), app.clock, &app.account,
-                                 &app.dataFile);
-  }
-  if (restored.empty()) {
-    if (app.grid != nullptr) app.grid->SetFocusToRecordAndField(-1, -1, -1, -1);
-    return;
-  }
-  if (app.account.accountOpen && restored == app.account.currentAccountPath) {
-    // Restored into the open account (one Undo step): the register shows it as saved.
-    TransactionList& list = app.account.list;
-    static const TransactionRecord blank{};
-    if (list.tail == nullptr || std::memcmp(list.tail->record, &blank, sizeof blank) != 0) {
-      list.AppendBlank();
-    }
-    list.rowNodes.fill(nullptr);
-    app.grid->RebuildDescriptionIndex();
-    ShowEndOfView(1);
-    UpdateTitle(window, true);
-    return;
-  }
-  // The account restored is opened as the file now holds it.
-  app.commands->pendingAccountPath = restored;
-  app.commands->OpenAccount();
-}
-
-void BackupOptionsCommand(HWND window) {
-  App& app = TheApp();
-  BackupSettings settings = Backups().settings;
-  const auto backUpNow = [window](const BackupSettings& typed) {
-    App& app = TheApp();
-    if (!app.account.accountOpen) {
-      app.alerts.Inform("There is no open account to back up.", BackupsDialogTitle);
-      return;
-    }
-    const std::string problem = BackUpNow(typed, app.account.currentAccountPath);
-    app.alerts.Inform(problem.empty() ? "The account has been backed up."
-                                      : "The account could not be backed up: " + problem + ".",
-                      BackupsDialogTitle);
-    UpdateTitle(window, true);
-  };
-  if (RunBackupOptions(window, app.fonts.arial13, settings,
-                       DefaultBackupFolder(app.locations.DataFolder()), backUpNow)) {
-    Backups().settings = settings;
-    if (!SaveBackupSettings(app.files, BackupSettingsFile(), settings)) {
-      app.alerts.Inform("Tallyfold could not save the backup settings.", BackupsDialogTitle);
-    }
-  }
-  if (app.grid != nullptr) app.grid->SetFocusToRecordAndField(-1, -1, -1, -1);
-}
-
 void OnCreate(HWND window) {
   App& app = TheApp();
-  Backups().settings = LoadBackupSettings(app.files, BackupSettingsFile());
-  ::SetTimer(window, BackupTimerId, BackupTimerMilliseconds, nullptr);
+  StartWindowBackups(window);
   RegisterHotLinkText(app.instance, "HAND", 0);
   app.dialogBrush = static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH));
   app.menu = ::GetMenu(window);
@@ -261,6 +128,8 @@ bool Check() { return TheApp().grid->CheckBeforeCommand(); }
 
 void Refresh() { TheApp().grid->RefreshRegister(true); }
 
+}  // namespace
+
 // After a change of view or date format the register shows the end of the view again.
 void ShowEndOfView(int focusField) {
   App& app = TheApp();
@@ -273,6 +142,8 @@ void ShowEndOfView(int focusField) {
   app.grid->SetFocusToRecordAndField(app.grid->lastShownRow(), focusField, -1, -1);
   app.grid->UpdateScrollRange();
 }
+
+namespace {
 
 void SetViewCheck(int id) {
   App& app = TheApp();
@@ -664,9 +535,7 @@ AccountCommandHooks MakeAccountCommandHooks(HWND window) {
   };
   hooks.quitProgram = [window] { ::SendMessageA(window, WM_COMMAND, CmdQuit, 0); };
   hooks.updateTitle = [window](bool withAccount) { UpdateTitle(window, withAccount); };
-  hooks.backUpBeforeDelete = [](const std::string& accountPath) {
-    return BackUpNow(Backups().settings, accountPath);
-  };
+  hooks.backUpBeforeDelete = &BackUpBeforeDelete;
   hooks.checkCurrentView = [] {
     App& app = TheApp();
     ::CheckMenuItem(app.menu, CmdViewAll, MF_BYCOMMAND | MF_UNCHECKED);
@@ -700,13 +569,13 @@ bool RegisterMainWindowClass(HINSTANCE instance) {
 }
 
 void UpdateTitle(HWND window, bool withAccount) {
-  FollowOpenAccount();
+  FollowOpenAccountForBackups();
   std::string title = ProductName;
   if (withAccount) {
     title += " - [";
     title += FieldText(TheApp().account.header.accountName);
     title += "]";
-    title += Backups().schedule.TitleSuffix();
+    title += BackupTitleSuffix();
   }
   ::SetWindowTextA(window, title.c_str());
 }
@@ -819,8 +688,7 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
       return 0;
     case WM_CLOSE:
       if (ReadyToClose()) {
-        TellOfFailedBackup();
-        ::KillTimer(window, BackupTimerId);
+        StopWindowBackups(window);
         ::DestroyWindow(window);
       }
       return 0;

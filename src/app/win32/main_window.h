@@ -26,6 +26,9 @@ void MeasureMainWindow(DisplayScale scale);
 // the options' size at the new resolution.
 void ChangeDisplayScale(HWND window, DisplayScale scale, const RECT& frame, bool frameIsFinal);
 void UpdateTitle(HWND window, bool withAccount);
+// The register at the end of its view, the focus in the last row's field focusField (after a
+// change of view or date format, or a restore into the open account).
+void ShowEndOfView(int focusField);
 
 // File > Print for the open account: PrintAccount with the application's account name, range,
 // date format, message boxes and dialogs.
