@@ -43,6 +43,21 @@ int ChooseStatementAccount(const ParsedArguments& args, const std::vector<bank::
   return -1;
 }
 
+bool StatementReadable(const bank::StatementFile& statement, const std::string& bankPath,
+                       const Io& io) {
+  if (!statement.problem.empty()) {
+    PrintError(io.err, statement.problem);
+    return false;
+  }
+  if (statement.read.outcome == bank::ReadOutcome::NeedsColumns) {
+    PrintError(io.err, "the columns of " + bankPath +
+                           " have headings Tallyfold does not know; import it in the program, "
+                           "which lets you choose them");
+    return false;
+  }
+  return true;
+}
+
 int ImportStatement(const ParsedArguments& args, const Io& io) {
   std::int32_t format = 0;
   if (const std::string problem = ReadDateFormat(args, format); !problem.empty()) {
@@ -71,16 +86,7 @@ int ImportStatement(const ParsedArguments& args, const Io& io) {
   account.history.Arm(account, facts.recordCount);
 
   const bank::StatementFile statement = bank::OpenStatementFile(io.files, bankPath, format);
-  if (!statement.problem.empty()) {
-    PrintError(io.err, statement.problem);
-    return ExitError;
-  }
-  if (statement.read.outcome == bank::ReadOutcome::NeedsColumns) {
-    PrintError(io.err, "the columns of " + bankPath +
-                           " have headings Tallyfold does not know; import it in the program, "
-                           "which lets you choose them");
-    return ExitError;
-  }
+  if (!StatementReadable(statement, bankPath, io)) return ExitError;
   const std::vector<bank::StatementAccount>& accounts = statement.read.statement.accounts;
   const int chosen = ChooseStatementAccount(args, accounts, bankPath, io);
   if (chosen < 0) return ExitError;

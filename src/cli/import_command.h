@@ -11,6 +11,7 @@
 #include "cli/commands.h"
 #include "cli/option_values.h"
 #include "import/bank_statement.h"
+#include "import/statement_file.h"
 
 namespace tallyfold::cli {
 
@@ -36,6 +37,11 @@ inline constexpr std::string_view ImportOperands[] = {"FILE", "BANKFILE"};
 inline constexpr KnownOption ImportOptions[] = {AccountOption, DateFormatOption, PasswordOption};
 
 int ImportStatement(const ParsedArguments& args, const Io& io);
+
+// Whether the bank file could be read as a statement whose columns are known; false after the
+// error line (the file's problem, or a CSV file whose headings only the program can map).
+bool StatementReadable(const bank::StatementFile& statement, const std::string& bankPath,
+                       const Io& io);
 
 // The statement account --account names: its index, or -1 with the problem said. Without the
 // option, a file of one account gives 0 and a file of several lists them on out and gives -1.

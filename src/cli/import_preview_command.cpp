@@ -122,16 +122,7 @@ int PreviewImport(const ParsedArguments& args, const Io& io) {
   records.reserve(kept.size());
   for (const TransactionRecord& record : kept) records.push_back(&record);
 
-  if (!statement.problem.empty()) {
-    PrintError(io.err, statement.problem);
-    return ExitError;
-  }
-  if (statement.read.outcome == bank::ReadOutcome::NeedsColumns) {
-    PrintError(io.err, "the columns of " + bankPath +
-                           " have headings Tallyfold does not know; import it in the program, "
-                           "which lets you choose them");
-    return ExitError;
-  }
+  if (!StatementReadable(statement, bankPath, io)) return ExitError;
 
   std::vector<bank::StatementAccount> accounts = statement.read.statement.accounts;
   if (args.Has("--account")) {
