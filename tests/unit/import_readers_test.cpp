@@ -491,8 +491,17 @@ TEST(PlanRows, DescriptionNumAndAmountRules) {
   EXPECT_EQ(MakePlanRow(t, false).reason, "amount has a fraction of a cent (line 3)");
 }
 
-// Nothing a file holds may crash, hang or take memory out of proportion to its size.
-TEST(HostileFiles, NeverCrashNorHang) {
+// Nothing a file holds may crash, hang or take memory out of proportion to its size. Every
+// file is read, and every transaction read is made into a register row.
+ReadResult ReadHostile(const std::string& file) {
+  ReadResult read = ReadStatement(file, 0);
+  for (const StatementAccount& account : read.statement.accounts) {
+    for (const BankTransaction& t : account.transactions) (void)MakePlanRow(t, false);
+  }
+  return read;
+}
+
+TEST(HostileFiles, OfxNeverCrashesNorHangs) {
   std::vector<std::string> files;
   files.push_back(std::string("<OFX>") + std::string(4'000'000, 'A'));        // unterminated tag
   files.push_back("OFXHEADER:100\n<OFX><" + std::string(4'000'000, 'B') + ">");  // huge tag
@@ -502,29 +511,38 @@ TEST(HostileFiles, NeverCrashNorHang) {
     files.push_back(deep + "</OFX>");
   }
   files.push_back(std::string("OFXHEADER:100\n<OFX><STMTTRN><TRNAMT>\0\0\0<NAME>\xFF\xFE</OFX>", 48));
-  files.push_back(std::string(1'000'000, '\0'));
-  files.push_back("!Type:Bank\n" + std::string(3'000'000, 'D'));
+  for (const std::string& file : files) (void)ReadHostile(file);
   {
-    std::string rows = "Date,Description,Amount\n";
-    for (int i = 0; i < 1'000'000; ++i) rows += "01/02/2014,x,-1\n";
-    files.push_back(rows);
+    std::string ofx = "<OFX>";
+    for (int i = 0; i < 5000; ++i) ofx += "<STMTRS><STMTTRN><TRNAMT>1</STMTTRN>";
+    const ReadResult read = ReadStatement(ofx + "</OFX>", 0);
+    ASSERT_EQ(read.outcome, ReadOutcome::Read);
+    EXPECT_EQ(read.statement.accounts.size(), MaxStatementAccounts);
   }
-  files.push_back("Date,Description,Amount\n\"" + std::string(2'000'000, ','));  // open quote
-  files.push_back(std::string(5'000'000, ','));
-  files.push_back("Date;Amount\n" + std::string(3'000'000, ';') + "\n");
-  files.push_back("\xEF\xBB\xBF");
-  files.push_back("");
-  std::vector<ReadResult> reads;
-  for (const std::string& file : files) {
-    const ReadResult read = ReadStatement(file, 0);
-    for (const StatementAccount& account : read.statement.accounts) {
-      for (const BankTransaction& t : account.transactions) (void)MakePlanRow(t, false);
-    }
-    reads.push_back(read);
+}
+
+TEST(HostileFiles, QifCsvAndNoFormatNeverCrashNorHang) {
+  const std::string zeros(1'000'000, '\0');
+  for (const std::string& file :
+       {zeros, "!Type:Bank\n" + std::string(3'000'000, 'D'),
+        "Date,Description,Amount\n\"" + std::string(2'000'000, ','),  // open quote
+        std::string(5'000'000, ','), "Date;Amount\n" + std::string(3'000'000, ';') + "\n",
+        std::string("\xEF\xBB\xBF"), std::string()}) {
+    (void)ReadHostile(file);
   }
-  const ReadResult& million = reads[6];
+  EXPECT_EQ(ReadStatement(zeros, 0).outcome, ReadOutcome::NotAStatement);
+  EXPECT_EQ(ReadStatement("just one line of prose", 0).outcome, ReadOutcome::NotAStatement);
+}
+
+TEST(HostileFiles, AMillionRowsAreRead) {
+  std::string rows = "Date,Description,Amount\n";
+  for (int i = 0; i < 1'000'000; ++i) rows += "01/02/2014,x,-1\n";
+  const ReadResult million = ReadHostile(rows);
   ASSERT_EQ(million.outcome, ReadOutcome::Read);
   EXPECT_EQ(million.statement.accounts[0].transactions.size(), 1'000'000u);
+}
+
+TEST(HostileFiles, AFileOverTheLimitsIsTooLarge) {
   EXPECT_EQ(ReadStatement(std::string(MaxStatementBytes + 1, ' '), 0).outcome, ReadOutcome::TooLarge);
   // A million tiny rows and one more is no statement either, in every format.
   {
@@ -537,15 +555,6 @@ TEST(HostileFiles, NeverCrashNorHang) {
     EXPECT_EQ(ReadStatement(csv, 0).outcome, ReadOutcome::TooLarge);
     EXPECT_EQ(ReadStatement(qif, 0).outcome, ReadOutcome::TooLarge);
   }
-  {
-    std::string ofx = "<OFX>";
-    for (int i = 0; i < 5000; ++i) ofx += "<STMTRS><STMTTRN><TRNAMT>1</STMTTRN>";
-    const ReadResult read = ReadStatement(ofx + "</OFX>", 0);
-    ASSERT_EQ(read.outcome, ReadOutcome::Read);
-    EXPECT_EQ(read.statement.accounts.size(), MaxStatementAccounts);
-  }
-  EXPECT_EQ(ReadStatement(files[4], 0).outcome, ReadOutcome::NotAStatement);
-  EXPECT_EQ(ReadStatement("just one line of prose", 0).outcome, ReadOutcome::NotAStatement);
 }
 
 }  // namespace
