@@ -45,8 +45,15 @@ start_program() {
   local began=$(date +%s%N)
   (cd "$app" && exec wine Tallyfold.exe) >>"$out/tallyfold.log" 2>&1 &
   program=$!
-  window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Tallyfold' | head -1) ||
-    fail "the main window did not appear"
+  # Asked again and again rather than with --sync: a window that goes away while xdotool looks
+  # at it is an X error that ends xdotool, and Wine makes and drops windows of its own at start.
+  window=""
+  for _ in $(seq 600); do
+    window=$(xdotool search --onlyvisible --name '^Tallyfold' 2>/dev/null | head -1 || true)
+    [ -n "$window" ] && break
+    sleep 0.1
+  done
+  [ -n "$window" ] || fail "the main window did not appear"
   echo "main window after $(( ($(date +%s%N) - began) / 1000000 )) ms (process start to visible)"
 }
 

@@ -73,8 +73,7 @@ wait_for_window_gone "Checking Account Info"
 # The About box through the menu's keys, and away with Escape.
 keys alt+h
 keys a
-timeout 20 xdotool search --sync --onlyvisible --name '^About$' >/dev/null ||
-  fail "Help > About did not open the About box"
+wait_for_window "About" >/dev/null
 sleep 1
 import -window root "$out/about.png"
 keys Escape
