@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Checks the includes against the layer table (docs/architecture.md), then builds Tallyfold
-# natively and for Windows and runs every test: the native unit tests, the
-# same tests under AddressSanitizer and UndefinedBehaviorSanitizer, the Windows build of the
-# tests under Wine (no display needed), the fuzz targets of the file loaders over their corpus
-# and for a short time each, and a short benchmark run.
+# natively and for Windows and runs every test: the native unit tests under AddressSanitizer
+# and UndefinedBehaviorSanitizer, the Windows build of the same tests and of the Win32 and
+# end-to-end tests under Wine, the fuzz targets of the file loaders over their corpus and for a
+# short time each, a short benchmark run, and the release check.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -36,12 +36,12 @@ jobs=$(nproc)
 step "Layering check"
 scripts/check_layers.sh
 
-step "Native build"
+# The native build gives the command-line tool and the benchmarks. The tests are built once
+# natively, with the sanitizers below, and once for Windows, optimised as the release is.
+step "Native build (tallyfold-cli, the sample maker, the benchmarks)"
 cmake --preset native
-cmake --build --preset native -j "$jobs"
-
-step "Native tests"
-ctest --preset native -j "$jobs"
+cmake --build --preset native -j "$jobs" --target tallyfold-cli tallyfold-make-sample \
+  tallyfold-bench tallyfold-make-peer-accounts
 
 step "Sanitizer build (AddressSanitizer and UndefinedBehaviorSanitizer)"
 cmake --preset native-sanitize
