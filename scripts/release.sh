@@ -4,17 +4,22 @@
 # given). Two runs from the same commit, in any folders, give the same bytes: no build path and
 # no link time goes into the programs, the sample account ends in the commit's month, and the
 # zip's entries are sorted and dated at the commit's time.
-# Usage: scripts/release.sh [--build-dir DIR] [--out DIR]
+# Usage: scripts/release.sh [--build-dir DIR | --from-build DIR] [--out DIR]
+#   --from-build zips the portable folder of a Windows build made already (the test command's
+#   build/mingw), which must have been configured as a release is: Release,
+#   TALLYFOLD_REPRODUCIBLE=ON and TALLYFOLD_SAMPLE_END the commit's month.
 #   SOURCE_DATE_EPOCH (seconds since 1970) stands in for the commit's time outside a git checkout.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build/release
 out=$root/dist
+from_build=""
 while [ $# -gt 0 ]; do
   case $1 in
     --build-dir) build=$2; shift 2 ;;
+    --from-build) from_build=$2; shift 2 ;;
     --out) out=$2; shift 2 ;;
-    -h|--help) sed -n '2,8p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "release.sh: unknown argument \"$1\"; try --help" >&2; exit 2 ;;
   esac
 done
@@ -33,13 +38,29 @@ sample_end=$(date -u -d "@$SOURCE_DATE_EPOCH" +%Y-%m)
 jobs=$(nproc)
 [ "$jobs" -ge 2 ] || jobs=2
 
-# A portable folder the program has run from holds CKdata and CKoptions of its own: start afresh.
-rm -rf "$build/portable"
-cmake -S "$root" -B "$build" -G "Unix Makefiles" \
-  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_CXX_COMPILER_LAUNCHER= -DTALLYFOLD_BUILD_TESTS=OFF -DTALLYFOLD_BUILD_BENCHMARKS=OFF \
-  -DTALLYFOLD_REPRODUCIBLE=ON -DTALLYFOLD_SAMPLE_END="$sample_end" >/dev/null
-cmake --build "$build" --target portable -j "$jobs"
+if [ -n "$from_build" ]; then
+  build=$(cd "$from_build" && pwd)
+  for setting in CMAKE_BUILD_TYPE:STRING=Release TALLYFOLD_REPRODUCIBLE:BOOL=ON \
+                 "TALLYFOLD_SAMPLE_END:STRING=$sample_end"; do
+    grep -qxF "$setting" "$build/CMakeCache.txt" 2>/dev/null || {
+      echo "release.sh: $build is not configured as a release is (no $setting)" >&2
+      exit 2
+    }
+  done
+  [ -d "$build/portable" ] && [ -f "$build/tallyfold-version.txt" ] || {
+    echo "release.sh: $build has no portable folder; build it first" >&2
+    exit 2
+  }
+else
+  # A portable folder the program has run from holds CKdata and CKoptions of its own: start
+  # afresh.
+  rm -rf "$build/portable"
+  cmake -S "$root" -B "$build" -G "Unix Makefiles" \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_CXX_COMPILER_LAUNCHER= -DTALLYFOLD_BUILD_TESTS=OFF -DTALLYFOLD_BUILD_BENCHMARKS=OFF \
+    -DTALLYFOLD_REPRODUCIBLE=ON -DTALLYFOLD_SAMPLE_END="$sample_end" >/dev/null
+  cmake --build "$build" --target portable -j "$jobs"
+fi
 
 version=$(cat "$build/tallyfold-version.txt")
 zip_name=Tallyfold-$version-portable.zip

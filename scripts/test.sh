@@ -51,7 +51,10 @@ step "Native tests under the sanitizers"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset native-sanitize -j "$jobs"
 
 step "Windows build (the Wine prefixes are made meanwhile)"
-cmake --preset mingw
+# Configured as a release is (the sample account ending in the commit's month, no build path
+# in the programs), so the release check below takes it as one of its two builds.
+release_month=$(date -u -d "@$(git log -1 --format=%ct 2>/dev/null || date +%s)" +%Y-%m)
+cmake --preset mingw -DTALLYFOLD_REPRODUCIBLE=ON -DTALLYFOLD_SAMPLE_END="$release_month"
 # Making a Wine prefix is mostly waiting for Wine: it goes on beside the compiler.
 (source scripts/wine-env.sh build/mingw null && source scripts/wine-env.sh build/mingw desktop) \
   >build/mingw/wine-prefixes.log 2>&1 &
@@ -80,8 +83,8 @@ step "Benchmark smoke run"
 build/native/bench/tallyfold-bench --benchmark_filter=/1000/ --benchmark_min_time=0.05
 
 # ---- The release: reproducible, and carrying the version ---------------------------------
-# Two Release builds of the two programs from two copies of the tree (about two minutes each
-# on two cores); needs build/mingw's Wine prefix for tallyfold-cli.exe --version.
+# A Release build from a copy of the tree (about two minutes on two cores) gives the same zip
+# as build/mingw; needs build/mingw's Wine prefix for tallyfold-cli.exe --version.
 step "Release zip: two builds in two folders give the same bytes"
 tests/release/release_check.sh
 

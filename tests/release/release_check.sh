@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The release check: scripts/release.sh run in two copies of the source at different paths
-# gives the same zip and checksum, byte for byte; the zip holds the portable folder under the
+# The release check: scripts/release.sh run in a copy of the source and the test command's
+# Windows build (or a second copy) at different paths give the same zip and checksum, byte for
+# byte; the zip holds the portable folder under the
 # project version's name; both programs carry that version (the version sheet's numbers and
 # strings, the manifest), the icon at every size and no link time or build path; and
 # tallyfold-cli.exe --version prints it under Wine.
@@ -21,22 +22,36 @@ text=$(printf '%d.%02d' "$major" "$minor")
 [ "$patch" -eq 0 ] || text="$text.$patch"
 numbers="$major.$minor.$patch.0"
 
-# Two copies of the tree as it stands (committed or not), at paths of different lengths, built
-# without any compiler cache, so each build is its own.
+# A copy of the tree as it stands (committed or not), built without any compiler cache, so the
+# build is its own. The second build is the test command's build/mingw, at a path of another
+# length, when it was configured as a release is (scripts/test.sh does so); otherwise a second
+# copy of the tree is built the same way.
 export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git -C "$root" log -1 --format=%ct)}
 export CCACHE_DISABLE=1
-rm -rf "$work/a" "$work/second-copy"
-copies=("$work/a/tallyfold" "$work/second-copy/source/tallyfold")
-for copy in "${copies[@]}"; do
+rm -rf "$work/a" "$work/second-copy" "$work/windows-build"
+copy_and_release() {
+  local copy=$1
   mkdir -p "$copy"
   (cd "$root" && git ls-files -z --cached --others --exclude-standard) |
     (cd "$root" && tar --null -T - -cf -) | tar -xf - -C "$copy"
   echo "== release build in $copy"
   "$copy/scripts/release.sh" >"$copy.log" 2>&1 || { tail -20 "$copy.log"; fail "release.sh failed in $copy"; }
-done
+}
+copy_and_release "$work/a/tallyfold"
+first="$work/a/tallyfold/dist"
+if "$root/scripts/release.sh" --from-build "$root/build/mingw" --out "$work/windows-build/dist" \
+     >"$work/windows-build.log" 2>&1; then
+  echo "== the second build is $root/build/mingw"
+  second="$work/windows-build/dist"
+  build_paths=("$work/a/tallyfold" "$root")
+else
+  sed 's/^/   /' "$work/windows-build.log"
+  copy_and_release "$work/second-copy/source/tallyfold"
+  second="$work/second-copy/source/tallyfold/dist"
+  build_paths=("$work/a/tallyfold" "$work/second-copy/source/tallyfold")
+fi
 
 zip_name="Tallyfold-$text-portable.zip"
-first="${copies[0]}/dist" second="${copies[1]}/dist"
 [ -f "$first/$zip_name" ] || fail "no $zip_name; dist/ has: $(ls "$first")"
 cmp "$first/$zip_name" "$second/$zip_name" || fail "the two builds gave different zips"
 cmp "$first/SHA256SUMS" "$second/SHA256SUMS" || fail "the two builds gave different SHA256SUMS"
@@ -88,8 +103,8 @@ icon-sizes 16 20 24 32 40 48 64 256"
 $actual
 expected:
 $expected"
-  for copy in "${copies[@]}"; do
-    ! grep -qaF "$copy" "$folder/$program.exe" || fail "$program.exe holds the build path $copy"
+  for path in "${build_paths[@]}"; do
+    ! grep -qaF "$path" "$folder/$program.exe" || fail "$program.exe holds the build path $path"
   done
 done
 
@@ -104,4 +119,4 @@ source "$root/scripts/wine-env.sh" "$root/build/mingw"
 version_line=$(wine "$folder/tallyfold-cli.exe" --version | tr -d '\r') || fail "tallyfold-cli --version failed"
 [ "$version_line" = "tallyfold-cli $text" ] || fail "tallyfold-cli --version printed \"$version_line\""
 
-echo "release check passed: $zip_name ($(cut -d' ' -f1 "$first/SHA256SUMS")), the same from both folders"
+echo "release check passed: $zip_name ($(cut -d' ' -f1 "$first/SHA256SUMS")), the same from both builds"
