@@ -207,6 +207,18 @@ TEST_F(SchedulesWindowTest, TheRowsAheadAreGreyItalicAndNeverTakeTheFocus) {
   LOGFONTA font{};
   ::GetObjectA(reinterpret_cast<HFONT>(::SendMessageA(Field(lastRow + 1, 3), WM_GETFONT, 0, 0)), sizeof font, &font);
   EXPECT_TRUE(font.lfItalic);
+  // The italics stay theirs: the register's own fields, filled again, keep its upright font.
+  app.grid->RefreshRegister(true);
+  PumpMessages();
+  const auto isItalic = [](HWND control) {
+    LOGFONTA shown{};
+    ::GetObjectA(reinterpret_cast<HFONT>(::SendMessageA(control, WM_GETFONT, 0, 0)), sizeof shown, &shown);
+    return shown.lfItalic != 0;
+  };
+  EXPECT_FALSE(isItalic(Field(lastRow, 4)));
+  EXPECT_FALSE(isItalic(Field(lastRow, 6)));
+  EXPECT_FALSE(isItalic(app.gridEdits[133]));  // the opening balance
+  EXPECT_FALSE(isItalic(app.gridEdits[134]));  // the ending balance
   // A click there, or a move down from the last row, keeps the focus on the last row.
   app.grid->SetFocusToRecordAndField(lastRow + 1, 3, -1, -1);
   EXPECT_EQ(app.grid->focusedRow(), lastRow);

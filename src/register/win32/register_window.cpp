@@ -436,16 +436,16 @@ HBRUSH RegisterWindow::FieldColours(HDC dc, HWND control) {
         m_aheadFont = ::CreateFontIndirectA(&description);
         m_aheadSourceFont = current;
       }
-      ::SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(m_aheadFont), FALSE);
-      ::InvalidateRect(control, nullptr, TRUE);
+      // Given past the field's own WM_SETFONT, which would take it for the register's font.
+      UseFont(control, index, m_aheadFont);
     }
     ::SetTextColor(dc, ::GetSysColor(COLOR_GRAYTEXT));
     ::SetBkColor(dc, ::GetSysColor(COLOR_WINDOW));
     return ::GetSysColorBrush(COLOR_WINDOW);
   }
   if (current != nullptr && current == m_aheadFont && m_aheadSourceFont != nullptr) {
-    ::SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(m_aheadSourceFont), FALSE);
-    ::InvalidateRect(control, nullptr, TRUE);
+    UseFont(control, index, m_aheadSourceFont);
+    FitText(control, index);  // the whole text shown again, in the register's own font
   }
   if (row != MarkedRow()) return nullptr;
   const COLORREF shade = MarkedRowColour();
