@@ -315,7 +315,7 @@ void ScheduleOptions(HWND window) {
   const ScheduleWindowPorts ports{window, app.account, app.dataFile, app.alerts, app.dates,
                                   app.fonts.arialBold13, app.fonts.arial13};
   RunScheduleOptions(ports);
-  if (!app.grid->ReloadIfChangedOutside()) ShowEndOfView(1);
+  if (!app.grid->ReloadIfChangedOutside()) Refresh();
 }
 
 // Enter Scheduled Now: the occurrence a row ahead shows (the first one for -1) entered now,
