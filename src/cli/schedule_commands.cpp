@@ -1,6 +1,7 @@
 #include "cli/schedule_commands.h"
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -205,7 +206,7 @@ int ListDue(const ParsedArguments& args, const Io& io) {
 int PrintForecast(const ParsedArguments& args, const Io& io) {
   std::int32_t asOf = 0;
   if (!ReadAsOf(args, io, "forecast", asOf)) return ExitError;
-  int days = 30;
+  std::optional<int> days;  // without --days, the account's own span
   if (const std::string* text = args.Value("--days")) {
     if (text->empty() || text->size() > 5 || text->find_first_not_of("0123456789") != std::string::npos) {
       return UsageError(io, "forecast", "--days must be a number from 0 to 99999, not \"" + *text + "\"");
@@ -216,9 +217,10 @@ int PrintForecast(const ParsedArguments& args, const Io& io) {
   DataFile file(io.files, alerts);
   AccountState account;
   if (!OpenAccount(args.operands[0], io, alerts, file, account)) return ExitError;
+  if (!days) days = schedules::ReadScheduleSettings(account).daysAhead;
   const bool tsv = args.Has("--tsv");
   if (!tsv) io.out << "Balance now: " << money::DisplayBalance(account.list.endingBalance) << '\n';
-  for (const schedules::ForecastRow& row : schedules::Forecast(account, asOf, days)) {
+  for (const schedules::ForecastRow& row : schedules::Forecast(account, asOf, *days)) {
     PrintOccurrence(row.due.record, tsv, io.out);
     io.out << (tsv ? "\t" : "  balance ") << (tsv ? money::FormatAmount(row.balance) : money::DisplayBalance(row.balance))
            << '\n';

@@ -52,9 +52,10 @@ inline constexpr std::string_view DueUsage =
 inline constexpr std::string_view ForecastUsage =
     "usage: tallyfold-cli forecast FILE [--days N] [--as-of YYYY-MM-DD] [--tsv]\n"
     "\n"
-    "The balance ahead: the scheduled transactions not yet entered up to N days (30 when not\n"
-    "given) after that day (today when not given), in date order, each with the running\n"
-    "balance from the account's ending balance.\n"
+    "The balance ahead: the scheduled transactions not yet entered up to N days after that\n"
+    "day (today when not given), in date order, each with the running balance from the\n"
+    "account's ending balance. Without --days, the account's own number of days shown ahead\n"
+    "(Options > Scheduled Transactions in the program; 30 unless changed there).\n"
     "\n"
     "  --tsv  one line each: date (YYYYMMDD), num, description, payment, deposit, balance\n";
 

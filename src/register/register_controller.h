@@ -129,6 +129,7 @@ class RegisterController {
   }
   int aheadFirstRow() const { return m_filler.aheadFirstRow(); }
   int aheadRowCount() const { return m_filler.aheadRowCount(); }
+  const AheadRow* aheadRowAt(int row) const { return m_filler.aheadRowAt(row); }
   bool onLastRecord() const { return m_context.onLastRecord; }
   int scrollMaximum() const { return m_scrollMaximum; }
   // The last save the register tried did not reach the file, or the last check refused a

@@ -66,8 +66,9 @@ int RowFiller::Fill(TransactionList& list, TransactionNode* node, int& focusedRo
   // The rows ahead, below the end of the view.
   m_aheadFirstRow = -1;
   m_aheadRowCount = 0;
-  const std::vector<AheadRow> ahead =
+  m_aheadShown =
       node == nullptr && lastShownRow + 1 < GridRows && aheadSource ? aheadSource() : std::vector<AheadRow>();
+  const std::vector<AheadRow>& ahead = m_aheadShown;
   if (!ahead.empty()) {
     for (int row = lastShownRow + 1; row < GridRows && m_aheadRowCount < static_cast<int>(ahead.size()); ++row) {
       const AheadRow& shown = ahead[static_cast<std::size_t>(m_aheadRowCount)];
@@ -104,6 +105,7 @@ void RowFiller::ShowBalanceBoxes(const TransactionList& list) {
 void RowFiller::ClearAll() {
   m_aheadFirstRow = -1;
   m_aheadRowCount = 0;
+  m_aheadShown.clear();
   for (auto& row : m_rows) row.ClearRow();
   m_endingBox.Clear();
   m_openingBox.Clear();

@@ -3,6 +3,7 @@
 // ending balance boxes under the grid.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -17,6 +18,9 @@ namespace tallyfold {
 struct AheadRow {
   TransactionRecord record{};
   double balance = 0.0;
+  // Which occurrence of which schedule it is (Enter Now on the row enters that one).
+  std::uint32_t scheduleNumber = 0;
+  std::uint32_t occurrenceIndex = 0;
 };
 
 class RowFiller {
@@ -40,8 +44,16 @@ class RowFiller {
   std::function<std::vector<AheadRow>()> aheadSource;
   int aheadFirstRow() const { return m_aheadFirstRow; }
   int aheadRowCount() const { return m_aheadRowCount; }
+  // The row ahead shown in that row of the grid, or null.
+  const AheadRow* aheadRowAt(int row) const {
+    const int shown = row - m_aheadFirstRow;
+    return m_aheadFirstRow >= 0 && shown >= 0 && shown < m_aheadRowCount
+               ? &m_aheadShown[static_cast<std::size_t>(shown)]
+               : nullptr;
+  }
 
  private:
+  std::vector<AheadRow> m_aheadShown;
   int m_aheadFirstRow = -1;
   int m_aheadRowCount = 0;
   std::vector<GridRow>& m_rows;

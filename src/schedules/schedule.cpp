@@ -269,6 +269,21 @@ bool ReadScheduleRecord(const std::string& record, Schedule& schedule) {
   return true;
 }
 
+std::string SettingsRecord(const ScheduleSettings& settings) {
+  return JoinSidecarFields({"O", settings.askFirst ? "1" : "0", Text(settings.daysAhead)});
+}
+
+bool ReadSettingsRecord(const std::string& record, ScheduleSettings& settings) {
+  std::vector<std::string> fields;
+  if (!SplitSidecarFields(record, fields) || fields.size() < 3 || fields[0] != "O") return false;
+  if (fields[1] != "0" && fields[1] != "1") return false;
+  std::int64_t days = 0;
+  if (!ReadNumber(fields[2], FewestDaysAhead, MostDaysAhead, days)) return false;
+  settings.askFirst = fields[1] == "1";
+  settings.daysAhead = static_cast<int>(days);
+  return true;
+}
+
 std::string ScheduleProblem(const Schedule& schedule) {
   if (!DayNumberOfKey(schedule.firstDateKey)) return "the first date is not a date";
   if (schedule.description.empty()) return "the description is empty";

@@ -15,6 +15,13 @@
 // the nominal date of the last of them, and the indices of any later ones dealt with out of
 // turn, so what is due never depends on what the register holds now nor on the clock's
 // history: an occurrence dealt with is never offered again.
+//
+// The same sidecar keeps the account's settings for its schedules, one record:
+//
+//   O <ask first: 1 or 0> <days shown ahead>
+//
+// (fields a later Tallyfold adds after these are passed over). A file without it, or with
+// one that cannot be read, gives the defaults: ask first, 30 days.
 #pragma once
 
 #include <cstdint>
@@ -102,6 +109,22 @@ std::string ScheduleRecord(const Schedule& schedule);
 bool ReadScheduleRecord(const std::string& record, Schedule& schedule);
 // The problem with a schedule a person or a file gave, empty when it is sound.
 std::string ScheduleProblem(const Schedule& schedule);
+
+// The account's settings for its schedules (Options > Scheduled Transactions).
+inline constexpr int DefaultDaysAhead = 30;
+inline constexpr int FewestDaysAhead = 1;
+inline constexpr int MostDaysAhead = 365;
+struct ScheduleSettings {
+  // Whether the schedules set to enter by themselves wait in the Due window with the others
+  // (checked) until the person enters them. Only the person turns this off.
+  bool askFirst = true;
+  // The span of View > Show Scheduled Ahead and of tallyfold-cli forecast.
+  int daysAhead = DefaultDaysAhead;
+  bool operator==(const ScheduleSettings&) const = default;
+};
+std::string SettingsRecord(const ScheduleSettings& settings);
+// False (settings untouched) for another kind of record, or one with values out of bounds.
+bool ReadSettingsRecord(const std::string& record, ScheduleSettings& settings);
 
 // "monthly", "every 2 weeks", "on the last day of the month", ... for the list.
 std::string DescribeEvery(const Schedule& schedule);

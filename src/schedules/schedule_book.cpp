@@ -63,12 +63,15 @@ void MarkAll(std::vector<Schedule>& schedules, const std::vector<DueOccurrence>&
   }
 }
 
-// The occurrences not dealt with dated up to lastDay, in date order, "+" numbered.
-std::vector<DueOccurrence> Pending(const AccountState& account, std::int32_t lastDay) {
+// The occurrences not dealt with dated up to lastDay, in date order, "+" numbered (only those
+// of the schedules that enter by themselves, when asked for: they take the numbers in turn).
+std::vector<DueOccurrence> Pending(const AccountState& account, std::int32_t lastDay,
+                                   bool onlyThoseEnteredByThemselves = false) {
   std::vector<DueOccurrence> pending;
   if (Sidecar(account).unreadable) return pending;
   const std::vector<Schedule> schedules = ReadSchedules(account);
   for (const Schedule& schedule : schedules) {
+    if (onlyThoseEnteredByThemselves && schedule.whenDue != WhenDue::EnterByItself) continue;
     for (const Occurrence& occurrence :
          OccurrencesBetween(schedule, INT32_MIN, lastDay, schedule.dealtCount)) {
       if (IsDealtWith(schedule, occurrence.index)) continue;
@@ -169,6 +172,57 @@ std::optional<DueOccurrence> NextToEnter(const AccountState& account, std::uint3
     return due;
   }
   return std::nullopt;
+}
+
+std::optional<DueOccurrence> OccurrenceToEnter(const AccountState& account, std::uint32_t number,
+                                               std::uint32_t index) {
+  if (Sidecar(account).unreadable) return std::nullopt;
+  for (const Schedule& schedule : ReadSchedules(account)) {
+    if (schedule.number != number) continue;
+    const std::optional<std::int32_t> nominal = NominalDay(schedule, index);
+    if (!nominal || IsDealtWith(schedule, index)) return std::nullopt;
+    DueOccurrence due;
+    due.scheduleNumber = number;
+    due.occurrence = Occurrence{index, *nominal, AdjustForWeekend(*nominal, schedule.weekend)};
+    due.entersByItself = schedule.whenDue == WhenDue::EnterByItself;
+    due.record = OccurrenceRecord(schedule, due.occurrence,
+                                  std::min(HighestCheckNumber(account.list) + 1, 9999));
+    return due;
+  }
+  return std::nullopt;
+}
+
+ScheduleSettings ReadScheduleSettings(const AccountState& account) {
+  ScheduleSettings settings;
+  if (Sidecar(account).unreadable) return settings;
+  for (const std::string& record : Sidecar(account).records) {
+    if (ReadSettingsRecord(record, settings)) break;
+  }
+  return settings;
+}
+
+bool ChangeScheduleSettings(AccountState& account, DataFile& file, Alerts& alerts,
+                            const ScheduleSettings& settings) {
+  if (Sidecar(account).unreadable) return false;
+  if (ReadScheduleSettings(account) == settings) return true;
+  const SidecarState before = Sidecar(account);
+  SidecarState& sidecar = Sidecar(account);
+  // Every settings record gives way to the one new record; the schedules stay as they are.
+  std::vector<std::string> fields;
+  std::erase_if(sidecar.records, [&fields](const std::string& record) {
+    return SplitSidecarFields(record, fields) && !fields.empty() && fields[0] == "O";
+  });
+  sidecar.records.push_back(SettingsRecord(settings));
+  sidecar.changed = true;
+  return SaveScheduleChange(account, file, alerts, before, "Schedule Options");
+}
+
+std::size_t EnterDueWithoutAsking(AccountState& account, DataFile& file, Alerts& alerts,
+                                  std::int32_t today) {
+  if (ReadScheduleSettings(account).askFirst) return 0;
+  const std::vector<DueOccurrence> byThemselves = Pending(account, today, true);
+  if (byThemselves.empty() || !EnterOccurrences(account, file, alerts, byThemselves)) return 0;
+  return byThemselves.size();
 }
 
 std::string EnterStepName(std::size_t transactions) { return "Enter Scheduled" + Count(transactions); }

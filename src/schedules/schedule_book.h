@@ -41,6 +41,25 @@ std::string SkipStepName(std::size_t transactions);
 // when the schedule has ended.
 std::optional<DueOccurrence> NextToEnter(const AccountState& account, std::uint32_t number);
 
+// Occurrence index of schedule number, to enter now whatever its date (Enter Now on a row
+// ahead), or nothing when it was dealt with or is past the schedule's end.
+std::optional<DueOccurrence> OccurrenceToEnter(const AccountState& account, std::uint32_t number,
+                                               std::uint32_t index);
+
+// The account's settings for its schedules (the defaults without a settings record, or with a
+// sidecar that cannot be read).
+ScheduleSettings ReadScheduleSettings(const AccountState& account);
+// Keeps new settings in one save named "Schedule Options" (nothing saved when they are the
+// same). False when the save failed or the sidecar cannot be read (nothing changed).
+bool ChangeScheduleSettings(AccountState& account, DataFile& file, Alerts& alerts,
+                            const ScheduleSettings& settings);
+// The due check's first part when asking first is turned off: every occurrence due by today
+// of the schedules that enter by themselves is entered, in one save that is one Undo step
+// ("Enter Scheduled (2 transactions)"). How many were entered (0 when asking is on, none is
+// due, or the save failed).
+std::size_t EnterDueWithoutAsking(AccountState& account, DataFile& file, Alerts& alerts,
+                                  std::int32_t today);
+
 // Enters the chosen occurrences (their records in register order) and marks them dealt with,
 // in one save that is one Undo step. False (nothing changed) when the save failed; a save
 // that met a change made outside leaves account.changedOutside set.

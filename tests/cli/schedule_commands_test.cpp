@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "cli_runner.h"
+#include "platform/file_system.h"
+#include "store/sidecar_file.h"
 
 namespace tallyfold::cli {
 namespace {
@@ -60,6 +62,31 @@ TEST_F(ScheduleCommandsTest, AddedSchedulesAreListedDueAndForecast) {
   EXPECT_EQ(Run({"forecast", account, "--as-of", "2013-11-01", "--days", "29"}).out,
             "Balance now: 996.50\n"
             "11/30/13  103  Rent  850.00 payment  balance 146.50\n");
+}
+
+TEST_F(ScheduleCommandsTest, ForecastSpansTheAccountsDaysAheadUnlessToldOtherwise) {
+  ASSERT_EQ(Run({"schedule-add", account, "--first", "2014-01-21", "--every", "7 days",
+                 "--description", "Lunch", "--payment", "10"}).status, 0);
+  // 30 days by default: the 21st, the 28th, February 4, 11 and 18.
+  EXPECT_EQ(Run({"forecast", account, "--tsv"}).out,
+            "20140121\t\tLunch\t10.00\t\t986.50\n"
+            "20140128\t\tLunch\t10.00\t\t976.50\n"
+            "20140204\t\tLunch\t10.00\t\t966.50\n"
+            "20140211\t\tLunch\t10.00\t\t956.50\n"
+            "20140218\t\tLunch\t10.00\t\t946.50\n");
+  // The account set to show 8 days ahead, as the program keeps it beside the account.
+  std::vector<std::string> records;
+  ASSERT_EQ(ReadSidecarFile(platform::SystemFileSystem(), sidecar, SidecarKind::Schedules, records),
+            SidecarRead::Read);
+  records.push_back("O\t1\t8");
+  bool placeRefused = false;
+  ASSERT_TRUE(WriteSidecarFile(platform::SystemFileSystem(), sidecar, SidecarKind::Schedules, records,
+                               placeRefused));
+  EXPECT_EQ(Run({"forecast", account, "--tsv"}).out,
+            "20140121\t\tLunch\t10.00\t\t986.50\n"
+            "20140128\t\tLunch\t10.00\t\t976.50\n");
+  EXPECT_EQ(Run({"forecast", account, "--tsv", "--days", "1"}).out,
+            "20140121\t\tLunch\t10.00\t\t986.50\n");
 }
 
 TEST_F(ScheduleCommandsTest, BadCommandLinesAreRefusedAndWriteNothing) {

@@ -3,7 +3,10 @@
 # last dealt with three months ago is opened, the Due transactions window lists the three
 # occurrences since, Enter adds them in date order (the file otherwise byte for byte as it
 # was), Ctrl+Z gives the earlier file back and Ctrl+Y the three again; opened again, nothing
-# is due. Then Edit > Scheduled Transactions shows the schedule.
+# is due. Then Edit > Scheduled Transactions shows the schedule, View > Show Scheduled Ahead
+# the next rent in grey, Options > Scheduled Transactions keeps 40 days ahead in the account's
+# schedules file, and Edit > Enter Scheduled Now enters the next rent now (Ctrl+Z takes it
+# back, and then the setting).
 #   tests/e2e/schedules_e2e.sh <mingw build folder>
 set -euo pipefail
 source "$(dirname "$0")/lib.sh" "$1" e2e-schedules e2e-schedules
@@ -15,7 +18,7 @@ mkdir -p "$app/CKdata"
 
 # The account, the account with the three rents, and the schedule: monthly on the 1st from
 # six months ago, its first four occurrences dealt with (the last three months ago).
-python3 - "$account" "$out/expected.ckb" "$app/CKdata/CHECK1.TFS" <<'PY'
+python3 - "$account" "$out/expected.ckb" "$app/CKdata/CHECK1.TFS" "$out/next.ckb" <<'PY'
 import datetime, struct, sys
 def header(name):
     return struct.pack('<BB89sd9sHH16s', 0xFE, 0, name.encode(), 1000.0, b'20200101', 2020, 1, b'')
@@ -33,6 +36,8 @@ old = [('R', '20200101', '', 'OPENING BALANCE', 0.0, 1000.0),
 rents = [('', month_start(back), '', 'Rent', 850.0, 0.0) for back in (2, 1, 0)]
 open(sys.argv[1], 'wb').write(header('Household') + b''.join(record(*r) for r in old))
 open(sys.argv[2], 'wb').write(header('Household') + b''.join(record(*r) for r in old + rents))
+next_rent = [('', month_start(-1), '', 'Rent', 850.0, 0.0)]
+open(sys.argv[4], 'wb').write(header('Household') + b''.join(record(*r) for r in old + rents + next_rent))
 schedule = '\t'.join(['S', '1', '', 'Rent', '85000', '0', month_start(6), '3', '1', '0', '0', '0',
                       '0', '4', month_start(3), ''])
 body = 'Tallyfold schedules 1\n' + schedule + '\n'
@@ -94,8 +99,43 @@ keys Escape
 wait_for_window_gone "Scheduled Transactions"
 keys alt+v s   # View > Show Scheduled Ahead: the next rent in grey italics below the register
 shot ahead 0.8
+
+# Options > Scheduled Transactions: asking first, 30 days; 40 days kept beside the account.
+schedules_file="$app/CKdata/CHECK1.TFS"
+keys alt+o t
+wait_for_window "Scheduled Transactions Options" >/dev/null
+texts=$(window_texts "Scheduled Transactions Options")
+grep -qxF $'3462\t30' <<<"$texts" || fail "the days shown ahead are not 30: $texts"
+grep -qxF $'3460\t&Ask first about the schedules set to enter by themselves: they wait, checked, in the Due transactions window' <<<"$texts" ||
+  fail "the asking check box is not there: $texts"
+shot options 0.8
+keys Tab ctrl+a
+typed 40
+keys Return
+wait_for_window_gone "Scheduled Transactions Options"
+for _ in $(seq 50); do grep -qxP 'O\t1\t40' "$schedules_file" && break; sleep 0.1; done
+grep -qxP 'O\t1\t40' "$schedules_file" || fail "the schedules file does not keep 40 days ahead: $(cat "$schedules_file")"
+file_is "$out/expected.ckb"
+
+# A right click on the row ahead (row 4, below Coffee and the three rents): its menu, whose
+# Enter Scheduled Now enters the next rent. The main window is centred on the 1024x768 screen,
+# its rows 24 pixels apart: the row ahead's description is 126 pixels above the middle.
+xdotool mousemove --sync 430 258 click 3
+shot ahead-menu 0.8
+keys n
+file_is "$out/next.ckb"
+shot entered-now 0.5
+keys ctrl+z
+file_is "$out/expected.ckb"
+keys alt+e o   # Edit > Enter Scheduled Now: the first row ahead, the same rent
+file_is "$out/next.ckb"
+keys ctrl+z
+file_is "$out/expected.ckb"
+keys ctrl+z    # and the setting
+for _ in $(seq 50); do grep -qP '^O\t' "$schedules_file" || break; sleep 0.1; done
+grep -qP '^O\t' "$schedules_file" && fail "Undo left the setting in the schedules file"
 keys alt+F4
 wait_for_exit
 file_is "$out/expected.ckb"
 rm -f "$out/probe.png"
-echo "e2e-schedules passed; screenshots in $out: due.png entered.png schedules.png editor.png ahead.png"
+echo "e2e-schedules passed; screenshots in $out: due.png entered.png schedules.png editor.png ahead.png options.png ahead-menu.png entered-now.png"

@@ -161,6 +161,34 @@ TEST(ScheduleRecord, RefusesDamagedAndHostileRecords) {
   }
 }
 
+TEST(ScheduleSettingsRecord, ReadsBackWhatItWritesAndRefusesValuesOutOfBounds) {
+  ScheduleSettings read;
+  ASSERT_TRUE(ReadSettingsRecord(SettingsRecord({false, 365}), read));
+  EXPECT_EQ(read, (ScheduleSettings{false, 365}));
+  EXPECT_EQ(SettingsRecord({true, 30}), "O\t1\t30");
+  // Fields a later Tallyfold adds are passed over.
+  ASSERT_TRUE(ReadSettingsRecord("O\t0\t7\tsomething new", read));
+  EXPECT_EQ(read, (ScheduleSettings{false, 7}));
+  const char* refused[] = {
+      "O\t1",             // a field short
+      "O\t\t30",          // no answer to asking first
+      "O\t2\t30",         // neither yes nor no
+      "O\tno\t30",
+      "O\t0\t0",          // no days
+      "O\t0\t366",        // more than a year
+      "O\t0\t030",        // a leading zero
+      "O\t0\t-5",
+      "O\t0\t99999999999999999999",
+      "S\t0\t30",         // another kind
+      "O\t0\t30\\",      // broken escaping
+  };
+  for (const char* record : refused) {
+    ScheduleSettings untouched{false, 12};
+    EXPECT_FALSE(ReadSettingsRecord(record, untouched)) << record;
+    EXPECT_EQ(untouched, (ScheduleSettings{false, 12})) << record;
+  }
+}
+
 TEST(ScheduleEverySpec, ReadsTheCommandLineWords) {
   struct Case {
     const char* text;
@@ -324,6 +352,132 @@ TEST_F(ScheduleBookTest, ADamagedSidecarIsLeftAsItIsAndChangesNothing) {
   EXPECT_TRUE(DueOccurrences(reopened, Day("20260120")).empty());
   EXPECT_FALSE(AddSchedule(reopened, file, alerts, Rent("20251015"), nullptr));
   EXPECT_EQ(testing::ReadBytes(path), damaged);
+}
+
+TEST_F(ScheduleBookTest, SettingsAreKeptInTheSidecarAndAreAnUndoStep) {
+  // No settings record: ask first, 30 days.
+  EXPECT_EQ(ReadScheduleSettings(account), (ScheduleSettings{true, 30}));
+  ASSERT_TRUE(AddSchedule(account, file, alerts, Rent("20251015"), nullptr));
+  const std::vector<unsigned char> accountBefore = testing::ReadBytes(account.currentAccountPath);
+  ASSERT_TRUE(ChangeScheduleSettings(account, file, alerts, {false, 90}));
+  EXPECT_EQ(StepName(*account.history.NextUndo(), dates), "Schedule Options");
+  EXPECT_EQ(testing::ReadBytes(account.currentAccountPath), accountBefore);
+  // A schedule changed afterwards keeps them; another session reads them from the file.
+  Schedule water = Make("20260301", Every::Months);
+  water.description = "Water";
+  ASSERT_TRUE(AddSchedule(account, file, alerts, water, nullptr));
+  AccountState reopened;
+  reopened.currentAccountPath = account.currentAccountPath;
+  LoadAccountSidecars(reopened, files, alerts);
+  EXPECT_EQ(ReadScheduleSettings(reopened), (ScheduleSettings{false, 90}));
+  EXPECT_EQ(ReadSchedules(reopened).size(), 2u);
+  // The same settings again change nothing; undoing the two steps gives the defaults back.
+  const std::size_t steps = account.history.StepCount();
+  ASSERT_TRUE(ChangeScheduleSettings(account, file, alerts, {false, 90}));
+  EXPECT_EQ(account.history.StepCount(), steps);
+  for (int step = 0; step < 2; ++step) {
+    account.history.Undo(account);
+    UndoReplay replay(account.history);
+    ASSERT_TRUE(SaveAccount(account, file, alerts));
+  }
+  EXPECT_EQ(ReadScheduleSettings(account), (ScheduleSettings{true, 30}));
+  EXPECT_EQ(ReadSchedules(account).size(), 1u);
+  EXPECT_TRUE(alerts.shown.empty());
+}
+
+TEST_F(ScheduleBookTest, ADamagedSidecarAsksFirstAndKeepsNoNewSettings) {
+  ASSERT_TRUE(ChangeScheduleSettings(account, file, alerts, {false, 90}));
+  const std::string path = folder.Path("CHECK1.TFS");
+  std::vector<unsigned char> damaged = testing::ReadBytes(path);
+  damaged[damaged.size() / 2] ^= 1;
+  testing::WriteBytes(path, damaged);
+  AccountState reopened;
+  reopened.currentAccountPath = account.currentAccountPath;
+  LoadAccountSidecars(reopened, files, alerts);
+  EXPECT_EQ(ReadScheduleSettings(reopened), (ScheduleSettings{true, 30}));
+  EXPECT_FALSE(ChangeScheduleSettings(reopened, file, alerts, {false, 10}));
+  EXPECT_EQ(testing::ReadBytes(path), damaged);
+}
+
+TEST_F(ScheduleBookTest, WithAskingOffTheDueCheckEntersThoseThatEnterByThemselves) {
+  Schedule rent = Rent("20251015");
+  rent.whenDue = WhenDue::EnterByItself;
+  Schedule phone = Make("20251201", Every::Months);
+  phone.description = "Phone";
+  phone.num = "+";
+  phone.paymentCents = 2999;
+  Schedule salary = Make("20251231", Every::MonthEnd);
+  salary.description = "Salary";
+  salary.paymentCents = 0;
+  salary.depositCents = 250000;
+  salary.whenDue = WhenDue::EnterByItself;
+  for (const Schedule& schedule : {rent, phone, salary}) {
+    ASSERT_TRUE(AddSchedule(account, file, alerts, schedule, nullptr));
+  }
+  // Asking first, as every account starts: nothing is entered unseen.
+  const std::vector<unsigned char> unchanged = testing::ReadBytes(account.currentAccountPath);
+  EXPECT_EQ(EnterDueWithoutAsking(account, file, alerts, Day("20260131")), 0u);
+  EXPECT_EQ(testing::ReadBytes(account.currentAccountPath), unchanged);
+  EXPECT_EQ(DueTexts("20260131").size(), 7u);
+
+  ASSERT_TRUE(ChangeScheduleSettings(account, file, alerts, {false, 30}));
+  EXPECT_EQ(EnterDueWithoutAsking(account, file, alerts, Day("20260131")), 5u);
+  EXPECT_EQ(StepName(*account.history.NextUndo(), dates), "Enter Scheduled (5 transactions)");
+  // The rents take the check numbers in turn; the phone bills, set to ask, are still due.
+  std::vector<std::string> entered;
+  for (const TransactionNode* node = account.list.head; node != nullptr; node = node->next) {
+    if (!HasDate(*node->record)) continue;
+    entered.push_back(std::string(FieldText(node->record->dateKey)) + " " +
+                      std::string(FieldText(node->record->numText)) + " " +
+                      std::string(FieldText(node->record->description)));
+  }
+  EXPECT_EQ(entered, (std::vector<std::string>{"20251001  OPENING BALANCE", "20251020 104 Groceries",
+                                               "20251115 105 Rent", "20251215 106 Rent",
+                                               "20251231  Salary", "20260115 107 Rent",
+                                               "20260131  Salary"}));
+  EXPECT_EQ(DueTexts("20260131"), (std::vector<std::string>{"20251201 108 Phone", "20260101 109 Phone"}));
+  // Checked again the same day, nothing more.
+  EXPECT_EQ(EnterDueWithoutAsking(account, file, alerts, Day("20260131")), 0u);
+  // One Undo takes all five back.
+  account.history.Undo(account);
+  {
+    UndoReplay replay(account.history);
+    ASSERT_TRUE(SaveAccount(account, file, alerts));
+  }
+  EXPECT_EQ(DueTexts("20260131").size(), 7u);
+}
+
+TEST_F(ScheduleBookTest, EnteringAnOccurrenceAheadMarksItDealtWithInOneStep) {
+  Schedule rent = Rent("20260115");
+  ASSERT_TRUE(AddSchedule(account, file, alerts, rent, nullptr));
+  // The forecast's second row: the March rent, while the February one waits.
+  const std::vector<ForecastRow> ahead = Forecast(account, Day("20260120"), 60);
+  ASSERT_EQ(ahead.size(), 2u);
+  const std::optional<DueOccurrence> march =
+      OccurrenceToEnter(account, ahead[1].due.scheduleNumber, ahead[1].due.occurrence.index);
+  ASSERT_TRUE(march.has_value());
+  EXPECT_EQ(FieldText(march->record.dateKey), "20260315");
+  EXPECT_EQ(FieldText(march->record.numText), "105");
+  ASSERT_TRUE(EnterOccurrences(account, file, alerts, {*march}));
+  EXPECT_EQ(StepName(*account.history.NextUndo(), dates), "Enter Scheduled (1 transaction)");
+  EXPECT_EQ(Register().back(), "20260315 Rent");
+  // Dealt with: never offered, forecast or entered again, even when March comes.
+  EXPECT_FALSE(OccurrenceToEnter(account, ahead[1].due.scheduleNumber, ahead[1].due.occurrence.index));
+  EXPECT_EQ(DueTexts("20260320"), std::vector<std::string>{"20260215 106 Rent"});
+  const std::vector<ForecastRow> after = Forecast(account, Day("20260120"), 60);
+  ASSERT_EQ(after.size(), 1u);
+  EXPECT_EQ(FieldText(after[0].due.record.dateKey), "20260215");
+  // Undo gives both the register and the occurrence back.
+  account.history.Undo(account);
+  {
+    UndoReplay replay(account.history);
+    ASSERT_TRUE(SaveAccount(account, file, alerts));
+  }
+  EXPECT_EQ(Register().back(), "20251020 Groceries");
+  EXPECT_TRUE(OccurrenceToEnter(account, ahead[1].due.scheduleNumber, ahead[1].due.occurrence.index));
+  // An occurrence past the schedule's end is none to enter.
+  EXPECT_FALSE(OccurrenceToEnter(account, ahead[1].due.scheduleNumber, 4000000000u));
+  EXPECT_FALSE(OccurrenceToEnter(account, 99, 0));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Scheduled transactions in the real window: the Due transactions window with its list,
 // buttons and keys (Esc is Later, Enter enters the checked ones in one save and one Undo
-// step), and the schedule editor's fields in their Tab order.
+// step), the schedule editor's fields in their Tab order, Options > Scheduled Transactions,
+// and entering a row ahead now.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
@@ -206,6 +207,18 @@ TEST_F(SchedulesWindowTest, TheRowsAheadAreGreyItalicAndNeverTakeTheFocus) {
   LOGFONTA font{};
   ::GetObjectA(reinterpret_cast<HFONT>(::SendMessageA(Field(lastRow + 1, 3), WM_GETFONT, 0, 0)), sizeof font, &font);
   EXPECT_TRUE(font.lfItalic);
+  // The italics stay theirs: the register's own fields, filled again, keep its upright font.
+  app.grid->RefreshRegister(true);
+  PumpMessages();
+  const auto isItalic = [](HWND control) {
+    LOGFONTA shown{};
+    ::GetObjectA(reinterpret_cast<HFONT>(::SendMessageA(control, WM_GETFONT, 0, 0)), sizeof shown, &shown);
+    return shown.lfItalic != 0;
+  };
+  EXPECT_FALSE(isItalic(Field(lastRow, 4)));
+  EXPECT_FALSE(isItalic(Field(lastRow, 6)));
+  EXPECT_FALSE(isItalic(app.gridEdits[133]));  // the opening balance
+  EXPECT_FALSE(isItalic(app.gridEdits[134]));  // the ending balance
   // A click there, or a move down from the last row, keeps the focus on the last row.
   app.grid->SetFocusToRecordAndField(lastRow + 1, 3, -1, -1);
   EXPECT_EQ(app.grid->focusedRow(), lastRow);
@@ -218,6 +231,161 @@ TEST_F(SchedulesWindowTest, TheRowsAheadAreGreyItalicAndNeverTakeTheFocus) {
   PumpMessages();
   EXPECT_EQ(app.grid->aheadRowCount(), 0);
   EXPECT_EQ(Text(app.grid->lastShownRow() + 1, 3), "");
+}
+
+}  // namespace
+}  // namespace tallyfold::win32test
+
+namespace tallyfold::win32test {
+namespace {
+
+std::string DaysText(HWND dialog) {
+  char text[16] = {};
+  ::GetDlgItemTextA(dialog, win32::IdOptionsDays, text, sizeof text);
+  return std::string(text) + (::IsDlgButtonChecked(dialog, win32::IdOptionsAskFirst) == BST_CHECKED
+                                  ? " asking first"
+                                  : " not asking");
+}
+
+TEST_F(SchedulesWindowTest, TheOptionsDialogKeepsTheAccountsSettingsAsOneUndoStep) {
+  MessageBoxHook hook;
+  std::vector<int> tabOrder;
+  std::vector<std::string> shown;
+  hook.inspect = [&](HWND dialog) {
+    if (::GetDlgItem(dialog, win32::IdOptionsDays) == nullptr) return;
+    shown.push_back(DaysText(dialog));
+    if (shown.size() == 1) {
+      tabOrder = TabOrder(dialog, ::GetDlgItem(dialog, win32::IdOptionsAskFirst));
+      ::SetDlgItemTextA(dialog, win32::IdOptionsDays, "366");
+    } else {
+      ::SetDlgItemTextA(dialog, win32::IdOptionsDays, "45");
+      ::CheckDlgButton(dialog, win32::IdOptionsAskFirst, BST_UNCHECKED);
+    }
+  };
+  // OK with 366 days: told, the dialog stays; then OK with 45 days and asking off.
+  hook.Press(IDOK);
+  hook.Press(IDOK);
+  hook.Press(IDOK);
+  Command(win32::CmdScheduleOptions);
+  PumpMessages();
+  ASSERT_EQ(hook.seen.size(), 3u);
+  EXPECT_EQ(hook.seen[0].caption, "Scheduled Transactions Options");
+  EXPECT_EQ(hook.seen[0].defaultId, IDOK);
+  EXPECT_EQ(hook.seen[1].text, "The days shown ahead must be a number from 1 to 365.");
+  EXPECT_EQ(shown, (std::vector<std::string>{"30 asking first", "366 asking first"}));
+  EXPECT_EQ(tabOrder, (std::vector<int>{win32::IdOptionsAskFirst, win32::IdOptionsDays, IDOK, IDCANCEL}));
+  EXPECT_EQ(schedules::ReadScheduleSettings(TheApp().account), (schedules::ScheduleSettings{false, 45}));
+  EXPECT_EQ(TheApp().undo->UndoMenuText(), "&Undo Schedule Options\tCtrl+Z");
+
+  // Opened again it shows them; Cancel keeps them as they are.
+  hook.Press(IDCANCEL);
+  Command(win32::CmdScheduleOptions);
+  PumpMessages();
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_EQ(shown[2], "45 not asking");
+  EXPECT_EQ(schedules::ReadScheduleSettings(TheApp().account), (schedules::ScheduleSettings{false, 45}));
+  // Undo: asking first again.
+  Command(1072);  // Ctrl+Z
+  EXPECT_EQ(schedules::ReadScheduleSettings(TheApp().account), (schedules::ScheduleSettings{true, 30}));
+
+  // With no account open, the dialog does not open: the person is told why.
+  CloseAccount("");
+  Command(win32::CmdScheduleOptions);
+  ASSERT_EQ(hook.seen.size(), 5u);
+  EXPECT_EQ(hook.seen[4].text, "There is no open account to set scheduled transactions for.");
+}
+
+TEST_F(SchedulesWindowTest, WithAskingOffTheDueCheckEntersThoseThatEnterByThemselvesUnasked) {
+  const std::int32_t today = Today();
+  AddOnce("Water", today - 3, 4000);
+  schedules::Schedule rent;
+  rent.description = "Rent";
+  rent.paymentCents = 85000;
+  rent.firstDateKey = schedules::KeyOfDayNumber(today - 10);
+  rent.every = schedules::Every::Once;
+  rent.whenDue = schedules::WhenDue::EnterByItself;
+  App& app = TheApp();
+  ASSERT_TRUE(schedules::AddSchedule(app.account, app.dataFile, app.alerts, rent));
+
+  // Asking first: both wait in the Due window, which says where asking is turned off.
+  MessageBoxHook hook;
+  std::string heading;
+  int rowsListed = 0;
+  hook.inspect = [&](HWND dialog) {
+    const HWND list = ::GetDlgItem(dialog, win32::IdDueList);
+    if (list == nullptr) return;
+    char text[512] = {};
+    ::GetDlgItemTextA(dialog, win32::IdDueHeading, text, sizeof text);
+    heading = text;
+    rowsListed = static_cast<int>(::SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+  };
+  hook.Press(IDCANCEL);  // Later
+  Command(win32::CmdDueCheck);
+  ASSERT_EQ(hook.seen.size(), 1u);
+  EXPECT_EQ(rowsListed, 2);
+  EXPECT_EQ(heading,
+            "2 scheduled transactions are due. Enter adds the checked ones, Skip marks them dealt "
+            "with, Later asks again next time. 1 of them is set to be entered by itself. To enter "
+            "those without this window, turn off asking in Options > Scheduled Transactions.");
+
+  // Asking off: the rent is entered unasked, one Undo step; the water bill is still asked for.
+  ASSERT_TRUE(schedules::ChangeScheduleSettings(app.account, app.dataFile, app.alerts, {false, 30}));
+  hook.Press(IDCANCEL);  // Later
+  Command(win32::CmdDueCheck);
+  ASSERT_EQ(hook.seen.size(), 2u);
+  EXPECT_EQ(rowsListed, 1);
+  EXPECT_EQ(heading,
+            "1 scheduled transaction is due. Enter adds the checked ones, Skip marks them dealt "
+            "with, Later asks again next time.");
+  TransactionList list;
+  ASSERT_TRUE(ReadAccountFile(path, list));
+  std::vector<std::string> descriptions;
+  for (const TransactionNode* node = list.head; node != nullptr; node = node->next) {
+    descriptions.emplace_back(FieldText(node->record->description));
+  }
+  EXPECT_EQ(descriptions, (std::vector<std::string>{"OPENING BALANCE", "Coffee", "Rent"}));
+  EXPECT_EQ(app.undo->UndoMenuText(), "&Undo Enter Scheduled (1 transaction)\tCtrl+Z");
+  EXPECT_EQ(Text(app.grid->lastShownRow(), 3), "Rent");
+}
+
+TEST_F(SchedulesWindowTest, ARowAheadIsEnteredNowFromTheEditMenuOrItsOwnMenu) {
+  AddOnce("Phone", Today() + 3, 2999);
+  AddOnce("Power", Today() + 9, 7525);
+  Command(win32::CmdShowScheduledAhead);
+  App& app = TheApp();
+  const int lastRow = app.grid->lastShownRow();
+  ASSERT_EQ(app.grid->aheadRowCount(), 2);
+  ASSERT_EQ(Text(lastRow + 2, 3), "Power");
+
+  // A right click on the second row ahead: its menu; N enters that one, not the first.
+  const HWND power = Field(lastRow + 2, 3);
+  RECT box{};
+  ::GetWindowRect(power, &box);
+  ::PostMessageA(power, WM_CHAR, 'n', 1);
+  // Any menu still open after a few seconds (one without that key) is closed.
+  const UINT_PTR closer = ::SetTimer(nullptr, 0, 3000, [](HWND, UINT, UINT_PTR, DWORD) { ::EndMenu(); });
+  ::SendMessageA(power, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(power), MAKELPARAM(box.left + 4, box.top + 4));
+  ::KillTimer(nullptr, closer);
+  PumpMessages();
+  EXPECT_NE(::GetFocus(), power);
+  EXPECT_EQ(Text(app.grid->lastShownRow(), 3), "Power");
+  EXPECT_EQ(Text(app.grid->lastShownRow(), 1), app.dates.FormatDateKey(schedules::KeyOfDayNumber(Today() + 9)));
+  ASSERT_EQ(app.grid->aheadRowCount(), 1);
+  EXPECT_EQ(Text(app.grid->aheadFirstRow(), 3), "Phone");
+  EXPECT_EQ(app.undo->UndoMenuText(), "&Undo Enter Scheduled (1 transaction)\tCtrl+Z");
+  // Edit > Enter Scheduled Now: the first row ahead.
+  Command(win32::CmdEnterScheduledNow);
+  EXPECT_EQ(app.grid->aheadRowCount(), 0);
+  EXPECT_EQ(Text(app.grid->lastShownRow(), 3), "Power");
+  EXPECT_EQ(Text(app.grid->lastShownRow() - 1, 3), "Phone");
+  TransactionList list;
+  ASSERT_TRUE(ReadAccountFile(path, list));
+  EXPECT_EQ(FieldText(list.tail->record->description), "Power");
+  // Each was one step: Undo takes the phone bill back, and it is a row ahead again.
+  Command(1072);  // Ctrl+Z
+  EXPECT_EQ(app.grid->aheadRowCount(), 1);
+  EXPECT_EQ(Text(app.grid->aheadFirstRow(), 3), "Phone");
+  Command(win32::CmdShowScheduledAhead);
 }
 
 }  // namespace

@@ -304,7 +304,40 @@ void Schedules(HWND window, bool dueCheckOnly) {
                               : RunScheduledTransactions(ports, dueCheckedDay));
 }
 
-// View > Show Scheduled Ahead, off when the program starts.
+// Options > Scheduled Transactions: the account's settings; the rows ahead follow a new span.
+void ScheduleOptions(HWND window) {
+  App& app = TheApp();
+  if (!app.account.accountOpen) {
+    app.alerts.Inform("There is no open account to set scheduled transactions for.",
+                      ScheduleOptionsTitle);
+    return;
+  }
+  const ScheduleWindowPorts ports{window, app.account, app.dataFile, app.alerts, app.dates,
+                                  app.fonts.arialBold13, app.fonts.arial13};
+  RunScheduleOptions(ports);
+  if (!app.grid->ReloadIfChangedOutside()) Refresh();
+}
+
+// Enter Scheduled Now: the occurrence a row ahead shows (the first one for -1) entered now,
+// on its own date, as one Undo step.
+void EnterScheduledNow(int row) {
+  App& app = TheApp();
+  const AheadRow* ahead = app.grid->aheadRowAt(row >= 0 ? row : app.grid->aheadFirstRow());
+  if (!app.account.accountOpen || ahead == nullptr) {
+    ::MessageBeep(MB_OK);
+    return;
+  }
+  // Known before the row being typed is checked: that may fill the register again.
+  const std::uint32_t number = ahead->scheduleNumber;
+  const std::uint32_t index = ahead->occurrenceIndex;
+  if (!Check()) return;
+  const std::optional<schedules::DueOccurrence> due =
+      schedules::OccurrenceToEnter(app.account, number, index);
+  AfterSchedules(due && schedules::EnterOccurrences(app.account, app.dataFile, app.alerts, {*due}));
+}
+
+// View > Show Scheduled Ahead, off when the program starts: the account's days ahead, as many
+// rows as the register can show.
 void ToggleScheduledAhead() {
   App& app = TheApp();
   const bool on = (::GetMenuState(app.menu, CmdShowScheduledAhead, MF_BYCOMMAND) & MF_CHECKED) == 0;
@@ -314,9 +347,10 @@ void ToggleScheduledAhead() {
       App& shown = TheApp();
       std::vector<AheadRow> rows;
       if (!shown.account.accountOpen) return rows;
-      for (const schedules::ForecastRow& row :
-           schedules::Forecast(shown.account, Today(), ScheduledAheadDays)) {
-        rows.push_back({row.due.record, row.balance});
+      const int days = schedules::ReadScheduleSettings(shown.account).daysAhead;
+      for (const schedules::ForecastRow& row : schedules::Forecast(shown.account, Today(), days)) {
+        if (rows.size() == static_cast<std::size_t>(layout::GridRows)) break;
+        rows.push_back({row.due.record, row.balance, row.due.scheduleNumber, row.due.occurrence.index});
       }
       return rows;
     });
@@ -346,6 +380,16 @@ bool ReadyToClose() {
                  AlertIcon::Warning, AlertOwner::MainWindow()};
   question.defaultButton = 2;  // No: Enter keeps the changes and the window
   return app.alerts.Show(question) == AlertResult::Yes;
+}
+
+// The items that need an open account, or a row ahead, are greyed without one.
+void UpdateScheduleItems() {
+  App& app = TheApp();
+  if (app.menu == nullptr || app.grid == nullptr) return;
+  ::EnableMenuItem(app.menu, CmdScheduleOptions,
+                   MF_BYCOMMAND | (app.account.accountOpen ? MF_ENABLED : MF_GRAYED));
+  ::EnableMenuItem(app.menu, CmdEnterScheduledNow,
+                   MF_BYCOMMAND | (app.grid->aheadRowCount() > 0 ? MF_ENABLED : MF_GRAYED));
 }
 
 // Returns false for ids the main window does not handle.
@@ -432,6 +476,12 @@ bool OnCommand(HWND window, int id) {
     case CmdShowScheduledAhead:
       if (Check()) ToggleScheduledAhead();
       return true;
+    case CmdScheduleOptions:
+      if (Check()) ScheduleOptions(window);
+      return true;
+    case CmdEnterScheduledNow:
+      EnterScheduledNow(-1);
+      return true;
     case CmdRestoreFromBackup:
       if (Check()) RestoreFromBackupCommand(window);
       return true;
@@ -492,6 +542,18 @@ bool OnCommand(HWND window, int id) {
 }
 
 }  // namespace
+
+void ShowAheadRowMenu(HWND window, int row, POINT screen) {
+  const HMENU menu = ::CreatePopupMenu();
+  ::AppendMenuA(menu, MF_STRING, CmdEnterScheduledNow, "Enter Scheduled &Now");
+  const int chosen = static_cast<int>(::TrackPopupMenu(
+      menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, screen.x, screen.y, 0, window, nullptr));
+  ::DestroyMenu(menu);
+  if (chosen == CmdEnterScheduledNow) {
+    EnterScheduledNow(row);
+    UpdateUndoItems();
+  }
+}
 
 void ChangeDisplayScale(HWND window, DisplayScale scale, const RECT& frame, bool frameIsFinal) {
   App& app = TheApp();
@@ -667,6 +729,7 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
       // Opening any menu closes the Find dialog.
       if (!app.acceleratorRunning) app.findDialog.Close();
       UpdateUndoItems();
+      UpdateScheduleItems();
       return 0;
     case WM_COMMAND:
       app.menu = ::GetMenu(window);

@@ -26,6 +26,8 @@ void MeasureMainWindow(DisplayScale scale);
 // the options' size at the new resolution.
 void ChangeDisplayScale(HWND window, DisplayScale scale, const RECT& frame, bool frameIsFinal);
 void UpdateTitle(HWND window, bool withAccount);
+// The menu of a row ahead of the register (a right click on it): Enter Scheduled Now.
+void ShowAheadRowMenu(HWND window, int row, POINT screen);
 // The register at the end of its view, the focus in the last row's field focusField (after a
 // change of view or date format, or a restore into the open account).
 void ShowEndOfView(int focusField);

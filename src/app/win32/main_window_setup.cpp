@@ -54,6 +54,8 @@ HWND CreateMainWindow(HINSTANCE instance, int showCode) {
     }
   });
 
+  app.registerWindow.WhenAheadRowMenu([window](int row, POINT screen) { ShowAheadRowMenu(window, row, screen); });
+
   // The register's controller; it finds the controls through the grid view.
   RegisterHooks hooks;
   hooks.updateTitleWithoutAccount = [window] { UpdateTitle(window, false); };

@@ -1,5 +1,7 @@
 #include "register/win32/register_window.h"
 
+#include <windowsx.h>
+
 #include <initializer_list>
 
 #include "register/grid_event.h"
@@ -434,16 +436,16 @@ HBRUSH RegisterWindow::FieldColours(HDC dc, HWND control) {
         m_aheadFont = ::CreateFontIndirectA(&description);
         m_aheadSourceFont = current;
       }
-      ::SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(m_aheadFont), FALSE);
-      ::InvalidateRect(control, nullptr, TRUE);
+      // Given past the field's own WM_SETFONT, which would take it for the register's font.
+      UseFont(control, index, m_aheadFont);
     }
     ::SetTextColor(dc, ::GetSysColor(COLOR_GRAYTEXT));
     ::SetBkColor(dc, ::GetSysColor(COLOR_WINDOW));
     return ::GetSysColorBrush(COLOR_WINDOW);
   }
   if (current != nullptr && current == m_aheadFont && m_aheadSourceFont != nullptr) {
-    ::SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(m_aheadSourceFont), FALSE);
-    ::InvalidateRect(control, nullptr, TRUE);
+    UseFont(control, index, m_aheadSourceFont);
+    FitText(control, index);  // the whole text shown again, in the register's own font
   }
   if (row != MarkedRow()) return nullptr;
   const COLORREF shade = MarkedRowColour();
@@ -612,6 +614,21 @@ LRESULT RegisterWindow::OnFieldMessage(HWND control, int n, UINT message, WPARAM
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
       return OnClick(control, n, message, wParam, lParam);
+    case WM_CONTEXTMENU:
+      // A row ahead has a menu of its own (Enter Scheduled Now), never the field's.
+      if (n < layout::RowEditCount && m_grid->aheadRowAt(layout::RowOfIndex(n)) != nullptr) {
+        if (m_aheadRowMenu) {
+          POINT screen{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+          if (screen.x == -1 && screen.y == -1) {
+            RECT box{};
+            ::GetWindowRect(control, &box);
+            screen = {box.left, box.bottom};
+          }
+          m_aheadRowMenu(layout::RowOfIndex(n), screen);
+        }
+        return 0;
+      }
+      return PassOn(control, message, wParam, lParam);
     case WM_MOUSEWHEEL: {
       const int lines = Wheel().Accumulate(GET_WHEEL_DELTA_WPARAM(wParam), 18);
       if (lines > 0) SendEvent(KeyEvent, 0, KeyLineDown, n, 1);
@@ -634,6 +651,9 @@ LRESULT RegisterWindow::OnClick(HWND control, int n, UINT message, WPARAM wParam
   const int field = layout::FieldOfIndex(n);
   // The balance cells and boxes are for reading; with no account open the rows are empty.
   if (row >= layout::GridRows || field == BalanceField || !m_account.accountOpen) return 0;
+  // A right click on a row ahead leaves the register as it is: its menu comes with the
+  // button's release (WM_CONTEXTMENU).
+  if (message == WM_RBUTTONDOWN && m_grid->aheadRowAt(row) != nullptr) return 0;
   if (SendEvent(MouseEvent, ButtonClick, 0, n, 0) != 0) {
     return PassOn(control, message, wParam, lParam);
   }

@@ -70,6 +70,11 @@ class RegisterWindow {
 
   // Called each time one of the register's controls takes the keyboard focus.
   void WhenFocusTaken(std::function<void()> focusTaken) { m_focusTaken = std::move(focusTaken); }
+  // Called for a right click on a row ahead (View > Show Scheduled Ahead), with the row and
+  // the place on the screen for its menu. The row never takes the focus.
+  void WhenAheadRowMenu(std::function<void(int row, POINT screen)> aheadRowMenu) {
+    m_aheadRowMenu = std::move(aheadRowMenu);
+  }
 
   // A drag of the scroll bar's thumb. The row being left is committed once, when the thumb
   // first moves, and the register follows the thumb from then on. Each press on the scroll bar
@@ -136,6 +141,7 @@ class RegisterWindow {
   ScrollBarObject m_scrollBarObject{*this};
   ThumbDrag m_drag;
   std::function<void()> m_focusTaken;
+  std::function<void(int, POINT)> m_aheadRowMenu;
   int m_markedRow = -1;
   mutable int m_tintedRow = -1;  // the row whose fields were last told to paint tinted
   HBRUSH m_markBrush = nullptr;

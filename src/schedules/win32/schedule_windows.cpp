@@ -12,6 +12,7 @@
 #include "dialogs/win32/display_dpi.h"
 #include "schedules/schedule_book.h"
 #include "schedules/schedule_form.h"
+#include "store/sidecar_file.h"
 #include "values/fixed_text.h"
 #include "values/money.h"
 
@@ -168,6 +169,7 @@ std::string DueHeading(const std::vector<DueOccurrence>& due) {
   if (byItself > 0) {
     text += byItself == 1 ? " 1 of them is set to be entered by itself."
                           : " " + std::to_string(byItself) + " of them are set to be entered by themselves.";
+    text += " To enter those without this window, turn off asking in Options > Scheduled Transactions.";
   }
   return text;
 }
@@ -184,8 +186,8 @@ INT_PTR CALLBACK DueProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam
       ::SetWindowLongPtrA(dialog, DWLP_USER, lParam);
       UseFonts(dialog, *state->ports);
       const int buttonsTop = DueHeight - Margin - ButtonHeight;
-      Place(dialog, IdDueHeading, Margin, Margin, DueWidth - 2 * Margin, 34);
-      Place(dialog, IdDueList, Margin, Margin + 40, DueWidth - 2 * Margin, buttonsTop - Margin - 48);
+      Place(dialog, IdDueHeading, Margin, Margin, DueWidth - 2 * Margin, 50);
+      Place(dialog, IdDueList, Margin, Margin + 56, DueWidth - 2 * Margin, buttonsTop - Margin - 64);
       Place(dialog, IDOK, DueWidth - 3 * (Margin + ButtonWidth), buttonsTop, ButtonWidth, ButtonHeight);
       Place(dialog, IdDueSkip, DueWidth - 2 * (Margin + ButtonWidth), buttonsTop, ButtonWidth, ButtonHeight);
       Place(dialog, IdDueLater, DueWidth - (Margin + ButtonWidth), buttonsTop, ButtonWidth, ButtonHeight);
@@ -505,14 +507,105 @@ INT_PTR CALLBACK ListProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPara
   return FALSE;
 }
 
+// ---- Options > Scheduled Transactions --------------------------------------------------------
+
+struct OptionsState {
+  const ScheduleWindowPorts* ports = nullptr;
+  schedules::ScheduleSettings settings;
+};
+
+constexpr int OptionsWidth = 420;
+constexpr int OptionsHeight = Margin + 40 + 8 + 24 + 16 + ButtonHeight + Margin;
+
+INT_PTR CALLBACK OptionsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* state = reinterpret_cast<OptionsState*>(::GetWindowLongPtrA(dialog, DWLP_USER));
+  if (INT_PTR brush = 0; DialogColours(message, brush)) return brush;
+  switch (message) {
+    case WM_INITDIALOG: {
+      state = reinterpret_cast<OptionsState*>(lParam);
+      ::SetWindowLongPtrA(dialog, DWLP_USER, lParam);
+      UseFonts(dialog, *state->ports);
+      Place(dialog, IdOptionsAskFirst, Margin, Margin, OptionsWidth - 2 * Margin, 40);
+      const int daysTop = Margin + 48;
+      Place(dialog, IdOptionsDaysLabel, Margin, daysTop + 4, 150, 18);
+      Place(dialog, IdOptionsDays, Margin + 156, daysTop, 60, 22);
+      Place(dialog, IdOptionsDaysRange, Margin + 224, daysTop + 4, 120, 18);
+      const int buttonsTop = OptionsHeight - Margin - ButtonHeight;
+      Place(dialog, IDOK, OptionsWidth - 2 * (Margin + ButtonWidth), buttonsTop, ButtonWidth, ButtonHeight);
+      Place(dialog, IDCANCEL, OptionsWidth - (Margin + ButtonWidth), buttonsTop, ButtonWidth, ButtonHeight);
+      ::CheckDlgButton(dialog, IdOptionsAskFirst, state->settings.askFirst ? BST_CHECKED : BST_UNCHECKED);
+      ::SetDlgItemInt(dialog, IdOptionsDays, static_cast<UINT>(state->settings.daysAhead), FALSE);
+      ::SendDlgItemMessageA(dialog, IdOptionsDays, EM_LIMITTEXT, 3, 0);
+      SizeAndCentre(dialog, OptionsWidth, OptionsHeight);
+      ::SetFocus(::GetDlgItem(dialog, IdOptionsAskFirst));
+      return FALSE;
+    }
+    case WM_COMMAND:
+      if (LOWORD(wParam) == IDOK) {
+        BOOL read = FALSE;
+        const UINT days = ::GetDlgItemInt(dialog, IdOptionsDays, &read, FALSE);
+        if (!read || days < static_cast<UINT>(schedules::FewestDaysAhead) ||
+            days > static_cast<UINT>(schedules::MostDaysAhead)) {
+          Tell(*state->ports, dialog, "The days shown ahead must be a number from 1 to 365.",
+               ScheduleOptionsTitle);
+          const HWND edit = ::GetDlgItem(dialog, IdOptionsDays);
+          ::SetFocus(edit);
+          ::SendMessageA(edit, EM_SETSEL, 0, -1);
+          return TRUE;
+        }
+        state->settings.daysAhead = static_cast<int>(days);
+        state->settings.askFirst = ::IsDlgButtonChecked(dialog, IdOptionsAskFirst) == BST_CHECKED;
+        ::EndDialog(dialog, IDOK);
+        return TRUE;
+      }
+      if (LOWORD(wParam) == IDCANCEL) {
+        ::EndDialog(dialog, IDCANCEL);
+        return TRUE;
+      }
+      break;
+    default:
+      break;
+  }
+  return FALSE;
+}
+
 }  // namespace
+
+bool RunScheduleOptions(const ScheduleWindowPorts& ports) {
+  if (!ports.account.accountOpen) return false;
+  const SidecarState& sidecar = ports.account.sidecars.of(SidecarKind::Schedules);
+  if (sidecar.unreadable) {
+    Tell(ports, ports.owner, FormatSidecarUnreadable(sidecar.path), ScheduleOptionsTitle);
+    return false;
+  }
+  OptionsState state;
+  state.ports = &ports;
+  state.settings = schedules::ReadScheduleSettings(ports.account);
+  const schedules::ScheduleSettings before = state.settings;
+  const LaidOutByItself dialog(
+      ScheduleOptionsTitle, 300, 120,
+      {{"BUTTON", "&Ask first about the schedules set to enter by themselves: they wait, checked, "
+                  "in the Due transactions window",
+        IdOptionsAskFirst, BS_AUTOCHECKBOX | BS_MULTILINE | WS_TABSTOP},
+       {"STATIC", "&Days shown ahead:", IdOptionsDaysLabel, SS_LEFT},
+       {"EDIT", "", IdOptionsDays, ES_NUMBER | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP},
+       {"STATIC", "(1 to 365)", IdOptionsDaysRange, SS_LEFT},
+       {"BUTTON", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP},
+       {"BUTTON", "Cancel", IDCANCEL, ButtonStyle}});
+  if (dialog.Run(ports.owner, &OptionsProc, reinterpret_cast<LPARAM>(&state)) != IDOK) return false;
+  if (state.settings == before) return false;
+  return schedules::ChangeScheduleSettings(ports.account, ports.file, ports.alerts, state.settings);
+}
 
 bool RunDueCheck(const ScheduleWindowPorts& ports, std::int32_t today) {
   if (!ports.account.accountOpen) return false;
+  // Asked not to ask: those that enter by themselves first, in a step of their own.
+  const bool entered = schedules::EnterDueWithoutAsking(ports.account, ports.file, ports.alerts, today) > 0;
+  if (ports.account.changedOutside) return entered;
   DueState state;
   state.ports = &ports;
   state.due = schedules::DueOccurrences(ports.account, today);
-  if (state.due.empty()) return false;
+  if (state.due.empty()) return entered;
   const LaidOutByItself dialog(DueTitle, 300, 200,
                                {{"STATIC", "", IdDueHeading, SS_LEFT},
                                 {WC_LISTVIEWA, "", IdDueList, ListStyle},
@@ -520,7 +613,7 @@ bool RunDueCheck(const ScheduleWindowPorts& ports, std::int32_t today) {
                                 {"BUTTON", "&Skip", IdDueSkip, ButtonStyle},
                                 {"BUTTON", "&Later", IdDueLater, ButtonStyle}});
   const INT_PTR choice = dialog.Run(ports.owner, &DueProc, reinterpret_cast<LPARAM>(&state));
-  return EnterOrSkip(ports, choice, state.chosen);
+  return EnterOrSkip(ports, choice, state.chosen) || entered;
 }
 
 bool RunScheduledTransactions(const ScheduleWindowPorts& ports, std::int32_t today) {
