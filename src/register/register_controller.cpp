@@ -66,7 +66,8 @@ bool RegisterController::ComputeOnLastRecord() const {
 
 void RegisterController::FillRows(TransactionNode* node) {
   TransactionList& list = List();
-  // A row whose change is saved was put in its place by the save.
+  // Only a row with unsaved changes goes to its date order here: one whose change is saved was
+  // put there by the save, and one nobody changed stays where the file has it.
   m_lastShownRow = m_filler.Fill(list, node, m_focusedRow, m_focusedField,
                                  m_context.account.unsavedChanges);
 }
