@@ -370,7 +370,9 @@ void AccountCommands::RenameAccount() {
   const std::string newName = renameDialog.newName();
   SetFieldText(m_account.header.accountName, newName);
   if (m_hooks.updateTitle) m_hooks.updateTitle(true);
-  SaveAccount(m_account, m_dataFile, m_alerts, m_grid.focusedRow());
+  // No row is being edited (the check saved it): the focused record stays where it is, even
+  // one the file holds out of date order.
+  SaveAccount(m_account, m_dataFile, m_alerts, -1);
   if (m_grid.ReloadIfChangedOutside()) {
     // The rename goes again over the account as loaded, unless the other program renamed it
     // too: its name is then kept, and shown.
@@ -387,7 +389,8 @@ void AccountCommands::RenameAccount() {
 
 void AccountCommands::SaveAccountInformation(const AccountInfoFields& sheetBefore) {
   const AccountInfoFields typed = m_account.info;
-  SaveAccount(m_account, m_dataFile, m_alerts, m_grid.focusedRow());
+  // The sheet alone changed (the row was checked and saved before it opened).
+  SaveAccount(m_account, m_dataFile, m_alerts, -1);
   if (!m_grid.ReloadIfChangedOutside()) return;
   SaveAgainOverReloaded(m_grid, m_account, m_dataFile, m_alerts, [&] {
     bool putBack = false;
@@ -464,7 +467,8 @@ void AccountCommands::DeleteTransaction() {
   list.rowNodes.fill(nullptr);
   m_grid.FillRows(list.topNode);
   m_grid.SetFocusToRecordAndField(row > 0 ? row - 1 : 0, 1, -1, -1);
-  SaveAccount(m_account, m_dataFile, m_alerts, m_grid.focusedRow());
+  // The focus is on a record just shown from the list, not typed into: it stays where it is.
+  SaveAccount(m_account, m_dataFile, m_alerts, -1);
   if (m_grid.ReloadIfChangedOutside()) return;
   m_grid.UpdateScrollRange();
 }

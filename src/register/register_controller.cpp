@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_set>
 #include <utility>
 
 #include "register/row_texts.h"
@@ -65,7 +66,10 @@ bool RegisterController::ComputeOnLastRecord() const {
 
 void RegisterController::FillRows(TransactionNode* node) {
   TransactionList& list = List();
-  m_lastShownRow = m_filler.Fill(list, node, m_focusedRow, m_focusedField);
+  // Only a row with unsaved changes goes to its date order here: one whose change is saved was
+  // put there by the save, and one nobody changed stays where the file has it.
+  m_lastShownRow = m_filler.Fill(list, node, m_focusedRow, m_focusedField,
+                                 m_context.account.unsavedChanges);
 }
 
 void RegisterController::ShowBalances(TransactionNode* node) {
@@ -405,6 +409,36 @@ void RegisterController::RecordsJoined(const std::vector<TransactionNode*>& node
   joining.reserve(nodes.size());
   for (const TransactionNode* node : nodes) joining.push_back(*node->record);
   RecordsChanged({}, joining);
+}
+
+void RegisterController::ShowImported(const std::vector<TransactionNode*>& added) {
+  TransactionList& list = List();
+  list.UpdateBalances();
+  RecordsJoined(added);
+  // The first added record the view shows: a set, since a long account has many records
+  // before it and an import many records.
+  const std::unordered_set<const TransactionNode*> addedNodes(added.begin(), added.end());
+  int index = -1;
+  int position = 0;
+  for (const TransactionNode* node = list.head; node != nullptr && index < 0; node = node->next) {
+    if (!list.IsVisible(*node)) continue;
+    if (addedNodes.count(node) != 0) index = position;
+    ++position;
+  }
+  if (index < 0) {
+    list.topIndex = list.PageEndIndex();
+    list.LocateTop(list.topIndex);
+    FillRows(list.topNode);
+    SetFocusToRecordAndField(m_lastShownRow, DateField, -1, -1);
+    UpdateScrollRange();
+    return;
+  }
+  list.topIndex = std::min(index, list.PageEndIndex());
+  list.LocateTop(list.topIndex);
+  FillRows(list.topNode);
+  SetFocusToRecordAndField(index - list.topIndex, DateField, -1, -1);
+  UpdateScrollRange();
+  UpdateScrollPosition();
 }
 
 // ---- Scroll bar ---------------------------------------------------------------------------

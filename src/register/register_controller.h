@@ -96,6 +96,10 @@ class RegisterController {
                       const std::vector<TransactionRecord>& joining);
   // The records of these nodes joined the list (an import).
   void RecordsJoined(const std::vector<TransactionNode*>& nodes);
+  // After an import saved the records of these nodes: typing completes to them, and the
+  // register shows the first of them that the view shows, with the focus in its date (the end
+  // of the view when it shows none).
+  void ShowImported(const std::vector<TransactionNode*>& added);
   void RebuildDescriptionIndex();
 
   // Scroll bar.

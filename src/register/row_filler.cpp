@@ -17,11 +17,12 @@ RowFiller::RowFiller(std::vector<GridRow>& rows, GridField& openingBox, GridFiel
     : m_rows(rows), m_openingBox(openingBox), m_endingBox(endingBox) {}
 
 int RowFiller::Fill(TransactionList& list, TransactionNode* node, int& focusedRow,
-                    int& focusedField) {
+                    int& focusedField, bool focusedRecordEdited) {
   const bool fromTop = node == list.topNode;
 
-  // 1. The record being edited goes to its place in date order.
-  list.ReorderEditedRecord(focusedRow);
+  // 1. The record being edited goes to its place in date order. A record merely focused
+  // stays put: moving it would leave the list other than the file with nothing to save.
+  if (focusedRecordEdited) list.ReorderEditedRecord(focusedRow);
   if (fromTop) node = list.topNode;
 
   // 2.

@@ -28,11 +28,14 @@ class RowFiller {
   // The rows and boxes stay the caller's; the filler only writes into them.
   RowFiller(std::vector<GridRow>& rows, GridField& openingBox, GridField& endingBox);
 
-  // Puts the record being edited (the one in focusedRow) in its date order, then fills every
-  // row from node on. A view shorter than a page starts again at its first record (the focus
-  // keeps its record); a view with nothing to show gets a blank record in row 0 (its focus
-  // goes to the date). Returns the last row that shows a record.
-  int Fill(TransactionList& list, TransactionNode* node, int& focusedRow, int& focusedField);
+  // Puts the record being edited (the one in focusedRow, when focusedRecordEdited) in its
+  // date order, then fills every row from node on. A record the person has not changed stays
+  // where the file has it, even when the file holds it out of date order: only a change and
+  // its save move records. A view shorter than a page starts again at its first record (the
+  // focus keeps its record); a view with nothing to show gets a blank record in row 0 (its
+  // focus goes to the date). Returns the last row that shows a record.
+  int Fill(TransactionList& list, TransactionNode* node, int& focusedRow, int& focusedField,
+           bool focusedRecordEdited);
   // The balances only, from node on, and the boxes.
   void ShowBalances(TransactionList& list, TransactionNode* node);
   void ShowBalanceBoxes(const TransactionList& list);

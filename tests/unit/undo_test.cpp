@@ -1,7 +1,8 @@
 // Undo and Redo as a person uses them at the register: every kind of change taken back and
 // done again with the account file compared byte for byte with the file as it was, typing
-// put back, redo steps dropped by a new change, a save that fails during an undo, and a long
-// day of mixed work with undos and redos in between.
+// put back, redo steps dropped by a new change, a save that fails during an undo, a long day
+// of mixed work with undos and redos in between, and an account whose file holds a record out
+// of register order.
 #include "register/undo_commands.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "import/import_apply.h"
+#include "import/import_command.h"
 #include "register/row_texts.h"
 #include "accounts/account_commands.h"
 #include "dialogs/dialog_templates.h"
@@ -18,6 +20,7 @@
 #include "support/fake_crypto.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_grid.h"
+#include "support/scripted_import.h"
 #include "support/test_files.h"
 #include "values/fixed_text.h"
 
@@ -590,6 +593,151 @@ TEST_F(UndoTest, CompletionFollowsTheAccountThroughUndoAndRedo) {
   Tab();
   Keys("ze");
   EXPECT_EQ(Cell(FocusedRow(), DescriptionField), "Zebra Zoo");
+}
+
+// A file can hold records out of register order (one written elsewhere, a generated one): here
+// a deposit before the check of the same day, where numbered records come first.
+std::vector<TransactionRecord> ChecksWithADepositBeforeItsDaysCheck() {
+  std::vector<TransactionRecord> records = Checks(40);
+  records.insert(records.begin() + 35, MakeRecord(2013, 2, 5, "", "Pay", 0, 900));
+  return records;
+}
+
+// A statement of transactions after the account's last date, none of them in it.
+std::string StatementAfterTheChecks(int transactions) {
+  std::string ofx =
+      "OFXHEADER:100\nDATA:OFXSGML\n\n<OFX><BANKMSGSRSV1><STMTTRNRS><STMTRS>"
+      "<BANKACCTFROM><BANKID>1<ACCTID>55500011<ACCTTYPE>CHECKING</BANKACCTFROM><BANKTRANLIST>\n";
+  for (int i = 0; i < transactions; ++i) {
+    const std::string day = (i % 28 < 9 ? "0" : "") + std::to_string(1 + i % 28);
+    ofx += "<STMTTRN><DTPOSTED>201303" + day + "<TRNAMT>-" + std::to_string(7 + i) +
+           ".13<FITID>L" + std::to_string(i) + "<NAME>PAYEE " + std::to_string(i) + "</STMTTRN>\n";
+  }
+  return ofx + "</BANKTRANLIST></STMTRS></STMTTRNRS></BANKMSGSRSV1></OFX>\n";
+}
+
+// A record the file holds out of register order stays where it is until someone changes it.
+// Looking through the rows, the undos and an import with the focus on it leave the list as the
+// file holds it, so each Ctrl+Z takes back the step the Edit menu names: the import's gives
+// back the account file and the remembered imports as they were, and its redo brings them back.
+TEST_F(UndoTest, ARecordOutOfOrderInTheFileNeverSpendsACtrlZ) {
+  OpenUndoable(ChecksWithADepositBeforeItsDaysCheck(), ViewFilter::All);
+  LoadAccountSidecars(account, files, alerts);
+  auto depositRow = [this] {
+    for (int row = 0; row <= reg->lastShownRow(); ++row) {
+      if (Cell(row, DescriptionField) == "Pay") return row;
+    }
+    return -1;
+  };
+  ASSERT_GE(depositRow(), 0);
+  ASSERT_EQ(Cell(depositRow() + 1, DescriptionField), "Check 36");
+
+  // Down through the deposit and its day's check, nothing typed.
+  Click(depositRow(), DateField);
+  Down();
+  Down();
+  ExpectSound("after looking through the rows");
+  EXPECT_FALSE(undo.CanUndo());
+  EXPECT_FALSE(undo.Undo());
+
+  // Commits of the record before the last, each taken back.
+  std::vector<Bytes> states{File()};
+  for (int i = 0; i < 3; ++i) {
+    CtrlEnd();
+    Up();
+    Tab();
+    Tab();
+    Keys("Latency edit " + std::to_string(i));
+    Down();
+    ASSERT_NE(File(), states.back());
+    states.push_back(File());
+  }
+  for (int i = 3; i > 0; --i) {
+    ASSERT_TRUE(undo.Undo());
+    EXPECT_EQ(File(), states[static_cast<std::size_t>(i - 1)]);
+    ExpectSound("after an undo of a commit");
+  }
+
+  // File > Import with the focus on the deposit, then Ctrl+Z.
+  Click(depositRow(), DateField);
+  const Bytes beforeImport = File();
+  const std::vector<std::string> importsBefore = account.sidecars.of(SidecarKind::Imports).records;
+  const std::string statement = folder.Path("statement.ofx");
+  const std::string ofx = StatementAfterTheChecks(30);
+  testing::WriteBytes(statement, Bytes(ofx.begin(), ofx.end()));
+  bank::ScriptedOpenFile openFile;
+  openFile.answer = statement;
+  bank::ScriptedDialogs importDialogs;
+  bank::ImportCommand importer;
+  bank::ImportPorts ports{alerts, files, openFile, importDialogs, dates, dataFile, "",
+                          [this](const std::vector<TransactionNode*>& added) { reg->ShowImported(added); }};
+  ASSERT_TRUE(reg->CheckBeforeCommand());
+  ASSERT_EQ(importer.Run(account, ports).size(), 30u);
+  EXPECT_EQ(Cell(FocusedRow(), DescriptionField), "PAYEE 0");
+  const Bytes imported = File();
+  const std::string importsPath = SidecarPath(path, SidecarKind::Imports);
+  const Bytes importsImported = ReadBytes(importsPath);
+  ASSERT_FALSE(importsImported.empty());
+  EXPECT_EQ(undo.UndoMenuText(), "&Undo Import (30 transactions)\tCtrl+Z");
+
+  ASSERT_TRUE(undo.Undo());
+  EXPECT_EQ(File(), beforeImport);
+  EXPECT_EQ(account.sidecars.of(SidecarKind::Imports).records, importsBefore);
+  const Bytes importsNow = ReadBytes(importsPath);
+  EXPECT_EQ(std::string(importsNow.begin(), importsNow.end()),
+            "Tallyfold imports 1\nend 0 91a76abef5b99309\n");  // remembering no import
+  ExpectSound("after the import's undo");
+  EXPECT_EQ(undo.RedoMenuText(), "&Redo Import (30 transactions)\tCtrl+Y");
+  ASSERT_TRUE(undo.Redo());
+  EXPECT_EQ(File(), imported);
+  EXPECT_EQ(ReadBytes(importsPath), importsImported);
+  ExpectSound("after the import's redo");
+}
+
+// Commands that save with the focus on a record the file holds out of order: the step is
+// what the command changed, named by it, and the record stays where it is.
+TEST_F(UndoTest, ACommandSavedBesideARecordOutOfOrderChangesOnlyWhatItNames) {
+  struct CommandCase {
+    const char* name;  // the step's name in the Edit menu
+    std::function<void(UndoTest&)> act;
+  };
+  const std::vector<CommandCase> cases = {
+      {"Rename",
+       [](UndoTest& t) {
+         t.dialogs.Next({TypeInto(RenameField, "Savings"), PressButton(OkButton)});
+         t.commands.RenameAccount();
+       }},
+      {"Account Information",
+       [](UndoTest& t) {
+         const AccountInfoFields before = t.account.info;
+         t.account.info[AccountInfoPhone] = "555-0100";
+         t.commands.SaveAccountInformation(before);
+       }},
+      {"Delete Transaction",
+       [](UndoTest& t) {
+         // Check 37, below the deposit's day: the focus then goes to Check 36.
+         t.Click(t.FocusedRow() + 2, DateField);
+         t.commands.DeleteTransaction();
+         EXPECT_EQ(t.Cell(t.FocusedRow(), DescriptionField), "Check 36");
+       }},
+  };
+  for (const CommandCase& step : cases) {
+    SCOPED_TRACE(step.name);
+    OpenUndoable(ChecksWithADepositBeforeItsDaysCheck(), ViewFilter::All);
+    int depositRow = -1;
+    for (int row = 0; row <= reg->lastShownRow(); ++row) {
+      if (Cell(row, DescriptionField) == "Pay") depositRow = row;
+    }
+    ASSERT_GE(depositRow, 0);
+    Click(depositRow, DateField);
+    const Bytes before = File();
+    step.act(*this);
+    ExpectSound("after the command");
+    EXPECT_EQ(undo.UndoMenuText(), std::string("&Undo ") + step.name + "\tCtrl+Z");
+    ASSERT_TRUE(undo.Undo());
+    EXPECT_EQ(File(), before);
+    reg->CloseRegister();
+  }
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <memory>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "register/grid_event.h"
@@ -217,32 +216,7 @@ void UndoOrRedo(bool undo) {
 
 // After an import: the register shows the first added record that the view shows, with the
 // focus in its date.
-void ShowImported(const std::vector<TransactionNode*>& added) {
-  App& app = TheApp();
-  TransactionList& list = app.account.list;
-  list.UpdateBalances();
-  app.grid->RecordsJoined(added);
-  // The first added record the view shows: a set, since a long account has many records
-  // before it and an import many records.
-  const std::unordered_set<const TransactionNode*> addedNodes(added.begin(), added.end());
-  int index = -1;
-  int position = 0;
-  for (const TransactionNode* node = list.head; node != nullptr && index < 0; node = node->next) {
-    if (!list.IsVisible(*node)) continue;
-    if (addedNodes.count(node) != 0) index = position;
-    ++position;
-  }
-  if (index < 0) {
-    ShowEndOfView(1);
-    return;
-  }
-  list.topIndex = std::min(index, list.PageEndIndex());
-  list.LocateTop(list.topIndex);
-  app.grid->FillRows(list.topNode);
-  app.grid->SetFocusToRecordAndField(index - list.topIndex, 1, -1, -1);
-  app.grid->UpdateScrollRange();
-  app.grid->UpdateScrollPosition();
-}
+void ShowImported(const std::vector<TransactionNode*>& added) { TheApp().grid->ShowImported(added); }
 
 void Import() {
   App& app = TheApp();
