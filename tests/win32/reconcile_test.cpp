@@ -131,6 +131,7 @@ class ReconcileWindowTest : public ::testing::Test {
 TEST_F(ReconcileWindowTest, TheKeysTickTheStatementOffWithTheDifferenceLive) {
   MessageBoxHook hook;
   std::vector<std::string> totals;
+  std::vector<std::string> tickedCounts;
   std::vector<int> focus;
   std::vector<bool> finishEnabled;
   std::vector<COLORREF> differenceColours;
@@ -146,8 +147,10 @@ TEST_F(ReconcileWindowTest, TheKeysTickTheStatementOffWithTheDifferenceLive) {
     ::SendMessageA(dialog, WM_COMMAND, win32::IdReconcileNext, 0);
     rows = static_cast<int>(::SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
     finishEnabled.push_back(::IsWindowEnabled(::GetDlgItem(dialog, win32::IdReconcileFinish)) != FALSE);
+    tickedCounts.push_back(ItemText(dialog, win32::IdReconcileTickedCounts));
     Key(list, VK_SPACE);  // Rent, the first row
     totals.push_back(Totals(dialog));
+    tickedCounts.push_back(ItemText(dialog, win32::IdReconcileTickedCounts));
     differenceColours.push_back(TextColour(dialog, win32::IdReconcileDifference));
     for (const WPARAM digit : {'4', '2', '1', '0'}) Key(list, digit);  // 42.10: Grocer
     focus.push_back(FocusedRow(list));
@@ -155,6 +158,7 @@ TEST_F(ReconcileWindowTest, TheKeysTickTheStatementOffWithTheDifferenceLive) {
     Key(list, '1', true);  // no digit with Ctrl
     Key(list, 'A', true);
     totals.push_back(Totals(dialog));
+    tickedCounts.push_back(ItemText(dialog, win32::IdReconcileTickedCounts));
     finishEnabled.push_back(::IsWindowEnabled(::GetDlgItem(dialog, win32::IdReconcileFinish)) != FALSE);
     differenceColours.push_back(TextColour(dialog, win32::IdReconcileDifference));
     // Another key ended the amount: a new one begins.
@@ -197,6 +201,10 @@ TEST_F(ReconcileWindowTest, TheKeysTickTheStatementOffWithTheDifferenceLive) {
   EXPECT_EQ(totals, (std::vector<std::string>{"500.00 | 1,654.40 | 1,154.40", "1,654.40 | 1,654.40 | 0.00",
                                               "1,657.90 | 1,654.40 | -3.50", "1,654.40 | 1,654.40 | 0.00",
                                               "454.40 | 1,654.40 | 1,200.00"}));
+  EXPECT_EQ(tickedCounts, (std::vector<std::string>{
+                              "No payments ticked\nNo deposits ticked",
+                              "1 payment ticked, total 500.00\nNo deposits ticked",
+                              "3 payments ticked, total 545.60\n1 deposit ticked, total 1,200.00"}));
   ASSERT_EQ(differenceColours.size(), 2u);
   EXPECT_EQ(differenceColours[0], RGB(192, 0, 0));
   EXPECT_EQ(differenceColours[1], ::GetSysColor(COLOR_WINDOWTEXT));

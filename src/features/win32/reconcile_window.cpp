@@ -57,13 +57,14 @@ const std::vector<Item>& Items() {
        616, 292, false},
       {"BUTTON", "&Show later transactions", IdReconcileShowLater, BS_AUTOCHECKBOX | WS_TABSTOP, Margin, 310,
        200, 20, false},
-      {"STATIC", "", IdReconcileTickedCounts, SS_RIGHT | SS_NOPREFIX, 220, 312, 408, 20, false},
-      {"STATIC", "Cleared balance:", IdReconcileClearedLabel, SS_LEFT, Margin, 342, 105, 20, false},
-      {"STATIC", "", IdReconcileCleared, SS_RIGHT | SS_NOPREFIX, 117, 342, 85, 20, false},
-      {"STATIC", "Statement ending balance:", IdReconcileEndingLabel, SS_LEFT, 216, 342, 175, 20, false},
-      {"STATIC", "", IdReconcileEnding, SS_RIGHT | SS_NOPREFIX, 391, 342, 85, 20, false},
-      {"STATIC", "Difference:", IdReconcileDifferenceLabel, SS_LEFT, 490, 342, 72, 20, false},
-      {"STATIC", "", IdReconcileDifference, SS_RIGHT | SS_NOPREFIX, 562, 342, 66, 20, false},
+      // The ticked payments and deposits, a line each.
+      {"STATIC", "", IdReconcileTickedCounts, SS_RIGHT | SS_NOPREFIX, 220, 311, 408, 36, false},
+      {"STATIC", "Cleared balance:", IdReconcileClearedLabel, SS_LEFT, Margin, 356, 110, 20, false},
+      {"STATIC", "", IdReconcileCleared, SS_RIGHT | SS_NOPREFIX, 122, 356, 84, 20, false},
+      {"STATIC", "Statement ending balance:", IdReconcileEndingLabel, SS_LEFT, 216, 356, 175, 20, false},
+      {"STATIC", "", IdReconcileEnding, SS_RIGHT | SS_NOPREFIX, 391, 356, 85, 20, false},
+      {"STATIC", "Difference:", IdReconcileDifferenceLabel, SS_LEFT, 490, 356, 72, 20, false},
+      {"STATIC", "", IdReconcileDifference, SS_RIGHT | SS_NOPREFIX, 562, 356, 66, 20, false},
       {"BUTTON", "< &Back", IdReconcileBack, BS_PUSHBUTTON | WS_TABSTOP, Margin, 402, 100, ButtonHeight, false},
       {"BUTTON", "&Finish", IdReconcileFinish, BS_DEFPUSHBUTTON | WS_TABSTOP, 640 - 3 * (Margin + ButtonWidth),
        402, ButtonWidth, ButtonHeight, false},
@@ -150,10 +151,8 @@ void FillStatementStep(WindowState& state) {
 
 void UpdateTotals(WindowState& state) {
   const ReconcileSession& session = *state.session;
-  const std::string counts = "Payments ticked: " + std::to_string(session.tickedPayments()) + ", " +
-                             CentsAmountText(session.tickedPaymentCents()) +
-                             "     Deposits ticked: " + std::to_string(session.tickedDeposits()) + ", " +
-                             CentsAmountText(session.tickedDepositCents());
+  const std::string counts = TickedPaymentsText(session.tickedPayments(), session.tickedPaymentCents()) + "\n" +
+                             TickedDepositsText(session.tickedDeposits(), session.tickedDepositCents());
   ::SetDlgItemTextA(state.dialog, IdReconcileTickedCounts, counts.c_str());
   ::SetDlgItemTextA(state.dialog, IdReconcileCleared, CentsAmountText(session.ClearedCents()).c_str());
   ::SetDlgItemTextA(state.dialog, IdReconcileEnding, CentsAmountText(session.endingCents()).c_str());
