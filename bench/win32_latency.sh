@@ -160,6 +160,7 @@ quit_program() {
 # file, its record (written once every copy was written and read back) and the program's
 # thread count (up by one while the backup runs).
 backups=$app/CKdata/Backups
+backup_key=${BACKUP_KEY:-x}
 backup_log=$out/backup-watch.log
 # Started: the program has a thread more than before the commit, or the backup's first file
 # is there.
@@ -219,12 +220,21 @@ backup_run() {
   first_commit=$(timed file_changed_from "$out/before-commit.ckb" -- Down)
   commit_at=$(cat "$out/key-sent")
   [ "$run" = 1 ] && shot "backup-commit-$size"
-  first_key=$(send_when=backup_started timed always -- x)
+  if [ "$backup_key" = commit ]; then
+    # The next edit typed at once (the backup must still be running when it is ready), then
+    # its commit timed.
+    xdotool key --delay 40 ctrl+End Up Tab Tab
+    xdotool type --delay 20 "Backup edit $run during"
+    cp "$account" "$out/before-commit.ckb"
+    first_key=$(send_when=backup_started timed file_changed_from "$out/before-commit.ckb" -- Down)
+  else
+    first_key=$(send_when=backup_started timed always -- x)
+  fi
   key_at=$(cat "$out/key-sent")
   ready_at=$(cat "$out/key-ready")
   [ "$run" = 1 ] && shot "backup-key-$size"
   wait_for_backup_end
-  keys Escape
+  [ "$backup_key" = commit ] || keys Escape
   started=$(backup_started_at)
   recorded=$(backup_event record 1)
   ended=$(backup_ended_at)
@@ -234,9 +244,13 @@ backup_run() {
   edit_row "$run again"
   cp "$account" "$out/before-commit.ckb"
   second_commit=$(timed file_changed_from "$out/before-commit.ckb" -- Down)
-  second_key=$(timed always -- x)
-  [ "$run" = 1 ] && shot "no-backup-key-$size"
-  keys Escape
+  if [ "$backup_key" = commit ]; then
+    second_key=$second_commit
+  else
+    second_key=$(timed always -- x)
+    [ "$run" = 1 ] && shot "no-backup-key-$size"
+    keys Escape
+  fi
   sleep 2.5   # the window's next look for a backup: none is due
   [ "$(ls "$backups" | grep -ci '\.TFB$')" = 1 ] ||
     echo "run $run: the second commit started a backup too" >&2
@@ -302,13 +316,17 @@ if [ "${MODE:-register}" = backups ]; then
   }
   backup_row "commit, the first save since opening (starts a backup)" commit
   backup_row "commit, a later save (no backup)" nocommit
-  backup_row "x typed after the first commit, the backup running" key
-  backup_row "x typed after the later commit, no backup" nokey
+  if [ "$backup_key" = commit ]; then
+    backup_row "the next commit, typed while the backup runs" key
+  else
+    backup_row "x typed after the first commit, the backup running" key
+    backup_row "x typed after the later commit, no backup" nokey
+  fi
   backup_row "the backup's first file, after the commit's key" started
   backup_row "its record (every copy written and read back)" recorded
   backup_row "its end (its thread gone)" ended
-  backup_row "the timed x sent, after the commit's key" keyat
-  backup_row "where the timed x fell" phase
+  backup_row "the timed $backup_key sent, after the commit's key" keyat
+  backup_row "where the timed $backup_key fell" phase
   echo "screenshots in $out" >&2
   exit 0
 fi
