@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "features/win32/reconcile_window.h"
@@ -283,6 +284,46 @@ TEST_F(ReconcileWindowTest, FinishLaterBringsTheStatementAndTicksBackAndCancelFo
   EXPECT_EQ(opened[1].ticks, (std::vector<bool>{true, false, false, false}));
   EXPECT_EQ(opened[2].balance, "");  // forgotten
   EXPECT_EQ(tallyfold::testing::ReadBytes(path), before);
+}
+
+// How wide a control's text is drawn in its font, and how wide the control is.
+std::pair<int, int> TextAndControlWidths(HWND dialog, int id) {
+  const HWND control = ::GetDlgItem(dialog, id);
+  const std::string text = ItemText(dialog, id);
+  const HDC dc = ::GetDC(control);
+  const HGDIOBJ previous =
+      ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageA(control, WM_GETFONT, 0, 0)));
+  SIZE size{};
+  ::GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  ::SelectObject(dc, previous);
+  ::ReleaseDC(control, dc);
+  RECT client{};
+  ::GetClientRect(control, &client);
+  return {size.cx, client.right};
+}
+
+TEST_F(ReconcileWindowTest, ALargeDifferenceAndTheLabelsFitTheirPlaces) {
+  MessageBoxHook hook;
+  std::string difference;
+  std::vector<std::pair<int, int>> widths;
+  auto first = [&](HWND dialog) {
+    ::SetDlgItemTextA(dialog, win32::IdReconcileDate, "07/31/26");
+    ::SetDlgItemTextA(dialog, win32::IdReconcileBalance, "-821,917.58");
+    ::SendMessageA(dialog, WM_COMMAND, win32::IdReconcileNext, 0);
+    difference = ItemText(dialog, win32::IdReconcileDifference);
+    for (const int id : {win32::IdReconcileDifference, win32::IdReconcileClearedLabel,
+                         win32::IdReconcileEndingLabel, win32::IdReconcileDifferenceLabel}) {
+      widths.push_back(TextAndControlWidths(dialog, id));
+    }
+    return IDCANCEL;
+  };
+  std::vector<std::string> boxes;
+  Drive(hook, boxes, first, [](const std::string&) { return IDYES; }, [] { return 0; });
+  Command(win32::CmdReconcile);
+  PumpMessages();
+  EXPECT_EQ(difference, "-822,917.58");
+  ASSERT_EQ(widths.size(), 4u);
+  for (const auto& [text, control] : widths) EXPECT_LE(text, control);
 }
 
 TEST_F(ReconcileWindowTest, WithNoAccountOpenItSaysSo) {

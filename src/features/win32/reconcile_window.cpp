@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <deque>
 #include <memory>
 #include <string>
@@ -308,6 +309,41 @@ void AddColumn(HWND list, int index, const char* heading, int width, bool right)
   ::SendMessageA(list, LVM_INSERTCOLUMNA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&column));
 }
 
+// The row of the cleared balance, the statement's ending balance and the difference, placed by
+// the width of its labels in the dialog's font: each label as wide as its text, the three
+// amounts sharing the rest. Fixed widths cut a difference of 100,000.00 or more short, its
+// minus sign first, and more so at 144 DPI, where the font is wider than the scale.
+void PlaceFiguresRow(HWND dialog, HFONT font, const DisplayScale& scale) {
+  constexpr int labels[] = {IdReconcileClearedLabel, IdReconcileEndingLabel, IdReconcileDifferenceLabel};
+  constexpr int amounts[] = {IdReconcileCleared, IdReconcileEnding, IdReconcileDifference};
+  int labelWidths[3] = {};
+  int labelsWidth = 0;
+  const HDC dc = ::GetDC(dialog);
+  const HGDIOBJ previous = ::SelectObject(dc, font);
+  for (int i = 0; i < 3; ++i) {
+    char text[64] = {};
+    const int length = ::GetDlgItemTextA(dialog, labels[i], text, sizeof text);
+    SIZE size{};
+    ::GetTextExtentPoint32A(dc, text, length, &size);
+    labelWidths[i] = size.cx + scale.Pixels(4);
+    labelsWidth += labelWidths[i];
+  }
+  ::SelectObject(dc, previous);
+  ::ReleaseDC(dialog, dc);
+  const DisplayScale::Run across = scale.Span(Margin, ClientWidth - 2 * Margin);
+  const DisplayScale::Run down = scale.Span(356, 20);
+  const int gap = scale.Pixels(10);
+  const int amountWidth = std::max(1, (across.length - labelsWidth - 2 * gap) / 3);
+  int x = across.start;
+  for (int i = 0; i < 3; ++i) {
+    ::MoveWindow(::GetDlgItem(dialog, labels[i]), x, down.start, labelWidths[i], down.length, FALSE);
+    x += labelWidths[i];
+    const int width = i == 2 ? std::max(1, across.start + across.length - x) : amountWidth;
+    ::MoveWindow(::GetDlgItem(dialog, amounts[i]), x, down.start, width, down.length, FALSE);
+    x += width + gap;
+  }
+}
+
 void Initialise(WindowState& state) {
   const HWND dialog = state.dialog;
   ReconcileWindowPorts& ports = *state.ports;
@@ -321,6 +357,7 @@ void Initialise(WindowState& state) {
     const bool list = item.id == IdReconcileList || item.id == IdReconcileChanged;
     ::SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(list ? ports.listFont : ports.dialogFont), FALSE);
   }
+  PlaceFiguresRow(dialog, ports.dialogFont, scale);
   const HWND list = ::GetDlgItem(dialog, IdReconcileList);
   ::SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
   AddColumn(list, 0, "Date", 96, false);
