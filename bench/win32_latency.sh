@@ -5,7 +5,8 @@
 #   bench/win32_latency.sh <mingw build folder> <native build folder>
 # The native build provides tallyfold-make-peer-accounts (built here when it is missing).
 # SIZES (default "100000 1000000"), RUNS (default 5) and WAIT_LIMIT (seconds an action may take
-# before it counts as not settled, default 90) change what is measured.
+# before it counts as not settled, default 90) change what is measured. MODE=backups times,
+# instead, the commits and the keys around an automatic backup (see the section below).
 #
 # Once the screen is still, the clock starts and xdotool sends the timed key. Meanwhile
 # bench/screen_watch.py captures the whole display again and again (every 15 ms or so) and
@@ -60,8 +61,17 @@ timed() {
     sleep 0.02
   done
   [ -n "$before" ] || fail "the screen never stopped changing"
+  # The key waits, when asked, for a moment of its own (send_when names the check).
+  local waiting_from
+  waiting_from=$(now_ms)
+  echo "$waiting_from" >"$out/key-ready"
+  until "${send_when:-always}"; do
+    [ $(( $(now_ms) - waiting_from )) -lt $(( wait_limit * 1000 )) ] || break
+    sleep 0.01
+  done
   started=$(now_ms)
   xdotool key --delay 0 "${keys[@]}"
+  echo "$started" >"$out/key-sent"
   until "${condition[@]}"; do
     [ $(( $(now_ms) - started )) -lt $(( wait_limit * 1000 )) ] || break
     sleep 0.02
@@ -70,11 +80,12 @@ timed() {
   met=$(now_ms)
   local settled=""
   while [ $(( $(now_ms) - started )) -lt $(( wait_limit * 1000 )) ]; do
-    # Two equal captures, both taken once the condition held, of a screen other than the one
-    # before the key: the screen has settled (the time of the second is noted).
-    settled=$(awk -v met="$met" -v before="$before" -v started="$started" '
-      $1 < started { next }
-      $2 == last && previous >= met && $2 != before { print $1; exit }
+    # Two equal captures, both taken once the condition held, of a screen other than every
+    # one before the key (the caret on and off): the screen has settled (the time of the
+    # second is noted).
+    settled=$(awk -v met="$met" -v started="$started" '
+      $1 < started { before[$2] = 1; next }
+      $2 == last && previous >= met && !($2 in before) { print $1; exit }
       { last = $2; previous = $1 }' "$watch_log")
     [ -n "$settled" ] && break
     sleep 0.05
@@ -138,6 +149,187 @@ quit_program() {
   keys alt+F4
   wait_for_exit
 }
+
+# ---- MODE=backups: the keys around an automatic backup ---------------------------------------
+# Each run starts the program afresh, so that its first commit is the first save since the
+# account was opened, which starts a backup (the window looks for one every 2 s and runs it on
+# a thread of its own); the second commit, within the hour, starts none. For each commit the
+# key after it is timed too: "x" typed on the new row the commit moved to, sent, after the first
+# commit, the moment the backup's first file appears in CKdata/Backups (so it comes while the
+# backup copies the files). bench/backup_watch.py follows the backup from outside: its first
+# file, its record (written once every copy was written and read back) and the program's
+# thread count (up by one while the backup runs).
+backups=$app/CKdata/Backups
+backup_key=${BACKUP_KEY:-x}
+backup_log=$out/backup-watch.log
+# Started: the program has a thread more than before the commit, or the backup's first file
+# is there.
+backup_started() {
+  [ "$(ls "/proc/$pid/task" 2>/dev/null | wc -l)" -gt "$threads_before" ] ||
+    [ -n "$(ls -A "$backups" 2>/dev/null)" ]
+}
+# The milliseconds of the first line of the watcher's log with that event and value (any value
+# when none is given), empty when there is none.
+backup_event() {
+  awk -v event="$1" -v value="$2" '$2 == event && $3 == value { print $1; exit }' "$backup_log"
+}
+# The start of the backup: its thread, or its first file when the thread was missed.
+backup_started_at() {
+  awk 'NR == 1 || ($2 == "threads" && !seen) { if ($2 == "threads") { threads = $3; seen = 1 }; next }
+       ($2 == "threads" && $3 > threads) || ($2 == "files" && $3 > 0) { print $1; exit }' "$backup_log"
+}
+# The end of the backup: the thread count going down after the record was written.
+backup_ended_at() {
+  awk '$2 == "record" && $3 == 1 { recorded = 1 }
+       $2 == "threads" { if (recorded && $3 < threads) { print $1; exit } threads = $3 }' "$backup_log"
+}
+wait_for_backup_end() {
+  for _ in $(seq $(( wait_limit * 20 ))); do
+    [ -n "$(backup_ended_at)" ] && return 0
+    sleep 0.05
+  done
+  echo "the backup did not end within $wait_limit s" >&2
+}
+edit_row() {
+  keys ctrl+End
+  keys Up Tab Tab
+  typed "Backup edit $1"
+}
+# One run: prints the two commits, the two keys after them, the backup's start, its record, its
+# end and the first key (ms after the first commit's key), and where the first key fell:
+# "copying", "checking" or "after" (the backup was over).
+backup_run() {
+  local run=$1 pid watcher first_commit second_commit first_key second_key commit_at key_at
+  local started recorded ended phase threads_before ready_at
+  rm -rf "$backups"
+  start_program >/dev/null
+  wait_for_intro
+  keys o
+  wait_for_window "Open Existing Account" >/dev/null
+  sleep 0.5
+  keys Return
+  until title_is_account; do sleep 0.1; done
+  sleep 1
+  pid=$program
+  threads_before=$(ls "/proc/$pid/task" | wc -l)
+  python3 "$here/bench/backup_watch.py" "$backup_log" "$backups" "$pid" &
+  watcher=$!
+  edit_row "$run"
+  cp "$account" "$out/before-commit.ckb"
+  sleep "$(awk -v ms="$commit_delay" 'BEGIN { printf "%.3f", ms / 1000 }')"
+  first_commit=$(timed file_changed_from "$out/before-commit.ckb" -- Down)
+  commit_at=$(cat "$out/key-sent")
+  [ "$run" = 1 ] && shot "backup-commit-$size"
+  if [ "$backup_key" = commit ]; then
+    # The next edit typed at once (the backup must still be running when it is ready), then
+    # its commit timed.
+    xdotool key --delay 40 ctrl+End Up Tab Tab
+    xdotool type --delay 20 "Backup edit $run during"
+    cp "$account" "$out/before-commit.ckb"
+    first_key=$(send_when=backup_started timed file_changed_from "$out/before-commit.ckb" -- Down)
+  else
+    first_key=$(send_when=backup_started timed always -- x)
+  fi
+  key_at=$(cat "$out/key-sent")
+  ready_at=$(cat "$out/key-ready")
+  [ "$run" = 1 ] && shot "backup-key-$size"
+  wait_for_backup_end
+  [ "$backup_key" = commit ] || keys Escape
+  started=$(backup_started_at)
+  recorded=$(backup_event record 1)
+  ended=$(backup_ended_at)
+  if [ -n "$recorded" ] && [ "$key_at" -lt "$recorded" ]; then phase=copying
+  elif [ -n "$ended" ] && [ "$key_at" -lt "$ended" ]; then phase=checking
+  else phase=after; fi
+  edit_row "$run again"
+  cp "$account" "$out/before-commit.ckb"
+  second_commit=$(timed file_changed_from "$out/before-commit.ckb" -- Down)
+  if [ "$backup_key" = commit ]; then
+    second_key=$second_commit
+  else
+    second_key=$(timed always -- x)
+    [ "$run" = 1 ] && shot "no-backup-key-$size"
+    keys Escape
+  fi
+  sleep 2.5   # the window's next look for a backup: none is due
+  [ "$(ls "$backups" | grep -ci '\.TFB$')" = 1 ] ||
+    echo "run $run: the second commit started a backup too" >&2
+  kill "$watcher" 2>/dev/null || true
+  wait "$watcher" 2>/dev/null || true
+  quit_program
+  echo "$first_commit $first_key $second_commit $second_key" \
+    "$(( ${started:-$commit_at} - commit_at )) $(( ${recorded:-$commit_at} - commit_at ))" \
+    "$(( ${ended:-$commit_at} - commit_at )) $(( key_at - commit_at )) $phase" \
+    "$(( ready_at - commit_at ))"
+}
+
+if [ "${MODE:-register}" = backups ]; then
+  declare -A backup_result
+  for size in $sizes; do
+    echo "== $size records, backups" >&2
+    rm -rf "$app/CKdata"
+    mkdir -p "$app/CKdata"
+    "$generator" "$size" "$out/peer-$size" >/dev/null
+    rm -f "$out/peer-$size.journal"
+    mv "$out/peer-$size.CKB" "$account"
+    columns=(commit key nocommit nokey started recorded ended keyat)
+    declare -A values=()
+    taken=0 attempts=0 commit_delay=0
+    # A run whose key came after the backup had ended is taken again (up to twice as many).
+    while [ "$taken" -lt "$runs" ] && [ "$attempts" -lt $(( 3 * runs )) ]; do
+      attempts=$(( attempts + 1 ))
+      line=$(backup_run "$attempts")
+      echo "run $attempts: $line" >&2
+      read -r -a fields <<<"$line"
+      # The window looks for a backup every 2 s: the next commit is put off so that the
+      # backup starts 100 ms after the key is ready to go (the phase of the last attempt).
+      commit_delay=$(( ((commit_delay + fields[4] - fields[9] - 100) % 2000 + 2000) % 2000 ))
+      [ "${fields[8]}" = after ] && continue
+      taken=$(( taken + 1 ))
+      for i in "${!columns[@]}"; do values[${columns[$i]}]+=" ${fields[$i]}"; done
+      values[phase]+=" ${fields[8]}"
+    done
+    for column in "${columns[@]}"; do
+      # shellcheck disable=SC2086
+      backup_result[$column,$size]=$(median ${values[$column]:--})
+    done
+    backup_result[phase,$size]=$(tr ' ' '\n' <<<"${values[phase]:-}" | grep . | sort | uniq -c |
+      awk 'NF { printf "%s%s %s", sep, $1, $2; sep = ", " }')
+    rm -rf "$backups"
+  done
+  ms() { case $1 in *[!0-9]*) echo "$1" ;; *) echo "$1 ms" ;; esac; }
+  header="| action |" rule="|---|"
+  for size in $sizes; do
+    header+=" $(sed ':a; s/\B[0-9]\{3\}\>/,&/; ta' <<<"$size") records |"
+    rule+="---|"
+  done
+  echo "$header"
+  echo "$rule"
+  backup_row() {
+    local label=$1 key=$2 line size
+    line="| $label |"
+    for size in $sizes; do
+      if [ "$key" = phase ]; then line+=" ${backup_result[$key,$size]} |"
+      else line+=" $(ms "${backup_result[$key,$size]}") |"; fi
+    done
+    echo "$line"
+  }
+  backup_row "commit, the first save since opening (starts a backup)" commit
+  backup_row "commit, a later save (no backup)" nocommit
+  if [ "$backup_key" = commit ]; then
+    backup_row "the next commit, typed while the backup runs" key
+  else
+    backup_row "x typed after the first commit, the backup running" key
+    backup_row "x typed after the later commit, no backup" nokey
+  fi
+  backup_row "the backup's first file, after the commit's key" started
+  backup_row "its record (every copy written and read back)" recorded
+  backup_row "its end (its thread gone)" ended
+  backup_row "the timed $backup_key sent, after the commit's key" keyat
+  backup_row "where the timed $backup_key fell" phase
+  echo "screenshots in $out" >&2
+  exit 0
+fi
 
 declare -A result
 for size in $sizes; do

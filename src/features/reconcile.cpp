@@ -344,6 +344,29 @@ void ReconcileSession::TickRemembered(const std::vector<RecordIdentity>& ticked)
   }
 }
 
+namespace {
+
+std::string TickedText(std::size_t count, std::int64_t cents, const char* one, const char* many) {
+  if (count == 0) return "No " + std::string(many) + " ticked";
+  const std::string digits = std::to_string(count);
+  std::string number;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) number += ',';
+    number += digits[i];
+  }
+  return number + " " + (count == 1 ? one : many) + " ticked, total " + CentsAmountText(cents);
+}
+
+}  // namespace
+
+std::string TickedPaymentsText(std::size_t count, std::int64_t cents) {
+  return TickedText(count, cents, "payment", "payments");
+}
+
+std::string TickedDepositsText(std::size_t count, std::int64_t cents) {
+  return TickedText(count, cents, "deposit", "deposits");
+}
+
 std::string AdjustmentQuestion(const ReconcileSession& session, const DateConverter& dates) {
   const std::int64_t difference = session.DifferenceCents();
   const std::string amount = CentsAmountText(difference < 0 ? -difference : difference);

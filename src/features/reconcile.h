@@ -157,6 +157,12 @@ class ReconcileSession {
   std::int64_t m_tickedDepositCents = 0;
 };
 
+// What the ticks come to, under the list: the payments and the deposits each on a line of its
+// own, worded so that a count never runs into its total: "4 payments ticked, total 620.85",
+// "1 deposit ticked, total 1,250.00", and "No payments ticked" when none is.
+std::string TickedPaymentsText(std::size_t count, std::int64_t cents);
+std::string TickedDepositsText(std::size_t count, std::int64_t cents);
+
 // "The statement and the cleared balance differ by 3.50. Add a transaction of 3.50 dated
 // 07/31/26 with the description "Reconcile adjustment", marked R?"
 std::string AdjustmentQuestion(const ReconcileSession& session, const DateConverter& dates);

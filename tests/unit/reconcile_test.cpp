@@ -134,6 +134,27 @@ TEST_F(ReconcileTest, TheClearedBalanceAndTheDifferenceFollowTheTicks) {
   }
 }
 
+TEST(ReconcileTickedTotalsTest, EachCountIsWordedApartFromItsTotal) {
+  struct Case {
+    std::size_t count;
+    std::int64_t cents;
+    const char* payments;
+    const char* deposits;
+  };
+  const Case cases[] = {
+      {0, 0, "No payments ticked", "No deposits ticked"},
+      {1, 125000, "1 payment ticked, total 1,250.00", "1 deposit ticked, total 1,250.00"},
+      {4, 62085, "4 payments ticked, total 620.85", "4 deposits ticked, total 620.85"},
+      {2, 0, "2 payments ticked, total 0.00", "2 deposits ticked, total 0.00"},
+      {1234, 100000012, "1,234 payments ticked, total 1,000,000.12",
+       "1,234 deposits ticked, total 1,000,000.12"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(TickedPaymentsText(c.count, c.cents), c.payments);
+    EXPECT_EQ(TickedDepositsText(c.count, c.cents), c.deposits);
+  }
+}
+
 TEST_F(ReconcileTest, TheListHoldsTheUnreconciledUpToTheStatementDateWithItsCountsAndKeys) {
   ReconcileSession session(account->list, "20260731", AmountCents(1654.4));
   std::vector<std::string> rows;

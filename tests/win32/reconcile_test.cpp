@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "features/win32/reconcile_window.h"
@@ -131,6 +132,7 @@ class ReconcileWindowTest : public ::testing::Test {
 TEST_F(ReconcileWindowTest, TheKeysTickTheStatementOffWithTheDifferenceLive) {
   MessageBoxHook hook;
   std::vector<std::string> totals;
+  std::vector<std::string> tickedCounts;
   std::vector<int> focus;
   std::vector<bool> finishEnabled;
   std::vector<COLORREF> differenceColours;
@@ -146,8 +148,10 @@ TEST_F(ReconcileWindowTest, TheKeysTickTheStatementOffWithTheDifferenceLive) {
     ::SendMessageA(dialog, WM_COMMAND, win32::IdReconcileNext, 0);
     rows = static_cast<int>(::SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
     finishEnabled.push_back(::IsWindowEnabled(::GetDlgItem(dialog, win32::IdReconcileFinish)) != FALSE);
+    tickedCounts.push_back(ItemText(dialog, win32::IdReconcileTickedCounts));
     Key(list, VK_SPACE);  // Rent, the first row
     totals.push_back(Totals(dialog));
+    tickedCounts.push_back(ItemText(dialog, win32::IdReconcileTickedCounts));
     differenceColours.push_back(TextColour(dialog, win32::IdReconcileDifference));
     for (const WPARAM digit : {'4', '2', '1', '0'}) Key(list, digit);  // 42.10: Grocer
     focus.push_back(FocusedRow(list));
@@ -155,6 +159,7 @@ TEST_F(ReconcileWindowTest, TheKeysTickTheStatementOffWithTheDifferenceLive) {
     Key(list, '1', true);  // no digit with Ctrl
     Key(list, 'A', true);
     totals.push_back(Totals(dialog));
+    tickedCounts.push_back(ItemText(dialog, win32::IdReconcileTickedCounts));
     finishEnabled.push_back(::IsWindowEnabled(::GetDlgItem(dialog, win32::IdReconcileFinish)) != FALSE);
     differenceColours.push_back(TextColour(dialog, win32::IdReconcileDifference));
     // Another key ended the amount: a new one begins.
@@ -197,6 +202,10 @@ TEST_F(ReconcileWindowTest, TheKeysTickTheStatementOffWithTheDifferenceLive) {
   EXPECT_EQ(totals, (std::vector<std::string>{"500.00 | 1,654.40 | 1,154.40", "1,654.40 | 1,654.40 | 0.00",
                                               "1,657.90 | 1,654.40 | -3.50", "1,654.40 | 1,654.40 | 0.00",
                                               "454.40 | 1,654.40 | 1,200.00"}));
+  EXPECT_EQ(tickedCounts, (std::vector<std::string>{
+                              "No payments ticked\nNo deposits ticked",
+                              "1 payment ticked, total 500.00\nNo deposits ticked",
+                              "3 payments ticked, total 545.60\n1 deposit ticked, total 1,200.00"}));
   ASSERT_EQ(differenceColours.size(), 2u);
   EXPECT_EQ(differenceColours[0], RGB(192, 0, 0));
   EXPECT_EQ(differenceColours[1], ::GetSysColor(COLOR_WINDOWTEXT));
@@ -275,6 +284,46 @@ TEST_F(ReconcileWindowTest, FinishLaterBringsTheStatementAndTicksBackAndCancelFo
   EXPECT_EQ(opened[1].ticks, (std::vector<bool>{true, false, false, false}));
   EXPECT_EQ(opened[2].balance, "");  // forgotten
   EXPECT_EQ(tallyfold::testing::ReadBytes(path), before);
+}
+
+// How wide a control's text is drawn in its font, and how wide the control is.
+std::pair<int, int> TextAndControlWidths(HWND dialog, int id) {
+  const HWND control = ::GetDlgItem(dialog, id);
+  const std::string text = ItemText(dialog, id);
+  const HDC dc = ::GetDC(control);
+  const HGDIOBJ previous =
+      ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageA(control, WM_GETFONT, 0, 0)));
+  SIZE size{};
+  ::GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  ::SelectObject(dc, previous);
+  ::ReleaseDC(control, dc);
+  RECT client{};
+  ::GetClientRect(control, &client);
+  return {size.cx, client.right};
+}
+
+TEST_F(ReconcileWindowTest, ALargeDifferenceAndTheLabelsFitTheirPlaces) {
+  MessageBoxHook hook;
+  std::string difference;
+  std::vector<std::pair<int, int>> widths;
+  auto first = [&](HWND dialog) {
+    ::SetDlgItemTextA(dialog, win32::IdReconcileDate, "07/31/26");
+    ::SetDlgItemTextA(dialog, win32::IdReconcileBalance, "-821,917.58");
+    ::SendMessageA(dialog, WM_COMMAND, win32::IdReconcileNext, 0);
+    difference = ItemText(dialog, win32::IdReconcileDifference);
+    for (const int id : {win32::IdReconcileDifference, win32::IdReconcileClearedLabel,
+                         win32::IdReconcileEndingLabel, win32::IdReconcileDifferenceLabel}) {
+      widths.push_back(TextAndControlWidths(dialog, id));
+    }
+    return IDCANCEL;
+  };
+  std::vector<std::string> boxes;
+  Drive(hook, boxes, first, [](const std::string&) { return IDYES; }, [] { return 0; });
+  Command(win32::CmdReconcile);
+  PumpMessages();
+  EXPECT_EQ(difference, "-822,917.58");
+  ASSERT_EQ(widths.size(), 4u);
+  for (const auto& [text, control] : widths) EXPECT_LE(text, control);
 }
 
 TEST_F(ReconcileWindowTest, WithNoAccountOpenItSaysSo) {

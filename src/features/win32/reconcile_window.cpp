@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <deque>
 #include <memory>
 #include <string>
@@ -57,13 +58,14 @@ const std::vector<Item>& Items() {
        616, 292, false},
       {"BUTTON", "&Show later transactions", IdReconcileShowLater, BS_AUTOCHECKBOX | WS_TABSTOP, Margin, 310,
        200, 20, false},
-      {"STATIC", "", IdReconcileTickedCounts, SS_RIGHT | SS_NOPREFIX, 220, 312, 408, 20, false},
-      {"STATIC", "Cleared balance:", IdReconcileClearedLabel, SS_LEFT, Margin, 342, 105, 20, false},
-      {"STATIC", "", IdReconcileCleared, SS_RIGHT | SS_NOPREFIX, 117, 342, 85, 20, false},
-      {"STATIC", "Statement ending balance:", IdReconcileEndingLabel, SS_LEFT, 216, 342, 175, 20, false},
-      {"STATIC", "", IdReconcileEnding, SS_RIGHT | SS_NOPREFIX, 391, 342, 85, 20, false},
-      {"STATIC", "Difference:", IdReconcileDifferenceLabel, SS_LEFT, 490, 342, 72, 20, false},
-      {"STATIC", "", IdReconcileDifference, SS_RIGHT | SS_NOPREFIX, 562, 342, 66, 20, false},
+      // The ticked payments and deposits, a line each.
+      {"STATIC", "", IdReconcileTickedCounts, SS_RIGHT | SS_NOPREFIX, 220, 311, 408, 36, false},
+      {"STATIC", "Cleared balance:", IdReconcileClearedLabel, SS_LEFT, Margin, 356, 110, 20, false},
+      {"STATIC", "", IdReconcileCleared, SS_RIGHT | SS_NOPREFIX, 122, 356, 84, 20, false},
+      {"STATIC", "Statement ending balance:", IdReconcileEndingLabel, SS_LEFT, 216, 356, 175, 20, false},
+      {"STATIC", "", IdReconcileEnding, SS_RIGHT | SS_NOPREFIX, 391, 356, 85, 20, false},
+      {"STATIC", "Difference:", IdReconcileDifferenceLabel, SS_LEFT, 490, 356, 72, 20, false},
+      {"STATIC", "", IdReconcileDifference, SS_RIGHT | SS_NOPREFIX, 562, 356, 66, 20, false},
       {"BUTTON", "< &Back", IdReconcileBack, BS_PUSHBUTTON | WS_TABSTOP, Margin, 402, 100, ButtonHeight, false},
       {"BUTTON", "&Finish", IdReconcileFinish, BS_DEFPUSHBUTTON | WS_TABSTOP, 640 - 3 * (Margin + ButtonWidth),
        402, ButtonWidth, ButtonHeight, false},
@@ -150,10 +152,8 @@ void FillStatementStep(WindowState& state) {
 
 void UpdateTotals(WindowState& state) {
   const ReconcileSession& session = *state.session;
-  const std::string counts = "Payments ticked: " + std::to_string(session.tickedPayments()) + ", " +
-                             CentsAmountText(session.tickedPaymentCents()) +
-                             "     Deposits ticked: " + std::to_string(session.tickedDeposits()) + ", " +
-                             CentsAmountText(session.tickedDepositCents());
+  const std::string counts = TickedPaymentsText(session.tickedPayments(), session.tickedPaymentCents()) + "\n" +
+                             TickedDepositsText(session.tickedDeposits(), session.tickedDepositCents());
   ::SetDlgItemTextA(state.dialog, IdReconcileTickedCounts, counts.c_str());
   ::SetDlgItemTextA(state.dialog, IdReconcileCleared, CentsAmountText(session.ClearedCents()).c_str());
   ::SetDlgItemTextA(state.dialog, IdReconcileEnding, CentsAmountText(session.endingCents()).c_str());
@@ -309,6 +309,41 @@ void AddColumn(HWND list, int index, const char* heading, int width, bool right)
   ::SendMessageA(list, LVM_INSERTCOLUMNA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&column));
 }
 
+// The row of the cleared balance, the statement's ending balance and the difference, placed by
+// the width of its labels in the dialog's font: each label as wide as its text, the three
+// amounts sharing the rest. Fixed widths cut a difference of 100,000.00 or more short, its
+// minus sign first, and more so at 144 DPI, where the font is wider than the scale.
+void PlaceFiguresRow(HWND dialog, HFONT font, const DisplayScale& scale) {
+  constexpr int labels[] = {IdReconcileClearedLabel, IdReconcileEndingLabel, IdReconcileDifferenceLabel};
+  constexpr int amounts[] = {IdReconcileCleared, IdReconcileEnding, IdReconcileDifference};
+  int labelWidths[3] = {};
+  int labelsWidth = 0;
+  const HDC dc = ::GetDC(dialog);
+  const HGDIOBJ previous = ::SelectObject(dc, font);
+  for (int i = 0; i < 3; ++i) {
+    char text[64] = {};
+    const int length = ::GetDlgItemTextA(dialog, labels[i], text, sizeof text);
+    SIZE size{};
+    ::GetTextExtentPoint32A(dc, text, length, &size);
+    labelWidths[i] = size.cx + scale.Pixels(4);
+    labelsWidth += labelWidths[i];
+  }
+  ::SelectObject(dc, previous);
+  ::ReleaseDC(dialog, dc);
+  const DisplayScale::Run across = scale.Span(Margin, ClientWidth - 2 * Margin);
+  const DisplayScale::Run down = scale.Span(356, 20);
+  const int gap = scale.Pixels(10);
+  const int amountWidth = std::max(1, (across.length - labelsWidth - 2 * gap) / 3);
+  int x = across.start;
+  for (int i = 0; i < 3; ++i) {
+    ::MoveWindow(::GetDlgItem(dialog, labels[i]), x, down.start, labelWidths[i], down.length, FALSE);
+    x += labelWidths[i];
+    const int width = i == 2 ? std::max(1, across.start + across.length - x) : amountWidth;
+    ::MoveWindow(::GetDlgItem(dialog, amounts[i]), x, down.start, width, down.length, FALSE);
+    x += width + gap;
+  }
+}
+
 void Initialise(WindowState& state) {
   const HWND dialog = state.dialog;
   ReconcileWindowPorts& ports = *state.ports;
@@ -322,6 +357,7 @@ void Initialise(WindowState& state) {
     const bool list = item.id == IdReconcileList || item.id == IdReconcileChanged;
     ::SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(list ? ports.listFont : ports.dialogFont), FALSE);
   }
+  PlaceFiguresRow(dialog, ports.dialogFont, scale);
   const HWND list = ::GetDlgItem(dialog, IdReconcileList);
   ::SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
   AddColumn(list, 0, "Date", 96, false);
