@@ -104,7 +104,6 @@ int GridRow::GetInput(TransactionRecord& record) {
 }
 
 int GridRow::Commit(TransactionRecord& record) {
-  TransactionList& list = m_context.account.list;
   DateConverter& dates = m_context.dates;
   std::string text;
 
