@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "features/export_command.h"
@@ -194,6 +196,36 @@ TEST_F(SaveFaultsSystemPort, AFileHeldOpenByAnotherHandleIsNotReplaced) {
       EXPECT_NE(ReadBytes(target), before);
     }
   }
+}
+
+// The program keeps an account to itself, but a reader that shares the file may hold it for a
+// moment (the automatic backup copying it on its own thread, a virus scanner): the program's
+// open waits for that reader instead of failing. One that keeps holding it still refuses.
+TEST_F(SaveFaultsSystemPort, AReaderHoldingTheFileForAMomentDoesNotKeepTheProgramOut) {
+  const std::string target = folder + "HELD.CKB";
+  testing::WriteBytes(target, Bytes(128, 'x'));
+  platform::FileSystem& files = platform::SystemFileSystem();
+  auto reader = files.Open(target, platform::FileAccess::Read, platform::FileShare::ShareAll,
+                           platform::FileDisposition::OpenExisting);
+  ASSERT_NE(reader, nullptr);
+  std::thread letGo([&reader] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    reader.reset();
+  });
+  auto program = files.Open(target, platform::FileAccess::ReadWrite,
+                            platform::FileShare::Exclusive, platform::FileDisposition::OpenExisting);
+  letGo.join();
+  EXPECT_NE(program, nullptr);
+#ifdef _WIN32
+  // A reader that stays is a file in use: the program's open is refused.
+  program.reset();
+  auto stays = files.Open(target, platform::FileAccess::Read, platform::FileShare::ShareAll,
+                          platform::FileDisposition::OpenExisting);
+  ASSERT_NE(stays, nullptr);
+  EXPECT_EQ(files.Open(target, platform::FileAccess::ReadWrite, platform::FileShare::Exclusive,
+                       platform::FileDisposition::OpenExisting),
+            nullptr);
+#endif
 }
 
 // The temporary file cannot be created: a folder already has its name. That refuses root as

@@ -98,6 +98,9 @@ class Win32File final : public FileHandle {
 
 class Win32FileSystem final : public FileSystem {
  public:
+  static constexpr int ExclusiveOpenRetries = 40;
+  static constexpr DWORD ExclusiveOpenRetryMilliseconds = 50;
+
   std::unique_ptr<FileHandle> Open(const std::string& path, FileAccess access, FileShare share,
                                    FileDisposition disposition) override {
     const DWORD desired =
@@ -109,8 +112,19 @@ class Win32FileSystem final : public FileSystem {
     const DWORD creation = disposition == FileDisposition::CreateAlways ? CREATE_ALWAYS
                            : disposition == FileDisposition::OpenAlways ? OPEN_ALWAYS
                                                                         : OPEN_EXISTING;
-    const HANDLE handle = ::CreateFileA(path.c_str(), desired, shareMode, nullptr, creation,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE handle = ::CreateFileA(path.c_str(), desired, shareMode, nullptr, creation,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+    // A file the program keeps to itself may be held for a moment by a reader that shares it
+    // (the automatic backup copying it on its own thread, a virus scanner or an indexer looking
+    // at a file just written): it is asked for again for up to two seconds before the sharing
+    // violation is reported.
+    for (int retry = 0; retry < ExclusiveOpenRetries && handle == INVALID_HANDLE_VALUE &&
+                        share == FileShare::Exclusive && ::GetLastError() == ERROR_SHARING_VIOLATION;
+         ++retry) {
+      ::Sleep(ExclusiveOpenRetryMilliseconds);
+      handle = ::CreateFileA(path.c_str(), desired, shareMode, nullptr, creation,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+    }
     if (handle == INVALID_HANDLE_VALUE) {
       Failed();
       return nullptr;
