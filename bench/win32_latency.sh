@@ -5,7 +5,8 @@
 #   bench/win32_latency.sh <mingw build folder> <native build folder>
 # The native build provides tallyfold-make-peer-accounts (built here when it is missing).
 # SIZES (default "100000 1000000"), RUNS (default 5) and WAIT_LIMIT (seconds an action may take
-# before it counts as not settled, default 90) change what is measured.
+# before it counts as not settled, default 90) change what is measured; ONLY=reports times
+# the Reports window alone (the account opened once, untimed) and prints its row.
 #
 # Once the screen is still, the clock starts and xdotool sends the timed key. Meanwhile
 # bench/screen_watch.py captures the whole display again and again (every 15 ms or so) and
@@ -20,6 +21,7 @@ native=$(cd "$2" && pwd)
 sizes=${SIZES:-100000 1000000}
 runs=${RUNS:-5}
 wait_limit=${WAIT_LIMIT:-90}
+only=${ONLY:-}
 source "$(dirname "$0")/../tests/e2e/lib.sh" "$1" latency win32-latency
 
 generator="$native/bench/tallyfold-make-peer-accounts"
@@ -148,6 +150,10 @@ for size in $sizes; do
   rm -f "$out/peer-$size.journal"
   mv "$out/peer-$size.CKB" "$account"
 
+  if [ "$only" = reports ]; then
+    open_timed >/dev/null
+    sleep 1
+  else
   # Open: a fresh start each run.
   values=()
   for run in $(seq "$runs"); do
@@ -225,6 +231,7 @@ for size in $sizes; do
   result[preview,$size]=$(median "${previews[@]}")
   result[apply,$size]=$(median "${applies[@]}")
   result[importundo,$size]=$(median "${undos[@]}")
+  fi
 
   # Reports: View > Reports to the window with its balance chart drawn.
   values=()
@@ -259,6 +266,7 @@ row() {
   echo "$line"
 }
 row "Reports, its balance chart drawn" reports
+[ "$only" = reports ] && exit 0
 row "open (Return on the account to the register painted)" open
 row "Page Down / Ctrl+End, All view" pagedown ctrlend
 row "commit an edited row" commit

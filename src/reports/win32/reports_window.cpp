@@ -13,6 +13,7 @@
 #include "reports/win32/reports_copy_print.h"
 #include "reports/win32/reports_painter.h"
 #include "reports/win32/reports_state.h"
+#include "schedules/schedule.h"
 #include "values/fixed_text.h"
 
 namespace tallyfold::win32 {
@@ -36,11 +37,20 @@ void ShowTitle() {
   ::SetWindowTextA(state.window, account.accountOpen ? title.c_str() : ReportsCaption);
 }
 
+// How far the Balance page looks ahead: from today over the days the surroundings ask for.
+reports::ForecastSpan SpanAhead() {
+  const ReportsSurroundings& surroundings = Surroundings();
+  if (surroundings.clock == nullptr || surroundings.forecastDays < 0) return {};
+  const platform::LocalDate today = surroundings.clock->Today();
+  return {schedules::DayNumber(today.year, today.month, today.day), surroundings.forecastDays};
+}
+
 // The figures over the range, made again.
 void Recompute(const ExportRange& range) {
   ReportsState& state = State();
   const ReportsSurroundings& surroundings = Surroundings();
-  state.content.Make(surroundings.account, range, surroundings.dates.GetDateFormat());
+  state.content.Make(surroundings.account, range, surroundings.dates.GetDateFormat(),
+                     SpanAhead());
   state.hover = -1;
   state.tableTop = 0;
   SyncTableScrollBar();
@@ -93,7 +103,8 @@ void Refresh() {
   ReportsState& state = State();
   const ReportsSurroundings& surroundings = Surroundings();
   const reports::ReportContent::Change change =
-      state.content.ChangeSince(surroundings.account, surroundings.dates.GetDateFormat());
+      state.content.ChangeSince(surroundings.account, surroundings.dates.GetDateFormat(),
+                                SpanAhead());
   if (change == reports::ReportContent::Change::None) return;
   if (change == reports::ReportContent::Change::Figures) {
     Recompute(state.content.Range());
