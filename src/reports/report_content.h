@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,10 @@ class ReportContent {
   // account's schedules over it too (for the range All).
   void Make(const AccountState& account, const ExportRange& range, std::int32_t dateFormat,
             const ForecastSpan& span = {});
+  // Starts making the Balance and Months pages' figures of the account over range on a
+  // thread of its own, for the Make that follows (the window is made meanwhile). The account
+  // is only read, and must not change until that Make, which waits for them.
+  void BeginMaking(const AccountState& account, const ExportRange& range);
   // Forgets every figure (the window closes).
   void Clear();
 
@@ -63,6 +68,11 @@ class ReportContent {
   std::int32_t m_dateFormat = 0;  // the one the texts were shown in
   ReportFigures m_descriptions;
   bool m_descriptionsMade = false;
+  // The figures BeginMaking started, for the account at that revision over that range.
+  std::future<ReportFigures> m_begun;
+  const AccountState* m_begunAccount = nullptr;
+  std::uint64_t m_begunRevision = 0;
+  ExportRange m_begunRange;
 };
 
 }  // namespace tallyfold::reports

@@ -560,6 +560,8 @@ HWND OpenReports(const ReportsSurroundings& surroundings) {
     ::SetForegroundWindow(state.window);
     return state.window;
   }
+  // The pass over the records runs while the window and its controls are made.
+  state.content.BeginMaking(surroundings.account, ExportRange{});
   RegisterClasses(instance);
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_TAB_CLASSES};
   ::InitCommonControlsEx(&controls);
