@@ -196,7 +196,10 @@ void DrawBalance(Painter& p, HDC dc, HFONT font, const RECT& area) {
   }
   gp::Pen line(LineColour, static_cast<gp::REAL>(p.S(2)));
   line.SetLineJoin(gp::LineJoinRound);
-  if (points.size() > 1 && points.size() == every.size()) {
+  // A line of no more dates than the plot has pixel columns is one stroke; a longer one,
+  // reduced or not (up to four points a column are kept as they are), is drawn as below.
+  const bool oneStroke = every.size() <= static_cast<std::size_t>(plot.right - plot.left);
+  if (points.size() > 1 && oneStroke) {
     p.g.DrawLines(&line, points.data(), static_cast<INT>(points.size()));
   } else if (points.size() > 1) {
     // A line with several points in most columns runs up and down across the plot, and a
@@ -249,8 +252,6 @@ void DrawBalance(Painter& p, HDC dc, HFONT font, const RECT& area) {
   const gp::PointF highAt = pointAt(f.highestPoint);
   dot(lowAt, PaymentColour, 4);
   dot(highAt, DepositColour, 4);
-  // The labels go beside their points where they cover none of the line (nor each other).
-  // The labels may also take the band between the title line and the plot, above its top.
   // The first day the forecast falls below zero: a ring on the dashed line.
   gp::PointF belowAt;
   const bool below = forecast && ahead.belowZero > 0;
@@ -262,6 +263,8 @@ void DrawBalance(Painter& p, HDC dc, HFONT font, const RECT& area) {
     p.g.FillEllipse(&inside, belowAt.X - r, belowAt.Y - r, 2 * r, 2 * r);
     p.g.DrawEllipse(&ring, belowAt.X - r, belowAt.Y - r, 2 * r, 2 * r);
   }
+  // The labels go beside their points where they cover none of the line (nor each other).
+  // The labels may also take the band between the title line and the plot, above its top.
   const reports::ChartRect labelArea{
       static_cast<float>(plot.left), static_cast<float>(plot.top - p.line - p.S(4)),
       static_cast<float>(plot.right), static_cast<float>(plot.bottom)};
