@@ -94,6 +94,55 @@ timed() {
   echo "${figure:--}"
 }
 
+# timed_to_final <condition...> -- <xdotool key arguments>: as timed, for a screen without a
+# caret, whose result may be drawn in steps with pauses between them (Reports shows its
+# window, then paints its chart for tens of milliseconds): the screen has settled when it has
+# been still for 500 ms once the condition held, and the figure is the first capture after the
+# key of that final picture.
+timed_to_final() {
+  local condition=() keys=() started before figure="" watcher
+  while [ "$1" != "--" ]; do condition+=("$1"); shift; done
+  shift
+  keys=("$@")
+  : >"$watch_log"
+  python3 "$here/bench/screen_watch.py" "$watch_log" &
+  watcher=$!
+  for _ in $(seq 1000); do
+    before=$(awk '{ time[NR] = $1; sum[NR] = $2 }
+      END { if (NR < 2 || time[NR] - time[1] < 200) exit
+            for (i = NR; i > 0 && time[NR] - time[i] <= 200; i--) if (sum[i] != sum[NR]) exit
+            print sum[NR] }' "$watch_log")
+    [ -n "$before" ] && break
+    sleep 0.02
+  done
+  [ -n "$before" ] || fail "the screen never stopped changing"
+  started=$(now_ms)
+  xdotool key --delay 0 "${keys[@]}"
+  until "${condition[@]}"; do
+    [ $(( $(now_ms) - started )) -lt $(( wait_limit * 1000 )) ] || break
+    sleep 0.02
+  done
+  local met final=""
+  met=$(now_ms)
+  while [ $(( $(now_ms) - started )) -lt $(( wait_limit * 1000 )) ]; do
+    # The last capture, when every capture of the 500 ms before it, all after the condition
+    # held, is the same picture and not the one before the key.
+    final=$(awk -v met="$met" -v before="$before" '{ time[NR] = $1; sum[NR] = $2 }
+      END { if (NR < 2 || time[NR] - met < 500 || sum[NR] == before) exit
+            for (i = NR; i > 0 && time[NR] - time[i] <= 500; i--) if (sum[i] != sum[NR]) exit
+            print sum[NR] }' "$watch_log")
+    [ -n "$final" ] && break
+    sleep 0.05
+  done
+  if [ -n "$final" ]; then
+    figure=$(awk -v final="$final" -v started="$started" \
+      '$1 >= started && $2 == final { print $1 - started; exit }' "$watch_log")
+  fi
+  kill "$watcher" 2>/dev/null || true
+  wait "$watcher" 2>/dev/null || true
+  echo "${figure:--}"
+}
+
 # The median of the runs; a run that did not settle counts as the longest.
 median() {
   local sorted middle
@@ -233,11 +282,13 @@ for size in $sizes; do
   result[importundo,$size]=$(median "${undos[@]}")
   fi
 
-  # Reports: View > Reports to the window with its balance chart drawn.
+  # Reports: View > Reports to the window with its balance chart drawn, the mouse in the
+  # screen's corner (over the chart, it would draw the hover's date and balance as well).
   values=()
+  xdotool mousemove 1023 767
   for run in $(seq "$runs"); do
     keys alt+v
-    values+=("$(timed window_shown "Reports - $name" -- r)")
+    values+=("$(timed_to_final window_shown "Reports - $name" -- r)")
     [ "$run" = 1 ] && shot "reports-$size"
     keys Escape
     wait_for_window_gone "Reports - $name"
