@@ -308,6 +308,11 @@ LRESULT CALLBACK ChartProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     case WM_PAINT: {
       PAINTSTRUCT paint;
       const HDC dc = ::BeginPaint(window, &paint);
+      if (state.opening) {
+        // The figures are still being made: the chart is painted once they are there.
+        ::EndPaint(window, &paint);
+        return 0;
+      }
       RECT client;
       ::GetClientRect(window, &client);
       // Drawn into a bitmap and copied in one step: no flicker while the window is resized.
@@ -392,7 +397,7 @@ LRESULT CALLBACK ReportsProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
       return 0;
     }
     case WM_ACTIVATE:
-      if (LOWORD(wParam) != WA_INACTIVE && state.tabs != nullptr &&
+      if (LOWORD(wParam) != WA_INACTIVE && state.tabs != nullptr && !state.opening &&
           ::IsWindowEnabled(window)) {
         Refresh();
       }
@@ -629,10 +634,16 @@ HWND OpenReports(const ReportsSurroundings& surroundings) {
       reinterpret_cast<HMENU>(static_cast<INT_PTR>(IdReportTableScroll)), instance, nullptr);
   PassKeysToTheWindow(state.tableScroll);
   ::SetWindowPos(state.chart, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-  Recompute(ExportRange{});
-  ShowRangeTexts();
+  // The window and its controls are shown and painted while the figures are still being
+  // made; the chart is painted once they are there.
+  state.opening = true;
   Layout();
   ::ShowWindow(state.window, SW_SHOWNORMAL);
+  ::ValidateRect(state.chart, nullptr);
+  ::UpdateWindow(state.window);
+  Recompute(ExportRange{});
+  state.opening = false;
+  ShowRangeTexts();
   ::UpdateWindow(state.window);
   // The arrow keys go from page to page.
   ::SetFocus(state.tabs);
