@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <system_error>
+#include <thread>
 
 namespace tallyfold::reports {
 namespace {
@@ -54,12 +56,11 @@ void AddDisc(double dx, double dy, double rr, double& left, double& right) {
 
 }  // namespace
 
-void StrokeWideLine(PixelImage image, std::span<const ChartPoint> points, float halfWidth,
-                    std::uint32_t colour) {
-  if (image.pixels == nullptr || image.width <= 0 || image.height <= 0 || points.size() < 2 ||
-      !(halfWidth > 0.0f)) {
-    return;
-  }
+namespace {
+
+// The rows rowBegin to rowEnd - 1 of the line's pixels.
+void StrokeRows(PixelImage image, std::span<const ChartPoint> points, float halfWidth,
+                std::uint32_t colour, int rowBegin, int rowEnd) {
   const double r = halfWidth;
   const double rr = r * r;
   constexpr double Infinity = std::numeric_limits<double>::infinity();
@@ -77,9 +78,9 @@ void StrokeWideLine(PixelImage image, std::span<const ChartPoint> points, float 
     const double length2 = dx * dx + dy * dy;
     const double length = std::sqrt(length2);
     const double top = std::min(ay, by) - r - 0.5, bottom = std::max(ay, by) + r - 0.5;
-    if (bottom < 0 || top > image.height - 1) continue;
-    const int j0 = std::max(0, static_cast<int>(std::ceil(top)));
-    const int j1 = std::min(image.height - 1, static_cast<int>(std::floor(bottom)));
+    if (bottom < rowBegin || top > rowEnd - 1) continue;
+    const int j0 = std::max(rowBegin, static_cast<int>(std::ceil(top)));
+    const int j1 = std::min(rowEnd - 1, static_cast<int>(std::floor(bottom)));
     // Between its two ends: 0 <= x * dx + cy * dy <= length2. Within r of it:
     // cy * dx - r * length <= x * dy <= cy * dx + r * length.
     const RowBound along(dx, 0.0, -dy, length2, -dy);
@@ -113,6 +114,34 @@ void StrokeWideLine(PixelImage image, std::span<const ChartPoint> points, float 
       std::fill(row + i0, row + i1 + 1, colour);
     }
   }
+}
+
+}  // namespace
+
+void StrokeWideLine(PixelImage image, std::span<const ChartPoint> points, float halfWidth,
+                    std::uint32_t colour) {
+  if (image.pixels == nullptr || image.width <= 0 || image.height <= 0 || points.size() < 2 ||
+      !(halfWidth > 0.0f)) {
+    return;
+  }
+  // A long line (a lifetime of transactions runs up and down the whole plot in each column)
+  // is painted in two bands of rows at once, the lower one on a thread of its own: each row's
+  // pixels are the same whichever band paints them.
+  constexpr std::size_t LongLine = 1000;
+  const int middle = image.height / 2;
+  if (points.size() < LongLine || middle == 0) {
+    StrokeRows(image, points, halfWidth, colour, 0, image.height);
+    return;
+  }
+  std::thread lower;
+  try {
+    lower = std::thread(StrokeRows, image, points, halfWidth, colour, middle, image.height);
+  } catch (const std::system_error&) {
+    StrokeRows(image, points, halfWidth, colour, 0, image.height);  // no thread to be had
+    return;
+  }
+  StrokeRows(image, points, halfWidth, colour, 0, middle);
+  lower.join();
 }
 
 }  // namespace tallyfold::reports
