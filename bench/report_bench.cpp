@@ -175,6 +175,28 @@ void BM_ReportBalanceLineStroke(benchmark::State& state) {
   state.counters["drawn_points"] = static_cast<double>(line.size());
 }
 
+// The line of an account whose balance swings across the whole chart within each pixel
+// column (the latency script's generated accounts): four points a column of 640, first, low,
+// high and last, from the plot's top to its bottom, painted at twice the size as above.
+void BM_ReportDenseLineStroke(benchmark::State& state) {
+  const reports::ScreenRect plot = BalancePlot;
+  std::vector<reports::ChartPoint> line;
+  for (int column = 0; column < plot.Width(); ++column) {
+    const float x = static_cast<float>(2 * (plot.left + column) + 1);
+    const float top = static_cast<float>(2 * plot.top + (column * 7) % 40);
+    const float bottom = static_cast<float>(2 * plot.bottom - (column * 11) % 40);
+    for (const float y : {top + 300.0f, bottom, top, bottom - 200.0f}) line.push_back({x, y});
+  }
+  std::vector<std::uint32_t> pixels(std::size_t{1520} * 1080, 0xFFFFFFFFu);
+  for (auto _ : state) {
+    reports::StrokeWideLine({pixels.data(), 1520, 1080}, line, 2.0f, 0xFF0054A6u);
+    benchmark::DoNotOptimize(pixels.data());
+    benchmark::ClobberMemory();
+  }
+  state.counters["drawn_points"] = static_cast<double>(line.size());
+}
+BENCHMARK(BM_ReportDenseLineStroke)->Unit(benchmark::kMillisecond);
+
 // The rows a Descriptions table of 20 rows in view makes.
 constexpr std::size_t DescriptionRowsInView = 20;
 

@@ -4,10 +4,16 @@
 // since they began (every occurrence of 40 years due at once).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "bench_data.h"
+#include "features/export_range.h"
+#include "reports/report_axes.h"
+#include "reports/report_figures.h"
+#include "reports/report_forecast.h"
+#include "reports/report_placement.h"
 #include "schedules/schedule.h"
 #include "schedules/schedule_book.h"
 #include "store/sidecar_file.h"
@@ -87,6 +93,46 @@ void BM_ForecastThirtyDays(benchmark::State& state) {
   account->sidecars.of(SidecarKind::Schedules).records.clear();
 }
 BENCHMARK(BM_ForecastThirtyDays)->Arg(1)->Arg(0)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// What the balance ahead adds to the Reports window's Balance page: the forecast carried on
+// from the chart's last point (the schedules' 30 days, a point per day, the first day below
+// zero), the amount axis over both lines and the forecast's points placed on a plot of 640 x
+// 360 pixels. The chart's own figures are made once, outside the clock.
+void BM_ReportForecastOnChart(benchmark::State& state) {
+  AccountState* account = nullptr;
+  Prepare(state, account);
+  if (account == nullptr) return;
+  const reports::ReportFigures figures =
+      reports::ComputeReport(account->list, ExportRange{}, reports::ReportBalanceAndMonths);
+  const std::int64_t firstDay =
+      reports::DaySerial(figures.points.front().year, figures.points.front().dayOfYear);
+  std::size_t points = 0;
+  for (auto _ : state) {
+    const reports::BalanceForecast forecast =
+        reports::ForecastOnChart(*account, ExportRange{}, figures, {Today, 30});
+    points = forecast.points.size();
+    if (points == 0) continue;
+    const reports::AmountAxis axis = reports::MakeAmountAxis(
+        std::min(figures.lowest, forecast.lowest), std::max(figures.highest, forecast.highest), 7);
+    const double span = static_cast<double>(
+        reports::DaySerial(forecast.points.back().year, forecast.points.back().dayOfYear) -
+        firstDay);
+    std::vector<reports::ChartPoint> placed;
+    placed.reserve(points);
+    for (const reports::BalancePoint& point : forecast.points) {
+      const double day =
+          static_cast<double>(reports::DaySerial(point.year, point.dayOfYear) - firstDay);
+      placed.push_back({static_cast<float>(96 + day / span * 640),
+                        static_cast<float>(420 - (point.balance - axis.low) /
+                                                     (axis.high - axis.low) * 360)});
+    }
+    benchmark::DoNotOptimize(placed.data());
+  }
+  state.counters["points"] = static_cast<double>(points);
+  account->sidecars.of(SidecarKind::Schedules).records.clear();
+}
+// 1: dealt with up to a month ago; 0: never dealt with in 40 years.
+BENCHMARK(BM_ReportForecastOnChart)->Arg(1)->Arg(0)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tallyfold::bench

@@ -5,8 +5,9 @@
 #   bench/win32_latency.sh <mingw build folder> <native build folder>
 # The native build provides tallyfold-make-peer-accounts (built here when it is missing).
 # SIZES (default "100000 1000000"), RUNS (default 5) and WAIT_LIMIT (seconds an action may take
-# before it counts as not settled, default 90) change what is measured. MODE=backups times,
-# instead, the commits and the keys around an automatic backup (see the section below).
+# before it counts as not settled, default 90) change what is measured; ONLY=reports times
+# the Reports window alone (the account opened once, untimed) and prints its row. MODE=backups
+# times, instead, the commits and the keys around an automatic backup (see the section below).
 #
 # Once the screen is still, the clock starts and xdotool sends the timed key. Meanwhile
 # bench/screen_watch.py captures the whole display again and again (every 15 ms or so) and
@@ -21,6 +22,7 @@ native=$(cd "$2" && pwd)
 sizes=${SIZES:-100000 1000000}
 runs=${RUNS:-5}
 wait_limit=${WAIT_LIMIT:-90}
+only=${ONLY:-}
 source "$(dirname "$0")/../tests/e2e/lib.sh" "$1" latency win32-latency
 
 generator="$native/bench/tallyfold-make-peer-accounts"
@@ -97,6 +99,55 @@ timed() {
     figure=$(awk -v settled="$settled" -v started="$started" '
       NR == FNR { if ($1 >= settled - 20 && $1 <= settled + 600) final[$2] = 1; next }
       $1 >= started && ($2 in final) { print $1 - started; exit }' "$watch_log" "$watch_log")
+  fi
+  kill "$watcher" 2>/dev/null || true
+  wait "$watcher" 2>/dev/null || true
+  echo "${figure:--}"
+}
+
+# timed_to_final <condition...> -- <xdotool key arguments>: as timed, for a screen without a
+# caret, whose result may be drawn in steps with pauses between them (Reports shows its
+# window, then paints its chart for tens of milliseconds): the screen has settled when it has
+# been still for 500 ms once the condition held, and the figure is the first capture after the
+# key of that final picture.
+timed_to_final() {
+  local condition=() keys=() started before figure="" watcher
+  while [ "$1" != "--" ]; do condition+=("$1"); shift; done
+  shift
+  keys=("$@")
+  : >"$watch_log"
+  python3 "$here/bench/screen_watch.py" "$watch_log" &
+  watcher=$!
+  for _ in $(seq 1000); do
+    before=$(awk '{ time[NR] = $1; sum[NR] = $2 }
+      END { if (NR < 2 || time[NR] - time[1] < 200) exit
+            for (i = NR; i > 0 && time[NR] - time[i] <= 200; i--) if (sum[i] != sum[NR]) exit
+            print sum[NR] }' "$watch_log")
+    [ -n "$before" ] && break
+    sleep 0.02
+  done
+  [ -n "$before" ] || fail "the screen never stopped changing"
+  started=$(now_ms)
+  xdotool key --delay 0 "${keys[@]}"
+  until "${condition[@]}"; do
+    [ $(( $(now_ms) - started )) -lt $(( wait_limit * 1000 )) ] || break
+    sleep 0.02
+  done
+  local met final=""
+  met=$(now_ms)
+  while [ $(( $(now_ms) - started )) -lt $(( wait_limit * 1000 )) ]; do
+    # The last capture, when every capture of the 500 ms before it, all after the condition
+    # held, is the same picture and not the one before the key.
+    final=$(awk -v met="$met" -v before="$before" '{ time[NR] = $1; sum[NR] = $2 }
+      END { if (NR < 2 || time[NR] - met < 500 || sum[NR] == before) exit
+            for (i = NR; i > 0 && time[NR] - time[i] <= 500; i--) if (sum[i] != sum[NR]) exit
+            print sum[NR] }' "$watch_log")
+    [ -n "$final" ] && break
+    sleep 0.05
+  done
+  if [ -n "$final" ]; then
+    figure=$(awk -v final="$final" -v started="$started" \
+      '$1 >= started && $2 == final { print $1 - started; exit }' "$watch_log")
   fi
   kill "$watcher" 2>/dev/null || true
   wait "$watcher" 2>/dev/null || true
@@ -340,6 +391,10 @@ for size in $sizes; do
   rm -f "$out/peer-$size.journal"
   mv "$out/peer-$size.CKB" "$account"
 
+  if [ "$only" = reports ]; then
+    open_timed >/dev/null
+    sleep 1
+  else
   # Open: a fresh start each run.
   values=()
   for run in $(seq "$runs"); do
@@ -417,12 +472,15 @@ for size in $sizes; do
   result[preview,$size]=$(median "${previews[@]}")
   result[apply,$size]=$(median "${applies[@]}")
   result[importundo,$size]=$(median "${undos[@]}")
+  fi
 
-  # Reports: View > Reports to the window with its balance chart drawn.
+  # Reports: View > Reports to the window with its balance chart drawn, the mouse in the
+  # screen's corner (over the chart, it would draw the hover's date and balance as well).
   values=()
+  xdotool mousemove 1023 767
   for run in $(seq "$runs"); do
     keys alt+v
-    values+=("$(timed window_shown "Reports - $name" -- r)")
+    values+=("$(timed_to_final window_shown "Reports - $name" -- r)")
     [ "$run" = 1 ] && shot "reports-$size"
     keys Escape
     wait_for_window_gone "Reports - $name"
@@ -451,6 +509,7 @@ row() {
   echo "$line"
 }
 row "Reports, its balance chart drawn" reports
+[ "$only" = reports ] && exit 0
 row "open (Return on the account to the register painted)" open
 row "Page Down / Ctrl+End, All view" pagedown ctrlend
 row "commit an edited row" commit

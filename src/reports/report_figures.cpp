@@ -279,7 +279,17 @@ ReportFigures ReportBuilder::Finish() {
 ReportFigures ComputeReport(const TransactionList& list, const ExportRange& range,
                             unsigned parts) {
   ReportBuilder builder(range, parts);
+  // The records are asked for ahead of their turn: the pass waits on memory, not on its sums.
+  constexpr int Ahead = 12;
+  const TransactionNode* ahead = list.head;
+  for (int i = 0; i < Ahead && ahead != nullptr; ++i) ahead = ahead->next;
   for (const TransactionNode* node = list.head; node != nullptr; node = node->next) {
+    if (ahead != nullptr) {
+      const char* bytes = reinterpret_cast<const char*>(ahead->record);
+      __builtin_prefetch(bytes);
+      __builtin_prefetch(bytes + sizeof(TransactionRecord) - 1);
+      ahead = ahead->next;
+    }
     builder.Add(*node->record);
   }
   return builder.Finish();

@@ -3,22 +3,46 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <system_error>
+#include <thread>
 
 namespace tallyfold::reports {
 namespace {
 
-// Narrows [left, right] (offsets from the segment's start along the row) to where
-// low <= offset * slope <= high holds; empty when left > right.
-void Narrow(double slope, double low, double high, double& left, double& right) {
-  if (slope == 0.0) {
-    if (low > 0.0 || high < 0.0) left = std::numeric_limits<double>::infinity();
-    return;
+// The offsets x along a row (from the segment's start) where low(cy) <= x * slope <= high(cy),
+// with low and high linear in the row's height cy above the start: x from + fromStep * cy to
+// to + toStep * cy. The divisions by slope are made once a segment, not once a row.
+struct RowBound {
+  bool always = true;  // slope 0: the bound holds on a row or not, whatever x
+  double lowAt0 = 0.0, lowStep = 0.0, highAt0 = 0.0, highStep = 0.0;  // low and high in cy
+  double from = 0.0, fromStep = 0.0, to = 0.0, toStep = 0.0;
+
+  RowBound(double slope, double low0, double lowPerCy, double high0, double highPerCy)
+      : always(slope == 0.0), lowAt0(low0), lowStep(lowPerCy), highAt0(high0),
+        highStep(highPerCy) {
+    if (always) return;
+    const double inverse = 1.0 / slope;
+    from = low0 * inverse;
+    fromStep = lowPerCy * inverse;
+    to = high0 * inverse;
+    toStep = highPerCy * inverse;
+    if (slope < 0.0) {
+      std::swap(from, to);
+      std::swap(fromStep, toStep);
+    }
   }
-  double from = low / slope, to = high / slope;
-  if (slope < 0.0) std::swap(from, to);
-  left = std::max(left, from);
-  right = std::min(right, to);
-}
+  // Narrows [left, right] to where the bound holds on the row cy; empty when left > right.
+  void Narrow(double cy, double& left, double& right) const {
+    if (always) {
+      if (lowAt0 + lowStep * cy > 0.0 || highAt0 + highStep * cy < 0.0) {
+        left = std::numeric_limits<double>::infinity();
+      }
+      return;
+    }
+    left = std::max(left, from + fromStep * cy);
+    right = std::min(right, to + toStep * cy);
+  }
+};
 
 // Widens [left, right] by the part of the row within r of a point dy above or below it,
 // that point offset along the row by dx.
@@ -32,12 +56,11 @@ void AddDisc(double dx, double dy, double rr, double& left, double& right) {
 
 }  // namespace
 
-void StrokeWideLine(PixelImage image, std::span<const ChartPoint> points, float halfWidth,
-                    std::uint32_t colour) {
-  if (image.pixels == nullptr || image.width <= 0 || image.height <= 0 || points.size() < 2 ||
-      !(halfWidth > 0.0f)) {
-    return;
-  }
+namespace {
+
+// The rows rowBegin to rowEnd - 1 of the line's pixels.
+void StrokeRows(PixelImage image, std::span<const ChartPoint> points, float halfWidth,
+                std::uint32_t colour, int rowBegin, int rowEnd) {
   const double r = halfWidth;
   const double rr = r * r;
   constexpr double Infinity = std::numeric_limits<double>::infinity();
@@ -55,17 +78,21 @@ void StrokeWideLine(PixelImage image, std::span<const ChartPoint> points, float 
     const double length2 = dx * dx + dy * dy;
     const double length = std::sqrt(length2);
     const double top = std::min(ay, by) - r - 0.5, bottom = std::max(ay, by) + r - 0.5;
-    if (bottom < 0 || top > image.height - 1) continue;
-    const int j0 = std::max(0, static_cast<int>(std::ceil(top)));
-    const int j1 = std::min(image.height - 1, static_cast<int>(std::floor(bottom)));
+    if (bottom < rowBegin || top > rowEnd - 1) continue;
+    const int j0 = std::max(rowBegin, static_cast<int>(std::ceil(top)));
+    const int j1 = std::min(rowEnd - 1, static_cast<int>(std::floor(bottom)));
+    // Between its two ends: 0 <= x * dx + cy * dy <= length2. Within r of it:
+    // cy * dx - r * length <= x * dy <= cy * dx + r * length.
+    const RowBound along(dx, 0.0, -dy, length2, -dy);
+    const RowBound beside(dy, -r * length, dx, r * length, dx);
     for (int j = j0; j <= j1; ++j) {
       // Along the row through the pixels' centres, the offsets x - ax the shape covers: the
       // band beside the segment (between its two ends, within r of it), then the round ends.
       const double cy = j + 0.5 - ay;
       double left = -Infinity, right = Infinity;
       if (length2 > 0.0) {
-        Narrow(dx, -cy * dy, length2 - cy * dy, left, right);
-        Narrow(dy, cy * dx - r * length, cy * dx + r * length, left, right);
+        along.Narrow(cy, left, right);
+        beside.Narrow(cy, left, right);
       } else {
         left = Infinity;
         right = -Infinity;
@@ -87,6 +114,34 @@ void StrokeWideLine(PixelImage image, std::span<const ChartPoint> points, float 
       std::fill(row + i0, row + i1 + 1, colour);
     }
   }
+}
+
+}  // namespace
+
+void StrokeWideLine(PixelImage image, std::span<const ChartPoint> points, float halfWidth,
+                    std::uint32_t colour) {
+  if (image.pixels == nullptr || image.width <= 0 || image.height <= 0 || points.size() < 2 ||
+      !(halfWidth > 0.0f)) {
+    return;
+  }
+  // A long line (a lifetime of transactions runs up and down the whole plot in each column)
+  // is painted in two bands of rows at once, the lower one on a thread of its own: each row's
+  // pixels are the same whichever band paints them.
+  constexpr std::size_t LongLine = 1000;
+  const int middle = image.height / 2;
+  if (points.size() < LongLine || middle == 0) {
+    StrokeRows(image, points, halfWidth, colour, 0, image.height);
+    return;
+  }
+  std::thread lower;
+  try {
+    lower = std::thread(StrokeRows, image, points, halfWidth, colour, middle, image.height);
+  } catch (const std::system_error&) {
+    StrokeRows(image, points, halfWidth, colour, 0, image.height);  // no thread to be had
+    return;
+  }
+  StrokeRows(image, points, halfWidth, colour, 0, middle);
+  lower.join();
 }
 
 }  // namespace tallyfold::reports

@@ -63,7 +63,14 @@ TEST(StrokeWideLine, PaintsExactlyThePixelsWithinHalfTheWidthOfTheLine) {
     std::vector<ChartPoint> points;
     float halfWidth;
   };
+  // A long line, up and down a column at a time as a lifetime of transactions is, painted in
+  // two bands of rows at once.
+  std::vector<ChartPoint> zigzag;
+  for (int k = 0; k < 1200; ++k) {
+    zigzag.push_back({1.0f + k * 0.025f, k % 2 == 0 ? 2.5f + (k % 7) : 29.0f - (k % 5)});
+  }
   const std::vector<Case> cases{
+      {zigzag, 1.0f},
       {{{1.3f, 2.7f}, {30.2f, 25.1f}}, 2.0f},                              // a slope
       {{{5.5f, 1}, {5.5f, 30}, {6.1f, 4}, {6.4f, 28}, {20, 12}}, 2.0f},    // up and down a column
       {{{-5, 10}, {12, 10}, {12, 10}, {40, -3}}, 1.5f},                     // off the picture, a repeat

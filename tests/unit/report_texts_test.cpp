@@ -156,5 +156,38 @@ TEST_F(ReportTextsTest, FiguresAreMadeAgainOnlyAfterASaveAndDescriptionsOnlyWhen
   EXPECT_EQ(content.DescriptionRowCount(), 0u);
 }
 
+TEST_F(ReportTextsTest, FiguresBegunAheadServeOnlyTheSameAccountRevisionAndRange) {
+  ReportContent content;
+  // Begun while the window is made, taken by the Make that follows.
+  content.BeginMaking(account, ExportRange{});
+  content.Make(account, ExportRange{}, 0);
+  EXPECT_EQ(content.Figures().points.size(), 3u);
+  EXPECT_EQ(content.MonthRow(2)[0], "Mar 2013");
+
+  // Another account opened in between: its own figures.
+  AccountState other;
+  other.accountOpen = true;
+  *other.list.AppendBlank()->record = MakeRecord(2014, 6, 1, "", "Pay", 0, 50.00);
+  content.BeginMaking(account, ExportRange{});
+  content.Make(other, ExportRange{}, 0);
+  ASSERT_EQ(content.Figures().points.size(), 1u);
+  EXPECT_STREQ(content.Figures().points[0].dateKey, "20140601");
+
+  // Another range: its own figures.
+  content.BeginMaking(account, ExportRange{});
+  ExportRange january;
+  january.mode = RangeFromTo;
+  january.fromYear = january.toYear = 2013;
+  january.fromDayOfYear = 1;
+  january.toDayOfYear = 31;
+  content.Make(account, january, 0);
+  EXPECT_EQ(content.Figures().points.size(), 2u);
+
+  // Begun, then the window closed: nothing is left behind.
+  content.BeginMaking(account, ExportRange{});
+  content.Clear();
+  EXPECT_FALSE(content.Figures().hasData);
+}
+
 }  // namespace
 }  // namespace tallyfold::reports

@@ -17,6 +17,9 @@
 #include "reports/win32/reports_window.h"
 #include "app/win32/app.h"
 #include "app/win32/main_window.h"
+#include "schedules/schedule.h"
+#include "schedules/schedule_book.h"
+#include "store/sidecar_file.h"
 #include "store/account_file.h"
 #include "support/test_files.h"
 #include "values/fixed_text.h"
@@ -554,6 +557,110 @@ TEST_F(ReportsLongLineTest, TheLineHasAFewPointsAColumnAndTheHoverEveryDate) {
   EXPECT_GT(balance.Count(0, 84, 166), 2000);
   EXPECT_EQ(win32::ReportHoverText(-1, 3240), "12/28/09   7,790.00");
   EXPECT_EQ(win32::ReportHoverText(-1, 1), "01/02/00   800.00");
+}
+
+// An account whose last transaction is three days ago, with the schedules added by the test:
+// the balance ahead over the next 30 days on the Balance page.
+class ReportsForecastTest : public ReportsWindowTest {
+ protected:
+  static std::int32_t Today() {
+    const platform::LocalDate today = TheApp().clock.Today();
+    return schedules::DayNumber(today.year, today.month, today.day);
+  }
+  static TransactionRecord On(std::int32_t day, const char* description, double payment,
+                              double deposit, bool reconciled = false) {
+    int year = 0, month = 0, date = 0;
+    schedules::CalendarDate(day, year, month, date);
+    return MakeRecord(year, month, date, "", description, payment, deposit, reconciled);
+  }
+  void SetUp() override {
+    path = OpenAccount("Reports", {On(Today() - 60, "OPENING BALANCE", 0, 900.00, true),
+                                   On(Today() - 30, "Rent", 600.00, 0),
+                                   On(Today() - 3, "Pay", 0, 200.00)});
+    ASSERT_FALSE(path.empty());
+    LoadAccountSidecars(TheApp().account, TheApp().files, TheApp().alerts);
+  }
+  void TearDown() override {
+    ReportsWindowTest::TearDown();
+    std::filesystem::remove(SidecarPath(path, SidecarKind::Schedules));
+    TheApp().account.sidecars = AccountSidecars{};
+  }
+  void AddOnce(const char* description, std::int32_t day, std::int64_t paymentCents,
+               std::int64_t depositCents) {
+    schedules::Schedule schedule;
+    schedule.description = description;
+    schedule.paymentCents = paymentCents;
+    schedule.depositCents = depositCents;
+    schedule.firstDateKey = schedules::KeyOfDayNumber(day);
+    schedule.every = schedules::Every::Once;
+    win32::App& app = TheApp();
+    ASSERT_TRUE(schedules::AddSchedule(app.account, app.dataFile, app.alerts, schedule));
+  }
+};
+
+// The line carried on, dashed, from its last point through each day of the schedules in the
+// 30 days ahead (the date axis reaching the last of them), the first day below zero ringed and
+// labelled inside the chart; one beyond the 30 days is left out.
+TEST_F(ReportsForecastTest, TheBalanceAheadCarriesTheLineOnAndMarksTheFirstDayBelowZero) {
+  ASSERT_NE(Open(), nullptr);
+  {
+    PagePicture plain(760, 460, ReportPage::Balance, 96);
+    EXPECT_TRUE(win32::LastBalanceShapes().forecast.empty()) << "no schedules, no forecast";
+  }
+  AddOnce("Insurance", Today() + 5, 70000, 0);  // 500.00 - 700.00: below zero
+  AddOnce("Refund", Today() + 20, 0, 30000);    // back above
+  AddOnce("Tax", Today() + 31, 90000, 0);       // a day past the span
+  win32::CloseReports();
+  ASSERT_NE(Open(), nullptr);
+  for (const int dpi : {96, 144}) {
+    SCOPED_TRACE(dpi);
+    const int width = 760 * dpi / 96;
+    const int height = 460 * dpi / 96;
+    PagePicture balance(width, height, ReportPage::Balance, dpi);
+    const win32::ReportChartShapes& shapes = win32::LastBalanceShapes();
+    ASSERT_EQ(shapes.line.size(), 3u);
+    ASSERT_EQ(shapes.forecast.size(), 3u);  // from the line's end, then the two days
+    EXPECT_EQ(shapes.forecast[0].x, shapes.line.back().x);
+    EXPECT_EQ(shapes.forecast[0].y, shapes.line.back().y);
+    EXPECT_GT(shapes.forecast[1].y, shapes.line.back().y);  // down, below zero
+    EXPECT_LT(shapes.forecast[2].y, shapes.forecast[1].y);  // and up again
+    // The days on the date axis as far apart as they are in time: 3 + 5 and 15 days.
+    const double dayWidth = (shapes.forecast[2].x - shapes.forecast[1].x) / 15.0;
+    EXPECT_NEAR(shapes.forecast[1].x - shapes.forecast[0].x, 8 * dayWidth, 2.0);
+    EXPECT_NEAR(shapes.line.back().x - shapes.line.front().x, 57 * dayWidth, 3.0);
+    // The label of the first day below zero is inside the picture and off both lines.
+    const RECT label = shapes.belowZeroLabel;
+    EXPECT_GT(label.right - label.left, 50);
+    EXPECT_GE(label.left, 0);
+    EXPECT_GE(label.top, 0);
+    EXPECT_LE(label.right, width);
+    EXPECT_LE(label.bottom, height);
+    std::vector<POINT> both = shapes.line;
+    both.insert(both.end(), shapes.forecast.begin() + 1, shapes.forecast.end());
+    const reports::ChartRect box{static_cast<float>(label.left), static_cast<float>(label.top),
+                                 static_cast<float>(label.right),
+                                 static_cast<float>(label.bottom)};
+    for (std::size_t i = 0; i + 1 < both.size(); ++i) {
+      EXPECT_FALSE(reports::SegmentCrosses({static_cast<float>(both[i].x),
+                                            static_cast<float>(both[i].y)},
+                                           {static_cast<float>(both[i + 1].x),
+                                            static_cast<float>(both[i + 1].y)},
+                                           box))
+          << "segment " << i;
+    }
+    // The dashed line in the line's colour between the last point and the ring, with gaps.
+    const POINT end = shapes.forecast[0];
+    const POINT below = shapes.forecast[1];
+    const RECT between{end.x + 1, std::min(end.y, below.y), below.x - dpi / 24,
+                       std::max(end.y, below.y) + 1};
+    const int inLineColour = balance.Count(0, 84, 166, 60, between);
+    EXPECT_GT(inLineColour, 0);
+    EXPECT_GT(balance.Count(255, 255, 255, 30, between), 0);
+    // The ring in the payments' red around the first day below zero.
+    const int r = 6 * dpi / 96;
+    EXPECT_GT(balance.Count(196, 62, 52, 60, {below.x - r, below.y - r, below.x + r, below.y + r}),
+              4);
+  }
 }
 
 }  // namespace

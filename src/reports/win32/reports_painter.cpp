@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "reports/report_axes.h"
+#include "reports/report_forecast.h"
 #include "reports/report_line_raster.h"
 #include "reports/report_placement.h"
 #include "reports/report_texts.h"
@@ -129,7 +130,15 @@ void DrawBalance(Painter& p, HDC dc, HFONT font, const RECT& area) {
   p.Text(area.left, area.top + p.S(6), area.right - p.S(12), area.top + p.S(6) + p.line,
          reports::BalanceExtremesText(f, dateTexts), DT_RIGHT);
 
-  const reports::AmountAxis axis = reports::MakeAmountAxis(f.lowest, f.highest, 7);
+  // The balance ahead, when the account's schedules bring occurrences in the days to come:
+  // the axes take it in.
+  const reports::BalanceForecast& ahead = State().content.Forecast();
+  const bool forecast = ahead.points.size() > 1;
+  const double lowest = forecast ? std::min(f.lowest, ahead.lowest) : f.lowest;
+  const double highest = forecast ? std::max(f.highest, ahead.highest) : f.highest;
+  const bool crossesZero = lowest < 0.0 && highest > 0.0;
+  const reports::BalancePoint& end = forecast ? ahead.points.back() : last;
+  const reports::AmountAxis axis = reports::MakeAmountAxis(lowest, highest, 7);
   RECT plot = area;
   plot.left += AmountLabelWidth(dc, font, axis) + p.S(16);
   plot.right -= p.S(20);
@@ -140,7 +149,7 @@ void DrawBalance(Painter& p, HDC dc, HFONT font, const RECT& area) {
   DrawAmountGrid(p, axis, plot, y);
 
   const reports::DateAxis dates =
-      reports::MakeDateAxis(first.year, first.dayOfYear, last.year, last.dayOfYear,
+      reports::MakeDateAxis(first.year, first.dayOfYear, end.year, end.dayOfYear,
                             dateTexts.GetDateFormat(),
                             std::max(2, static_cast<int>((plot.right - plot.left) / p.S(90))));
   const double span = static_cast<double>(std::max<std::int64_t>(dates.last - dates.first, 1));
@@ -159,9 +168,9 @@ void DrawBalance(Painter& p, HDC dc, HFONT font, const RECT& area) {
            plot.bottom + p.S(7) + p.line, tick.label, DT_CENTER);
   }
 
-  if (f.crossesZero || axis.low == 0.0) {
+  if (crossesZero || axis.low == 0.0) {
     gp::Pen zero(Colour(150, 40, 40), static_cast<gp::REAL>(p.S(1)) * 1.5f);
-    if (f.crossesZero) zero.SetDashStyle(gp::DashStyleDash);
+    if (crossesZero) zero.SetDashStyle(gp::DashStyleDash);
     const float at = y.At(0.0);
     p.g.DrawLine(&zero, static_cast<gp::REAL>(plot.left), at, static_cast<gp::REAL>(plot.right),
                  at);
@@ -187,7 +196,10 @@ void DrawBalance(Painter& p, HDC dc, HFONT font, const RECT& area) {
   }
   gp::Pen line(LineColour, static_cast<gp::REAL>(p.S(2)));
   line.SetLineJoin(gp::LineJoinRound);
-  if (points.size() > 1 && points.size() == every.size()) {
+  // A line of no more dates than the plot has pixel columns is one stroke; a longer one,
+  // reduced or not (up to four points a column are kept as they are), is drawn as below.
+  const bool oneStroke = every.size() <= static_cast<std::size_t>(plot.right - plot.left);
+  if (points.size() > 1 && oneStroke) {
     p.g.DrawLines(&line, points.data(), static_cast<INT>(points.size()));
   } else if (points.size() > 1) {
     // A line with several points in most columns runs up and down across the plot, and a
@@ -216,6 +228,19 @@ void DrawBalance(Painter& p, HDC dc, HFONT font, const RECT& area) {
       }
     }
   }
+  // The forecast: the line carried on, dashed, from its last point.
+  std::vector<gp::PointF> aheadPoints;
+  if (forecast) {
+    for (const reports::BalancePoint& point : ahead.points) {
+      aheadPoints.emplace_back(xAt(reports::DaySerial(point.year, point.dayOfYear)),
+                               y.At(point.balance));
+      drawn.push_back({aheadPoints.back().X, aheadPoints.back().Y});
+    }
+    gp::Pen dashed(LineColour, static_cast<gp::REAL>(p.S(2)));
+    dashed.SetDashStyle(gp::DashStyleDash);
+    dashed.SetLineJoin(gp::LineJoinRound);
+    p.g.DrawLines(&dashed, aheadPoints.data(), static_cast<INT>(aheadPoints.size()));
+  }
   auto dot = [&](const gp::PointF& at, const gp::Color& colour, int radius) {
     gp::SolidBrush brush(colour);
     const gp::REAL r = static_cast<gp::REAL>(p.S(radius));
@@ -227,13 +252,24 @@ void DrawBalance(Painter& p, HDC dc, HFONT font, const RECT& area) {
   const gp::PointF highAt = pointAt(f.highestPoint);
   dot(lowAt, PaymentColour, 4);
   dot(highAt, DepositColour, 4);
+  // The first day the forecast falls below zero: a ring on the dashed line.
+  gp::PointF belowAt;
+  const bool below = forecast && ahead.belowZero > 0;
+  if (below) {
+    belowAt = aheadPoints[static_cast<std::size_t>(ahead.belowZero)];
+    const gp::REAL r = static_cast<gp::REAL>(p.S(4));
+    gp::SolidBrush inside(Colour(255, 255, 255));
+    gp::Pen ring(PaymentColour, static_cast<gp::REAL>(p.S(2)));
+    p.g.FillEllipse(&inside, belowAt.X - r, belowAt.Y - r, 2 * r, 2 * r);
+    p.g.DrawEllipse(&ring, belowAt.X - r, belowAt.Y - r, 2 * r, 2 * r);
+  }
   // The labels go beside their points where they cover none of the line (nor each other).
   // The labels may also take the band between the title line and the plot, above its top.
   const reports::ChartRect labelArea{
       static_cast<float>(plot.left), static_cast<float>(plot.top - p.line - p.S(4)),
       static_cast<float>(plot.right), static_cast<float>(plot.bottom)};
   std::vector<reports::ChartRect> taken;
-  if (f.crossesZero || axis.low == 0.0) {
+  if (crossesZero || axis.low == 0.0) {
     // The zero line is not to be covered either.
     const float at = y.At(0.0);
     taken.push_back({labelArea.left, at - p.S(1), labelArea.right, at + p.S(1)});
@@ -244,7 +280,8 @@ void DrawBalance(Painter& p, HDC dc, HFONT font, const RECT& area) {
     shapes.line.push_back({static_cast<LONG>(std::lround(point.X)),
                            static_cast<LONG>(std::lround(point.Y))});
   }
-  auto annotate = [&](const gp::PointF& at, const std::string& text) {
+  auto annotate = [&](const gp::PointF& at, const std::string& text,
+                      COLORREF colour = RGB(60, 60, 60)) {
     const int width = TextWidth(dc, font, text) + p.S(4);
     const reports::ChartRect place =
         reports::PlaceLabel(drawn, {at.X, at.Y}, static_cast<float>(width),
@@ -255,11 +292,20 @@ void DrawBalance(Painter& p, HDC dc, HFONT font, const RECT& area) {
     // A pale ground under the text keeps it readable over the grid.
     gp::SolidBrush ground(Colour(255, 255, 255, 215));
     p.g.FillRectangle(&ground, left, top, width, p.line);
-    p.Text(left, top, left + width, top + p.line, text, DT_CENTER, RGB(60, 60, 60));
+    p.Text(left, top, left + width, top + p.line, text, DT_CENTER, colour);
     shapes.labels.push_back({left, top, left + width, top + p.line});
   };
   annotate(highAt, "Highest " + Money(high.balance));
   annotate(lowAt, "Lowest " + Money(low.balance));
+  for (const gp::PointF& point : aheadPoints) {
+    shapes.forecast.push_back({static_cast<LONG>(std::lround(point.X)),
+                               static_cast<LONG>(std::lround(point.Y))});
+  }
+  if (below) {
+    annotate(belowAt, reports::BelowZeroText(ahead, dateTexts), RGB(150, 40, 40));
+    shapes.belowZeroLabel = shapes.labels.back();
+    shapes.labels.pop_back();
+  }
 
   const int hover = State().hover;
   if (hover >= 0 && hover < static_cast<int>(f.points.size())) {

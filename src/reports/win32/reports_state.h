@@ -41,6 +41,8 @@ struct ReportsState {
   HWND chart = nullptr;
   HWND tableScroll = nullptr;  // the table's scroll bar, on the chart window beside the rows
   reports::ReportContent content;
+  // The window is shown while its first figures are still being made (its chart waits).
+  bool opening = false;
   ReportPage page = ReportPage::Balance;
   int hover = -1;     // the balance point under the mouse
   int tableTop = 0;   // the first table row shown on the Months and Descriptions pages

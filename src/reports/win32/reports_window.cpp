@@ -13,6 +13,7 @@
 #include "reports/win32/reports_copy_print.h"
 #include "reports/win32/reports_painter.h"
 #include "reports/win32/reports_state.h"
+#include "schedules/schedule.h"
 #include "values/fixed_text.h"
 
 namespace tallyfold::win32 {
@@ -36,11 +37,20 @@ void ShowTitle() {
   ::SetWindowTextA(state.window, account.accountOpen ? title.c_str() : ReportsCaption);
 }
 
+// How far the Balance page looks ahead: from today over the days the surroundings ask for.
+reports::ForecastSpan SpanAhead() {
+  const ReportsSurroundings& surroundings = Surroundings();
+  if (surroundings.clock == nullptr || surroundings.forecastDays < 0) return {};
+  const platform::LocalDate today = surroundings.clock->Today();
+  return {schedules::DayNumber(today.year, today.month, today.day), surroundings.forecastDays};
+}
+
 // The figures over the range, made again.
 void Recompute(const ExportRange& range) {
   ReportsState& state = State();
   const ReportsSurroundings& surroundings = Surroundings();
-  state.content.Make(surroundings.account, range, surroundings.dates.GetDateFormat());
+  state.content.Make(surroundings.account, range, surroundings.dates.GetDateFormat(),
+                     SpanAhead());
   state.hover = -1;
   state.tableTop = 0;
   SyncTableScrollBar();
@@ -93,7 +103,8 @@ void Refresh() {
   ReportsState& state = State();
   const ReportsSurroundings& surroundings = Surroundings();
   const reports::ReportContent::Change change =
-      state.content.ChangeSince(surroundings.account, surroundings.dates.GetDateFormat());
+      state.content.ChangeSince(surroundings.account, surroundings.dates.GetDateFormat(),
+                                SpanAhead());
   if (change == reports::ReportContent::Change::None) return;
   if (change == reports::ReportContent::Change::Figures) {
     Recompute(state.content.Range());
@@ -297,6 +308,11 @@ LRESULT CALLBACK ChartProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     case WM_PAINT: {
       PAINTSTRUCT paint;
       const HDC dc = ::BeginPaint(window, &paint);
+      if (state.opening) {
+        // The figures are still being made: the chart is painted once they are there.
+        ::EndPaint(window, &paint);
+        return 0;
+      }
       RECT client;
       ::GetClientRect(window, &client);
       // Drawn into a bitmap and copied in one step: no flicker while the window is resized.
@@ -381,7 +397,7 @@ LRESULT CALLBACK ReportsProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
       return 0;
     }
     case WM_ACTIVATE:
-      if (LOWORD(wParam) != WA_INACTIVE && state.tabs != nullptr &&
+      if (LOWORD(wParam) != WA_INACTIVE && state.tabs != nullptr && !state.opening &&
           ::IsWindowEnabled(window)) {
         Refresh();
       }
@@ -549,6 +565,8 @@ HWND OpenReports(const ReportsSurroundings& surroundings) {
     ::SetForegroundWindow(state.window);
     return state.window;
   }
+  // The pass over the records runs while the window and its controls are made.
+  state.content.BeginMaking(surroundings.account, ExportRange{});
   RegisterClasses(instance);
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_TAB_CLASSES};
   ::InitCommonControlsEx(&controls);
@@ -616,10 +634,16 @@ HWND OpenReports(const ReportsSurroundings& surroundings) {
       reinterpret_cast<HMENU>(static_cast<INT_PTR>(IdReportTableScroll)), instance, nullptr);
   PassKeysToTheWindow(state.tableScroll);
   ::SetWindowPos(state.chart, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-  Recompute(ExportRange{});
-  ShowRangeTexts();
+  // The window and its controls are shown and painted while the figures are still being
+  // made; the chart is painted once they are there.
+  state.opening = true;
   Layout();
   ::ShowWindow(state.window, SW_SHOWNORMAL);
+  ::ValidateRect(state.chart, nullptr);
+  ::UpdateWindow(state.window);
+  Recompute(ExportRange{});
+  state.opening = false;
+  ShowRangeTexts();
   ::UpdateWindow(state.window);
   // The arrow keys go from page to page.
   ::SetFocus(state.tabs);

@@ -15,6 +15,7 @@
 #include "reports/report_texts.h"
 #include "store/account_file.h"
 #include "ports/alerts.h"
+#include "platform/clock.h"
 #include "values/dates.h"
 
 namespace tallyfold::win32 {
@@ -49,6 +50,9 @@ struct ReportsSurroundings {
   DateConverter& dates;  // non-const: a range typed is read with it
   Alerts& alerts;
   HFONT textFont;
+  // The balance ahead on the Balance page: today and the days it looks ahead (negative: none).
+  const platform::Clock* clock = nullptr;
+  int forecastDays = -1;
 };
 
 // Opens the window over the open account, or brings it forward (with fresh figures); with no
@@ -78,10 +82,13 @@ int ReportTableTop();
 int ReportTableRowsInView();
 
 // What the last drawing of the Balance page put where (in the drawing's pixels): its line's
-// points and the rectangles of its "Lowest" and "Highest" labels.
+// points, the rectangles of its "Lowest" and "Highest" labels, the dashed forecast's points
+// (none without one) and the label of its first day below zero (empty when none).
 struct ReportChartShapes {
   std::vector<POINT> line;
   std::vector<RECT> labels;
+  std::vector<POINT> forecast;
+  RECT belowZeroLabel{};
 };
 const ReportChartShapes& LastBalanceShapes();
 // The Months page's legend squares of the payments and the deposits as last drawn, in the
