@@ -67,7 +67,10 @@ TEST(StrokeWideLine, PaintsExactlyThePixelsWithinHalfTheWidthOfTheLine) {
   // two bands of rows at once.
   std::vector<ChartPoint> zigzag;
   for (int k = 0; k < 1200; ++k) {
-    zigzag.push_back({1.0f + k * 0.025f, k % 2 == 0 ? 2.5f + (k % 7) : 29.0f - (k % 5)});
+    const auto step = static_cast<float>(k);
+    const auto up = static_cast<float>(k % 7);
+    const auto down = static_cast<float>(k % 5);
+    zigzag.push_back({1.0f + step * 0.025f, k % 2 == 0 ? 2.5f + up : 29.0f - down});
   }
   const std::vector<Case> cases{
       {zigzag, 1.0f},

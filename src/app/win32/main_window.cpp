@@ -465,7 +465,7 @@ bool OnCommand(HWND window, int id) {
     case CmdReports:
       if (Check()) {
         OpenReports({app.instance, window, app.account, app.dates, app.alerts,
-                     app.fonts.sansSerif12, &app.clock, ScheduledAheadDays});
+                     app.fonts.sansSerif12, &app.clock, true});
       }
       return true;
     case CmdPrint:

@@ -46,7 +46,7 @@ struct Painter {
   int tableShown = 0;  // the rows the table drew
   // The pixels g draws on, when they can be drawn on directly: the page's area at scale times
   // its size, from its top left corner.
-  reports::PixelImage pixels;
+  reports::PixelImage pixels{};
   int scale = 1;
   POINT origin{};
 
@@ -221,10 +221,10 @@ void DrawBalance(Painter& p, HDC dc, HFONT font, const RECT& area) {
     } else {
       constexpr std::size_t PieceLength = 8;
       for (std::size_t start = 0; start + 1 < points.size(); start += PieceLength - 1) {
-        const std::size_t end = std::min(points.size(), start + PieceLength);
+        const std::size_t pieceEnd = std::min(points.size(), start + PieceLength);
         line.SetStartCap(start == 0 ? gp::LineCapFlat : gp::LineCapRound);
-        line.SetEndCap(end == points.size() ? gp::LineCapFlat : gp::LineCapRound);
-        p.g.DrawLines(&line, points.data() + start, static_cast<INT>(end - start));
+        line.SetEndCap(pieceEnd == points.size() ? gp::LineCapFlat : gp::LineCapRound);
+        p.g.DrawLines(&line, points.data() + start, static_cast<INT>(pieceEnd - start));
       }
     }
   }

@@ -14,6 +14,7 @@
 #include "reports/win32/reports_painter.h"
 #include "reports/win32/reports_state.h"
 #include "schedules/schedule.h"
+#include "schedules/schedule_book.h"
 #include "values/fixed_text.h"
 
 namespace tallyfold::win32 {
@@ -37,12 +38,14 @@ void ShowTitle() {
   ::SetWindowTextA(state.window, account.accountOpen ? title.c_str() : ReportsCaption);
 }
 
-// How far the Balance page looks ahead: from today over the days the surroundings ask for.
+// How far the Balance page looks ahead: from today over the account's days shown ahead, read
+// each time, so a change in Options > Scheduled Transactions shows at the next refresh.
 reports::ForecastSpan SpanAhead() {
   const ReportsSurroundings& surroundings = Surroundings();
-  if (surroundings.clock == nullptr || surroundings.forecastDays < 0) return {};
+  if (surroundings.clock == nullptr || !surroundings.forecastAhead) return {};
   const platform::LocalDate today = surroundings.clock->Today();
-  return {schedules::DayNumber(today.year, today.month, today.day), surroundings.forecastDays};
+  return {schedules::DayNumber(today.year, today.month, today.day),
+          schedules::ReadScheduleSettings(surroundings.account).daysAhead};
 }
 
 // The figures over the range, made again.

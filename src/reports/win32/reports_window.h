@@ -50,9 +50,10 @@ struct ReportsSurroundings {
   DateConverter& dates;  // non-const: a range typed is read with it
   Alerts& alerts;
   HFONT textFont;
-  // The balance ahead on the Balance page: today and the days it looks ahead (negative: none).
+  // The balance ahead on the Balance page, from today over the account's days shown ahead
+  // (Options > Scheduled Transactions); none without a clock or when not asked for.
   const platform::Clock* clock = nullptr;
-  int forecastDays = -1;
+  bool forecastAhead = false;
 };
 
 // Opens the window over the open account, or brings it forward (with fresh figures); with no

@@ -20,9 +20,6 @@ inline constexpr int CmdDueCheck = 1441;
 // View > "Show &Scheduled Ahead": the account's next days of schedules (30 unless changed) after
 // the last transaction.
 inline constexpr int CmdShowScheduledAhead = 1442;
-// The span an account has until it is changed; the account's own is
-// schedules::ReadScheduleSettings(account).daysAhead.
-inline constexpr int ScheduledAheadDays = 30;
 // Options > "Scheduled &Transactions...": the account's settings for its schedules.
 inline constexpr int CmdScheduleOptions = 1443;
 // Edit > "Enter Scheduled N&ow", and the menu of a row ahead: that occurrence entered now.
