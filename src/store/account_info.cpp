@@ -32,8 +32,10 @@ std::string Unscramble(std::string text) {
 }  // namespace
 
 std::string InfoFilePath(const std::string& accountPath) {
-  std::string path(accountPath);
-  path.insert(path.size() >= 4 ? path.size() - 4 : 0, "I");
+  const std::size_t cut = accountPath.size() >= 4 ? accountPath.size() - 4 : 0;
+  std::string path = accountPath.substr(0, cut);
+  path += 'I';
+  path.append(accountPath, cut, std::string::npos);
   return path;
 }
 

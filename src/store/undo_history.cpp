@@ -194,9 +194,9 @@ std::string StepName(const UndoStep& step, const DateConverter& dates) {
     const TransactionRecord& record = step.inserted.front().record;
     std::string name = "Edit of";
     const std::string date = dates.FormatDateKey(FieldText(record.dateKey));
-    if (!date.empty()) name += " " + date;
+    if (!date.empty()) name.append(" ").append(date);
     const std::string_view description = FieldText(record.description);
-    if (!description.empty()) name += " " + std::string(description);
+    if (!description.empty()) name.append(" ").append(description);
     return name;
   }
   return "Edit (" + std::to_string(std::max(removed, inserted)) + " transactions)";

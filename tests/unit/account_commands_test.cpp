@@ -157,7 +157,7 @@ TEST_F(AccountCommandsTest, TheStartingBalanceIsTheOpeningRecordsDepositOrPaymen
     EXPECT_EQ(payment, c.payment);
     EXPECT_EQ(starting, c.deposit - c.payment);
     for (double stored : {starting, deposit, payment}) {
-      if (stored == 0.0) EXPECT_FALSE(std::signbit(stored));
+      if (stored == 0.0) { EXPECT_FALSE(std::signbit(stored)); }
     }
     EXPECT_EQ(grid.Text(layout::OpeningBalanceId - layout::FirstGridId), c.opening);
     EXPECT_EQ(grid.Text(layout::EndingBalanceId - layout::FirstGridId), c.opening);

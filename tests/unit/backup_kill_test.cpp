@@ -60,7 +60,9 @@ class BackupKillTest : public ::testing::Test {
   // Every backup is whole or, having no record, merely incomplete.
   void ExpectNoDamagedBackup(int round) {
     for (const BackupEntry& entry : ListBackups(platform::SystemFileSystem(), backups)) {
-      if (entry.check != "ok") EXPECT_EQ(entry.check, "incomplete: it has no backup record") << round;
+      if (entry.check != "ok") {
+        EXPECT_EQ(entry.check, "incomplete: it has no backup record") << round;
+      }
     }
   }
   testing::TempFolder folder;

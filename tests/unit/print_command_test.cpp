@@ -149,7 +149,7 @@ TEST_F(PrintCommandTest, EveryStopEndsTheRunWithZeroAndLeavesNoOpenJob) {
     bool cancelWhilePrinting = false;
     bool refuseEndDocument = false;
     std::vector<std::string> events;
-    std::string message;
+    std::string message{};
   };
   const std::vector<std::string> none;
   const Case cases[] = {

@@ -296,7 +296,7 @@ TEST(SafeFileWriterTemporary, IsAShortNameOfItsOwnInTheTargetsFolder) {
     EXPECT_LE(own.size(), name.size());
     EXPECT_GE(own.size(), std::min<std::size_t>(name.size(), 11));
     EXPECT_NE(own, name);
-    if (name.size() >= 3) EXPECT_EQ(own.substr(0, 3), "~tf");
+    if (name.size() >= 3) { EXPECT_EQ(own.substr(0, 3), "~tf"); }
     EXPECT_EQ(SafeFileWriter::TempPathFor(folder + name), temporary);  // the same every time
   }
   // Different targets in one folder get different temporary files.

@@ -468,8 +468,8 @@ TEST_P(SaveFaults, TheExportFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFault, SaveFaults, ::testing::ValuesIn(Faults),
-                         [](const ::testing::TestParamInfo<FaultCase>& info) {
-                           return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<FaultCase>& param) {
+                           return std::string(param.param.name);
                          });
 
 }  // namespace

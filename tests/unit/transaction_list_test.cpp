@@ -447,8 +447,8 @@ TEST_F(ListTest, TheShownRecordsNearAPositionAreThoseAWalkFinds) {
       SCOPED_TRACE("position " + std::to_string(position));
       EXPECT_EQ(found.before, expected.before);
       EXPECT_EQ(found.after, expected.after);
-      if (expected.before >= 0) EXPECT_EQ(found.beforeAt, expected.beforeAt);
-      if (expected.after >= 0) EXPECT_EQ(found.afterAt, expected.afterAt);
+      if (expected.before >= 0) { EXPECT_EQ(found.beforeAt, expected.beforeAt); }
+      if (expected.after >= 0) { EXPECT_EQ(found.afterAt, expected.afterAt); }
     }
   }
 }
