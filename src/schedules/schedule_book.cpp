@@ -40,6 +40,7 @@ bool SaveScheduleChange(AccountState& account, DataFile& file, Alerts& alerts,
                         const SidecarState& before, const std::string& stepName) {
   account.history.LabelNextStep(stepName);
   if (SaveAccount(account, file, alerts)) return true;
+  account.history.ForgetNextStepNotes();
   SidecarState& sidecar = Sidecar(account);
   SidecarState restored = before;
   restored.written = std::move(sidecar.written);
@@ -268,6 +269,9 @@ bool EnterOccurrences(AccountState& account, DataFile& file, Alerts& alerts,
   std::vector<Schedule> schedules = ReadSchedules(account);
   MarkAll(schedules, chosen);
   WriteSchedules(account, schedules);
+  // Undo takes the transactions away as a delete would: they stay dealt with, never offered
+  // again. (Skip's Undo, which has nothing else to take back, makes them due again.)
+  account.history.LeaveSidecarOutOfNextStep(SidecarKind::Schedules);
   if (!SaveScheduleChange(account, file, alerts, before, EnterStepName(chosen.size()))) {
     takeOut();
     account.unsavedChanges = account.unsavedChanges || neededSaving;

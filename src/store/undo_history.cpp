@@ -227,6 +227,7 @@ void UndoHistory::Clear() {
   m_cursor = 0;
   m_bytes = 0;
   m_label.clear();
+  m_sidecarsLeftOut = {};
   m_fileFingerprints.clear();
   m_fileFingerprints.shrink_to_fit();
   m_fileCursor = 0;
@@ -382,6 +383,7 @@ bool UndoHistory::ListMatchesFile(const AccountState& account) const {
 }
 
 void UndoHistory::BeforeWrite(AccountState& account, platform::FileSystem& files) {
+  const std::array<bool, SidecarKindCount> leftOut = std::exchange(m_sidecarsLeftOut, {});
   m_writingStep.reset();
   m_writingUnreadable = false;
   m_writingRetry = false;
@@ -403,7 +405,7 @@ void UndoHistory::BeforeWrite(AccountState& account, platform::FileSystem& files
   FollowEditedRecords(account.sidecars, *step);
   for (std::size_t kind = 0; kind < SidecarKindCount; ++kind) {
     const SidecarState& state = account.sidecars.kinds[kind];
-    if (!state.changed || state.unreadable) continue;
+    if (!state.changed || state.unreadable || leftOut[kind]) continue;
     SidecarChange change =
         DiffSidecarRecords(static_cast<SidecarKind>(kind), state.written, state.records);
     if (!change.removed.empty() || !change.added.empty()) step->sidecars.push_back(std::move(change));

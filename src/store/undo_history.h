@@ -13,6 +13,7 @@
 // replaced.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -88,6 +89,18 @@ class UndoHistory {
   // Names the step that the next successful save records, for commands that change many
   // records at once: LabelNextStep(ImportStepName(30)) before the import's save.
   void LabelNextStep(std::string label) { m_label = std::move(label); }
+  // Leaves a sidecar's change out of the step the next save records, so that undoing the step
+  // keeps it: entering scheduled transactions marks them dealt with for good, and their Undo
+  // takes the transactions away as a delete would, never offering them again.
+  void LeaveSidecarOutOfNextStep(SidecarKind kind) {
+    m_sidecarsLeftOut[static_cast<std::size_t>(kind)] = true;
+  }
+  // A save that failed before it wrote anything: the label and what was left out are for that
+  // save only.
+  void ForgetNextStepNotes() {
+    m_label.clear();
+    m_sidecarsLeftOut = {};
+  }
 
   // The save's two halves: before the account file is replaced and after (recordsWritten
   // tells whether the file on disk now holds the list). BeforeWrite also lets the sidecars'
@@ -157,6 +170,7 @@ class UndoHistory {
   std::size_t m_cursor = 0;       // steps before it are done, from it on they can be redone
   std::size_t m_bytes = 0;
   std::string m_label;
+  std::array<bool, SidecarKindCount> m_sidecarsLeftOut{};  // for the next save's step only
 
   // The files as last written, and the history position they belong to.
   std::vector<std::uint64_t> m_fileFingerprints;

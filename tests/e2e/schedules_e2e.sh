@@ -2,10 +2,12 @@
 # Scheduled transactions caught up as a person meets them: an account whose monthly rent was
 # last dealt with three months ago is opened, the Due transactions window lists the three
 # occurrences since, Enter adds them in date order (the file otherwise byte for byte as it
-# was), Ctrl+Z gives the earlier file back and Ctrl+Y the three again; opened again, nothing
-# is due. Then Edit > Scheduled Transactions shows the schedule, View > Show Scheduled Ahead
-# the next rent in grey, Options > Scheduled Transactions keeps 40 days ahead in the account's
-# schedules file, and Edit > Enter Scheduled Now enters the next rent now (Ctrl+Z takes it
+# was), Ctrl+Z gives the earlier file back (Ctrl+Y the three again, Ctrl+Z once more); opened
+# again, nothing is due: the three were dealt with. Then Edit > Scheduled Transactions shows
+# the schedule, View > Show Scheduled Ahead the next rent in grey, Options > Scheduled
+# Transactions keeps 40 days ahead in the account's schedules file, and Enter Scheduled Now
+# enters the next rent now from the row's menu; Ctrl+Z takes it out of the register but it
+# stays dealt with, so Edit > Enter Scheduled Now enters the rent after it (Ctrl+Z takes that
 # back, and then the setting).
 #   tests/e2e/schedules_e2e.sh <mingw build folder>
 set -euo pipefail
@@ -18,7 +20,7 @@ mkdir -p "$app/CKdata"
 
 # The account, the account with the three rents, and the schedule: monthly on the 1st from
 # six months ago, its first four occurrences dealt with (the last three months ago).
-python3 - "$account" "$out/expected.ckb" "$app/CKdata/CHECK1.TFS" "$out/next.ckb" <<'PY'
+python3 - "$account" "$out/expected.ckb" "$app/CKdata/CHECK1.TFS" "$out/next.ckb" "$out/after-next.ckb" <<'PY'
 import datetime, struct, sys
 def header(name):
     return struct.pack('<BB89sd9sHH16s', 0xFE, 0, name.encode(), 1000.0, b'20200101', 2020, 1, b'')
@@ -36,8 +38,11 @@ old = [('R', '20200101', '', 'OPENING BALANCE', 0.0, 1000.0),
 rents = [('', month_start(back), '', 'Rent', 850.0, 0.0) for back in (2, 1, 0)]
 open(sys.argv[1], 'wb').write(header('Household') + b''.join(record(*r) for r in old))
 open(sys.argv[2], 'wb').write(header('Household') + b''.join(record(*r) for r in old + rents))
-next_rent = [('', month_start(-1), '', 'Rent', 850.0, 0.0)]
-open(sys.argv[4], 'wb').write(header('Household') + b''.join(record(*r) for r in old + rents + next_rent))
+# The rents ahead, entered now: next month's, and (that one taken back by Undo, still dealt
+# with) the month after.
+for path, back in ((sys.argv[4], -1), (sys.argv[5], -2)):
+    ahead = [('', month_start(back), '', 'Rent', 850.0, 0.0)]
+    open(path, 'wb').write(header('Household') + b''.join(record(*r) for r in old + ahead))
 schedule = '\t'.join(['S', '1', '', 'Rent', '85000', '0', month_start(6), '3', '1', '0', '0', '0',
                       '0', '4', month_start(3), ''])
 body = 'Tallyfold schedules 1\n' + schedule + '\n'
@@ -79,6 +84,8 @@ keys ctrl+z
 file_is "$out/before.ckb"
 keys ctrl+y
 file_is "$out/expected.ckb"
+keys ctrl+z
+file_is "$out/before.ckb"
 keys alt+F4
 wait_for_exit
 
@@ -115,27 +122,27 @@ keys Return
 wait_for_window_gone "Scheduled Transactions Options"
 for _ in $(seq 50); do grep -qxP 'O\t1\t40' "$schedules_file" && break; sleep 0.1; done
 grep -qxP 'O\t1\t40' "$schedules_file" || fail "the schedules file does not keep 40 days ahead: $(cat "$schedules_file")"
-file_is "$out/expected.ckb"
+file_is "$out/before.ckb"
 
-# A right click on the row ahead (row 4, below Coffee and the three rents): its menu, whose
-# Enter Scheduled Now enters the next rent. The main window is centred on the 1024x768 screen,
-# its rows 24 pixels apart: the row ahead's description is 126 pixels above the middle.
-xdotool mousemove --sync 430 258 click 3
+# A right click on the row ahead (row 1, below Coffee): its menu, whose Enter Scheduled Now
+# enters the next rent. The main window is centred on the 1024x768 screen, its rows 24 pixels
+# apart: the row ahead's description is 198 pixels above the middle.
+xdotool mousemove --sync 430 186 click 3
 shot ahead-menu 0.8
 keys n
 file_is "$out/next.ckb"
 shot entered-now 0.5
 keys ctrl+z
-file_is "$out/expected.ckb"
-keys alt+e o   # Edit > Enter Scheduled Now: the first row ahead, the same rent
-file_is "$out/next.ckb"
+file_is "$out/before.ckb"
+keys alt+e o   # Edit > Enter Scheduled Now: the first row ahead, the rent after it
+file_is "$out/after-next.ckb"
 keys ctrl+z
-file_is "$out/expected.ckb"
+file_is "$out/before.ckb"
 keys ctrl+z    # and the setting
 for _ in $(seq 50); do grep -qP '^O\t' "$schedules_file" || break; sleep 0.1; done
 grep -qP '^O\t' "$schedules_file" && fail "Undo left the setting in the schedules file"
 keys alt+F4
 wait_for_exit
-file_is "$out/expected.ckb"
+file_is "$out/before.ckb"
 rm -f "$out/probe.png"
 echo "e2e-schedules passed; screenshots in $out: due.png entered.png schedules.png editor.png ahead.png options.png ahead-menu.png entered-now.png"

@@ -290,7 +290,10 @@ TEST_F(ScheduleBookTest, CatchesUpEveryOccurrenceOnItsOwnDateOnceOnly) {
   ASSERT_TRUE(SaveAccount(account, file, alerts));
   EXPECT_TRUE(DueTexts("20260120").empty());
   EXPECT_EQ(DueTexts("20260216"), std::vector<std::string>{"20260215 108 Rent"});
-  // Undo the deletion and the entering: the account file is as it was, the three are due.
+  // Undo the deletion and the entering: the account file is as it was, and the three, taken
+  // back as a delete would take them, stay dealt with: nothing is due.
+  const std::string schedulesPath = account.sidecars.of(SidecarKind::Schedules).path;
+  const std::vector<unsigned char> schedulesEntered = testing::ReadBytes(schedulesPath);
   account.history.Undo(account);
   {
     UndoReplay replay(account.history);
@@ -302,7 +305,8 @@ TEST_F(ScheduleBookTest, CatchesUpEveryOccurrenceOnItsOwnDateOnceOnly) {
     ASSERT_TRUE(SaveAccount(account, file, alerts));
   }
   EXPECT_EQ(testing::ReadBytes(account.currentAccountPath), accountBefore);
-  EXPECT_EQ(DueTexts("20260120").size(), 3u);
+  EXPECT_EQ(testing::ReadBytes(schedulesPath), schedulesEntered);
+  EXPECT_TRUE(DueTexts("20260120").empty());
 }
 
 TEST_F(ScheduleBookTest, SkippedOccurrencesAreDealtWithAndLaterOnesComeBack) {
@@ -438,13 +442,14 @@ TEST_F(ScheduleBookTest, WithAskingOffTheDueCheckEntersThoseThatEnterByThemselve
   EXPECT_EQ(DueTexts("20260131"), (std::vector<std::string>{"20251201 108 Phone", "20260101 109 Phone"}));
   // Checked again the same day, nothing more.
   EXPECT_EQ(EnterDueWithoutAsking(account, file, alerts, Day("20260131")), 0u);
-  // One Undo takes all five back.
+  // One Undo takes all five out of the register; they stay dealt with, and only the two phone
+  // bills, which ask first, are due.
   account.history.Undo(account);
   {
     UndoReplay replay(account.history);
     ASSERT_TRUE(SaveAccount(account, file, alerts));
   }
-  EXPECT_EQ(DueTexts("20260131").size(), 7u);
+  EXPECT_EQ(DueTexts("20260131").size(), 2u);
 }
 
 TEST_F(ScheduleBookTest, EnteringAnOccurrenceAheadMarksItDealtWithInOneStep) {
@@ -467,14 +472,16 @@ TEST_F(ScheduleBookTest, EnteringAnOccurrenceAheadMarksItDealtWithInOneStep) {
   const std::vector<ForecastRow> after = Forecast(account, Day("20260120"), 60);
   ASSERT_EQ(after.size(), 1u);
   EXPECT_EQ(FieldText(after[0].due.record.dateKey), "20260215");
-  // Undo gives both the register and the occurrence back.
+  // Undo gives the register back; the occurrence, entered once, stays dealt with.
   account.history.Undo(account);
   {
     UndoReplay replay(account.history);
     ASSERT_TRUE(SaveAccount(account, file, alerts));
   }
   EXPECT_EQ(Register().back(), "20251020 Groceries");
-  EXPECT_TRUE(OccurrenceToEnter(account, ahead[1].due.scheduleNumber, ahead[1].due.occurrence.index));
+  EXPECT_FALSE(OccurrenceToEnter(account, ahead[1].due.scheduleNumber, ahead[1].due.occurrence.index));
+  // (Its check number is free again: February's rent takes it.)
+  EXPECT_EQ(DueTexts("20260320"), std::vector<std::string>{"20260215 105 Rent"});
   // An occurrence past the schedule's end is none to enter.
   EXPECT_FALSE(OccurrenceToEnter(account, ahead[1].due.scheduleNumber, 4000000000u));
   EXPECT_FALSE(OccurrenceToEnter(account, 99, 0));

@@ -381,10 +381,13 @@ TEST_F(SchedulesWindowTest, ARowAheadIsEnteredNowFromTheEditMenuOrItsOwnMenu) {
   TransactionList list;
   ASSERT_TRUE(ReadAccountFile(path, list));
   EXPECT_EQ(FieldText(list.tail->record->description), "Power");
-  // Each was one step: Undo takes the phone bill back, and it is a row ahead again.
+  // Each was one step: Undo takes the phone bill out of the register. Entered once, it stays
+  // dealt with, as a transaction entered and deleted does: no row ahead offers it again.
   Command(1072);  // Ctrl+Z
-  EXPECT_EQ(app.grid->aheadRowCount(), 1);
-  EXPECT_EQ(Text(app.grid->aheadFirstRow(), 3), "Phone");
+  EXPECT_EQ(app.grid->aheadRowCount(), 0);
+  TransactionList undone;
+  ASSERT_TRUE(ReadAccountFile(path, undone));
+  EXPECT_EQ(FieldText(undone.tail->record->description), "Power");
   Command(win32::CmdShowScheduledAhead);
 }
 

@@ -139,13 +139,13 @@ void BackupOptionsCommand(HWND window) {
   App& app = TheApp();
   BackupSettings settings = Backups().settings;
   const auto backUpNow = [window](const BackupSettings& typed) {
-    App& app = TheApp();
-    if (!app.account.accountOpen) {
-      app.alerts.Inform("There is no open account to back up.", BackupsDialogTitle);
+    App& shown = TheApp();
+    if (!shown.account.accountOpen) {
+      shown.alerts.Inform("There is no open account to back up.", BackupsDialogTitle);
       return;
     }
-    const std::string problem = BackUpNow(typed, app.account.currentAccountPath);
-    app.alerts.Inform(problem.empty() ? "The account has been backed up."
+    const std::string problem = BackUpNow(typed, shown.account.currentAccountPath);
+    shown.alerts.Inform(problem.empty() ? "The account has been backed up."
                                       : "The account could not be backed up: " + problem + ".",
                       BackupsDialogTitle);
     UpdateTitle(window, true);
