@@ -59,7 +59,7 @@ int OnTransaction(const OfxTransactionData data, void* context) {
     const std::time_t posted = data.date_posted;
     std::tm tm{};
     gmtime_r(&posted, &tm);
-    char key[16];
+    char key[40];  // room for any int, as the compiler counts
     std::snprintf(key, sizeof key, "%04d%02d%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
     s.date = key;
   }
