@@ -601,8 +601,10 @@ void ShrinkByHalf(const BYTE* from, std::size_t fromStride, BYTE* to, std::size_
   }
 }
 
-// The screen picture's surfaces, kept from one paint to the next and made again only when the
-// picture's size or resolution changes: the page at scale times its size in a DIB section
+// The screen picture's surfaces, kept from one paint to the next and from one opening of the
+// window to the next (some 8 MB at the window's first size: made afresh, their first paint
+// spent 4-6 ms under Wine on the fresh memory alone), and made again only when the picture's
+// size or resolution changes: the page at scale times its size in a DIB section
 // that a GDI+ bitmap draws on in place, and the page at its own size, in a DIB section of a
 // memory DC, into which the big one is shrunk and which is copied onto the target.
 class ScreenCanvas {
@@ -775,8 +777,6 @@ int DrawPicture(HDC dc, const RECT& area, int dpi, const PageFonts& fonts,
   ::SetBkMode(dc, oldMode);
   return drawn.tableRows;
 }
-
-void ReleaseScreenSurfaces() { g_screenCanvas.Release(); }
 
 reports::TableView ScreenTableView() {
   ReportsState& state = State();

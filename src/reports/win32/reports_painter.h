@@ -22,9 +22,6 @@ struct PictureRequest {
 int DrawPicture(HDC dc, const RECT& area, int dpi, const PageFonts& fonts,
                 const PictureRequest& request);
 
-// Gives back the surfaces the screen's pictures are drawn on, kept from one paint to the next.
-void ReleaseScreenSurfaces();
-
 // The table of the page shown as the chart window has room for it: no rows on the Balance
 // page or without figures.
 reports::TableView ScreenTableView();

@@ -464,7 +464,7 @@ LRESULT CALLBACK ReportsProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
       state.content.Clear();
       state.screenFonts.Release();
       state.changedDpi = 0;
-      ReleaseScreenSurfaces();
+      // The chart's surfaces stay for the next opening (see DrawPicture).
       if (state.dialogFont != nullptr) ::DeleteObject(state.dialogFont);
       state.dialogFont = nullptr;
       if (Surroundings().mainWindow != nullptr && ::IsWindow(Surroundings().mainWindow)) {
