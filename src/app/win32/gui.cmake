@@ -29,10 +29,12 @@ add_library(tallyfold_gui STATIC
   src/reports/win32/reports_window.cpp
   src/reports/win32/reports_state.cpp
   src/reports/win32/reports_painter.cpp
+  src/reports/win32/screen_canvas.cpp
   src/reports/win32/reports_copy_print.cpp
 )
 # GDI+ draws in float coordinates over the integer ones of GDI: the charts convert freely.
-set_source_files_properties(src/reports/win32/reports_painter.cpp PROPERTIES COMPILE_OPTIONS -Wno-conversion)
+set_source_files_properties(src/reports/win32/reports_painter.cpp src/reports/win32/screen_canvas.cpp
+                            PROPERTIES COMPILE_OPTIONS -Wno-conversion)
 target_link_libraries(tallyfold_gui PUBLIC tallyfold_platform user32 gdi32 comdlg32 shell32 winmm
                       winspool comctl32 ole32 uuid gdiplus)
 

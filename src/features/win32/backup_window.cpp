@@ -13,45 +13,15 @@
 #include "dialogs/dialog_templates.h"
 #include "dialogs/win32/dialog_runner.h"
 #include "dialogs/win32/display_dpi.h"
+#include "dialogs/win32/self_placed_dialog.h"
 #include "values/fixed_text.h"
 #include "values/money.h"
 
 namespace tallyfold::win32 {
 namespace {
 
-struct Item {
-  const char* className;
-  std::string text;
-  int id;
-  DWORD style;
-};
-
-std::u16string Wide(std::string_view text) {
-  std::u16string wide;
-  for (const char c : text) wide.push_back(static_cast<char16_t>(static_cast<unsigned char>(c)));
-  return wide;
-}
-
-// A template whose controls the dialog places itself when it opens (96-DPI pixels, scaled).
-class SelfPlacedDialog {
- public:
-  SelfPlacedDialog(const char* title, const std::vector<Item>& items) {
-    m_dialog.header = {WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_3DLOOK,
-                       0, 0, 200, 100, {}, {}, Keep(title), 0, {}};
-    for (const Item& item : items) {
-      m_dialog.items.push_back({0, 0, 1, 1, static_cast<std::uint16_t>(item.id),
-                                item.style | WS_VISIBLE, Keep(item.className), Keep(item.text)});
-    }
-  }
-  INT_PTR Run(HWND owner, DLGPROC procedure, LPARAM parameter) const {
-    return RunModalDialog(owner, m_dialog, procedure, parameter);
-  }
-
- private:
-  std::u16string_view Keep(std::string_view text) { return m_texts.emplace_back(Wide(text)); }
-  std::deque<std::u16string> m_texts;
-  DialogTemplate m_dialog;
-};
+// The backups' dialogs: a fixed frame, sized and centred when they open (SizeAndCentre).
+constexpr DWORD BackupDialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_3DLOOK;
 
 constexpr int Margin = 8;
 constexpr int ButtonWidth = 100;
@@ -341,14 +311,14 @@ int Win32BackupChooser::Choose(const std::vector<BackupEntry>& backups) {
   ChooserState state;
   state.font = m_font;
   state.backups = &backups;
-  const std::vector<Item> items = {
+  const std::vector<DialogItem> items = {
       {"STATIC", "Choose the backup to restore (newest first):", IdBackupPrompt, SS_LEFT},
       {WC_LISTVIEWA, "", IdBackupList,
        WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS | LVS_SINGLESEL | LVS_NOSORTHEADER},
       {"BUTTON", "&Restore", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP},
       {"BUTTON", "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP},
   };
-  const SelfPlacedDialog dialog(RestoreCaption, items);
+  const SelfPlacedDialog dialog(RestoreCaption, BackupDialogStyle, 200, 100, items);
   return dialog.Run(m_owner, &ChooserProc, reinterpret_cast<LPARAM>(&state)) == 1 ? state.chosen
                                                                                    : -1;
 }
@@ -361,7 +331,7 @@ bool RunBackupOptions(HWND owner, HFONT font, BackupSettings& settings,
   state.settings = &settings;
   state.defaultFolder = defaultFolder;
   state.backUpNow = &backUpNow;
-  std::vector<Item> items = {
+  std::vector<DialogItem> items = {
       {"STATIC", OptionLabels[0], IdBackupFirstLabel, SS_LEFT},
       {"EDIT", "", IdBackupFolder, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL},
       {"BUTTON", "B&rowse...", IdBackupBrowseFolder, BS_PUSHBUTTON | WS_TABSTOP},
@@ -377,7 +347,7 @@ bool RunBackupOptions(HWND owner, HFONT font, BackupSettings& settings,
   items.push_back({"BUTTON", "Back Up &Now", IdBackupNow, BS_PUSHBUTTON | WS_TABSTOP});
   items.push_back({"BUTTON", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP});
   items.push_back({"BUTTON", "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP});
-  const SelfPlacedDialog dialog(BackupsDialogTitle, items);
+  const SelfPlacedDialog dialog(BackupsDialogTitle, BackupDialogStyle, 200, 100, items);
   return dialog.Run(owner, &OptionsProc, reinterpret_cast<LPARAM>(&state)) == 1;
 }
 

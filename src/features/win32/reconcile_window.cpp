@@ -10,6 +10,7 @@
 
 #include "dialogs/win32/dialog_runner.h"
 #include "dialogs/win32/display_dpi.h"
+#include "dialogs/win32/self_placed_dialog.h"
 #include "values/fixed_text.h"
 #include "values/money.h"
 
@@ -75,12 +76,6 @@ const std::vector<Item>& Items() {
        ButtonHeight, false, true},
   };
   return items;
-}
-
-std::u16string Wide(std::string_view text) {
-  std::u16string wide;
-  for (const char c : text) wide.push_back(static_cast<char16_t>(static_cast<unsigned char>(c)));
-  return wide;
 }
 
 struct WindowState {
@@ -574,7 +569,7 @@ INT_PTR CALLBACK ReconcileProc(HWND dialog, UINT message, WPARAM wParam, LPARAM 
 
 ReconcileWindowResult RunReconcileWindow(HWND owner, ReconcileWindowPorts& ports) {
   std::deque<std::u16string> texts;
-  auto keep = [&texts](std::string_view text) -> std::u16string_view { return texts.emplace_back(Wide(text)); };
+  auto keep = [&texts](std::string_view text) -> std::u16string_view { return texts.emplace_back(TemplateText(text)); };
   DialogTemplate dialog;
   dialog.header = {WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_3DLOOK | WS_CLIPCHILDREN, 0, 0, 320, 220,
                    {}, {}, keep(ReconcileCaption), 0, {}};

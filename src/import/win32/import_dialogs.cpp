@@ -11,49 +11,10 @@
 #include "dialogs/dialog_templates.h"
 #include "dialogs/win32/dialog_runner.h"
 #include "dialogs/win32/display_dpi.h"
+#include "dialogs/win32/self_placed_dialog.h"
 
 namespace tallyfold::win32 {
 namespace {
-
-struct Item {
-  const char* className;
-  std::string text;
-  int id;
-  DWORD style;
-};
-
-std::u16string Wide(std::string_view text) {
-  std::u16string wide;
-  for (const char c : text) wide.push_back(static_cast<char16_t>(static_cast<unsigned char>(c)));
-  return wide;
-}
-
-// A dialog template whose controls the dialog lays out itself (in pixels, when it opens and
-// whenever it is resized), so every item starts at 0, 0 with no size; with the texts it
-// points at.
-class LaidOutByItself {
- public:
-  LaidOutByItself(const char* title, DWORD style, std::uint16_t cx, std::uint16_t cy,
-                  const std::vector<Item>& items) {
-    m_dialog.header = {style, 0, 0, cx, cy, {}, {}, Keep(title), 0, {}};
-    for (const Item& item : items) {
-      m_dialog.items.push_back({0, 0, 1, 1, static_cast<std::uint16_t>(item.id),
-                                item.style | WS_VISIBLE, Keep(item.className), Keep(item.text)});
-    }
-  }
-  LaidOutByItself(const LaidOutByItself&) = delete;
-  LaidOutByItself& operator=(const LaidOutByItself&) = delete;
-
-  INT_PTR Run(HWND owner, DLGPROC procedure, LPARAM parameter) const {
-    return RunModalDialog(owner, m_dialog, procedure, parameter);
-  }
-
- private:
-  std::u16string_view Keep(std::string_view text) { return m_texts.emplace_back(Wide(text)); }
-
-  std::deque<std::u16string> m_texts;  // a deque: its texts stay where they are as it grows
-  DialogTemplate m_dialog;
-};
 
 // The look of the program's other dialogs: the program's icon in the caption, the dialog
 // font on the dialog and its controls, the register's font in a list of transactions, and the white background (see DialogColours).
@@ -496,7 +457,7 @@ bool Win32ImportDialogs::ShowPreview(bank::ImportPreview& preview) {
   state.fonts = m_fonts;
   state.preview = &preview;
   state.alerts = &m_alerts;
-  const std::vector<Item> items = {
+  const std::vector<DialogItem> items = {
       {"STATIC", "", IdImportSummary, SS_LEFT | SS_NOPREFIX},
       {WC_LISTVIEWA, "", IdImportList,
        WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS | LVS_SINGLESEL | LVS_NOSORTHEADER},
@@ -507,7 +468,7 @@ bool Win32ImportDialogs::ShowPreview(bank::ImportPreview& preview) {
       {"BUTTON", "&Import", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP},
       {"BUTTON", "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP},
   };
-  const LaidOutByItself dialog(ImportPreviewTitle,
+  const SelfPlacedDialog dialog(ImportPreviewTitle,
                                WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_CLIPCHILDREN | DS_3DLOOK,
                                400, 240, items);
   return dialog.Run(*m_owner, &PreviewProc, reinterpret_cast<LPARAM>(&state)) == 1;
@@ -517,13 +478,13 @@ int Win32ImportDialogs::PickAccount(const std::vector<std::string>& accounts) {
   AccountState state;
   state.fonts = m_fonts;
   state.accounts = &accounts;
-  const std::vector<Item> items = {
+  const std::vector<DialogItem> items = {
       {"STATIC", bank::ChooseAccountPrompt, IdImportPrompt, SS_LEFT},
       {"LISTBOX", "", IdImportAccountList, WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY},
       {"BUTTON", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP},
       {"BUTTON", "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP},
   };
-  const LaidOutByItself dialog(ImportAccountTitle, FixedDialog, 200, 100, items);
+  const SelfPlacedDialog dialog(ImportAccountTitle, FixedDialog, 200, 100, items);
   return dialog.Run(*m_owner, &AccountProc, reinterpret_cast<LPARAM>(&state)) == 1 ? state.chosen : -1;
 }
 
@@ -533,7 +494,7 @@ bool Win32ImportDialogs::ChooseColumns(const bank::CsvPreview& preview, bank::Cs
   state.preview = &preview;
   state.mapping = &mapping;
   state.alerts = &m_alerts;
-  std::vector<Item> items = {
+  std::vector<DialogItem> items = {
       {"STATIC", bank::ChooseColumnsPrompt, IdColumnsHeading, SS_LEFT},
       {WC_LISTVIEWA, "", IdImportList, WS_BORDER | LVS_REPORT | LVS_NOSORTHEADER},
   };
@@ -544,7 +505,7 @@ bool Win32ImportDialogs::ChooseColumns(const bank::CsvPreview& preview, bank::Cs
   items.push_back({"BUTTON", "The first row holds the &headings", IdColumnsHasHeader, BS_AUTOCHECKBOX | WS_TABSTOP});
   items.push_back({"BUTTON", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP});
   items.push_back({"BUTTON", "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP});
-  const LaidOutByItself dialog(ImportColumnsTitle, FixedDialog, 320, 200, items);
+  const SelfPlacedDialog dialog(ImportColumnsTitle, FixedDialog, 320, 200, items);
   return dialog.Run(*m_owner, &ColumnsProc, reinterpret_cast<LPARAM>(&state)) == 1;
 }
 

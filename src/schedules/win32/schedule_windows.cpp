@@ -10,6 +10,7 @@
 #include "dialogs/dialog_templates.h"
 #include "dialogs/win32/dialog_runner.h"
 #include "dialogs/win32/display_dpi.h"
+#include "dialogs/win32/self_placed_dialog.h"
 #include "schedules/schedule_book.h"
 #include "schedules/schedule_form.h"
 #include "store/sidecar_file.h"
@@ -22,40 +23,13 @@ namespace {
 using schedules::DueOccurrence;
 using schedules::Schedule;
 
-struct Item {
-  const char* className;
-  std::string text;
-  int id;
-  DWORD style;
-};
-
-std::u16string Wide(std::string_view text) {
-  std::u16string wide;
-  for (const char c : text) wide.push_back(static_cast<char16_t>(static_cast<unsigned char>(c)));
-  return wide;
-}
-
-// A dialog template whose controls the dialog places itself in 96-DPI pixels when it opens.
-class LaidOutByItself {
+// The schedules' dialogs: a fixed frame in the dialog font, their controls placed when they open.
+class ScheduleDialog : public SelfPlacedDialog {
  public:
-  LaidOutByItself(const char* title, std::uint16_t cx, std::uint16_t cy, const std::vector<Item>& items) {
-    const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
-    m_dialog.header = {style, 0, 0, cx, cy, {}, {}, Keep(title), 0, {}};
-    for (const Item& item : items) {
-      m_dialog.items.push_back({0, 0, 1, 1, static_cast<std::uint16_t>(item.id),
-                                item.style | WS_VISIBLE | WS_CHILD, Keep(item.className), Keep(item.text)});
-    }
-  }
-  LaidOutByItself(const LaidOutByItself&) = delete;
-  LaidOutByItself& operator=(const LaidOutByItself&) = delete;
-  INT_PTR Run(HWND owner, DLGPROC procedure, LPARAM parameter) const {
-    return RunModalDialog(owner, m_dialog, procedure, parameter);
-  }
-
- private:
-  std::u16string_view Keep(std::string_view text) { return m_texts.emplace_back(Wide(text)); }
-  std::deque<std::u16string> m_texts;
-  DialogTemplate m_dialog;
+  ScheduleDialog(const char* title, std::uint16_t cx, std::uint16_t cy,
+                 const std::vector<DialogItem>& items)
+      : SelfPlacedDialog(title, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT,
+                         cx, cy, items, WS_CHILD) {}
 };
 
 void UseFonts(HWND dialog, const ScheduleWindowPorts& ports) {
@@ -352,7 +326,7 @@ INT_PTR CALLBACK EditorProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
 }
 
 bool EditSchedule(const ScheduleWindowPorts& ports, HWND owner, Schedule& schedule) {
-  std::vector<Item> items;
+  std::vector<DialogItem> items;
   for (int field = 0; field < EditorFieldCount; ++field) {
     items.push_back({"STATIC", EditorLabels[field], IdEditorFirstLabel + field, SS_LEFT});
     if (EditorFieldIsList[field]) {
@@ -363,7 +337,7 @@ bool EditSchedule(const ScheduleWindowPorts& ports, HWND owner, Schedule& schedu
   }
   items.push_back({"BUTTON", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP});
   items.push_back({"BUTTON", "Cancel", IDCANCEL, ButtonStyle});
-  const LaidOutByItself dialog(ScheduleEditorTitle, 300, 200, items);
+  const ScheduleDialog dialog(ScheduleEditorTitle, 300, 200, items);
   EditorState state{&ports, schedule};
   if (dialog.Run(owner, &EditorProc, reinterpret_cast<LPARAM>(&state)) != IDOK) return false;
   schedule = state.schedule;
@@ -582,7 +556,7 @@ bool RunScheduleOptions(const ScheduleWindowPorts& ports) {
   state.ports = &ports;
   state.settings = schedules::ReadScheduleSettings(ports.account);
   const schedules::ScheduleSettings before = state.settings;
-  const LaidOutByItself dialog(
+  const ScheduleDialog dialog(
       ScheduleOptionsTitle, 300, 120,
       {{"BUTTON", "&Ask first about the schedules set to enter by themselves: they wait, checked, "
                   "in the Due transactions window",
@@ -606,7 +580,7 @@ bool RunDueCheck(const ScheduleWindowPorts& ports, std::int32_t today) {
   state.ports = &ports;
   state.due = schedules::DueOccurrences(ports.account, today);
   if (state.due.empty()) return entered;
-  const LaidOutByItself dialog(DueTitle, 300, 200,
+  const ScheduleDialog dialog(DueTitle, 300, 200,
                                {{"STATIC", "", IdDueHeading, SS_LEFT},
                                 {WC_LISTVIEWA, "", IdDueList, ListStyle},
                                 {"BUTTON", "&Enter", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP},
@@ -621,7 +595,7 @@ bool RunScheduledTransactions(const ScheduleWindowPorts& ports, std::int32_t tod
   ListState state;
   state.ports = &ports;
   state.today = today;
-  const LaidOutByItself dialog(SchedulesTitle, 300, 200,
+  const ScheduleDialog dialog(SchedulesTitle, 300, 200,
                                {{WC_LISTVIEWA, "", IdSchedulesList, ListStyle},
                                 {"BUTTON", "&New...", IdSchedulesNew, ButtonStyle},
                                 {"BUTTON", "&Edit...", IdSchedulesEdit, ButtonStyle},
